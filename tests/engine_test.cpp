@@ -1,0 +1,158 @@
+// The built engine run as a game manager runs it: a fresh directory with the
+// two files, no arguments; then standard output, the exit code and the bytes
+// of "tah.dat".
+#include "support.h"
+
+namespace {
+
+const std::string NESLO_PLOCHA = "Soubor PLOCHA.dat se nepodarilo otevrit nebo neexistuje.";
+const std::string NESLO_TAH = "Soubor tah.dat se nepodarilo otevrit nebo neexistuje.";
+const std::string NEUZAVRENO = "Soubor se nepodarilo uzavrit.";
+const std::string SPATNA_DATA = "Spatna vstupni data!";
+
+void ocekavej(const Beh &beh, int kod, const std::optional<std::string> &tah,
+              const std::string &vystup = "") {
+    EXPECT_EQ(beh.kod, kod);
+    EXPECT_EQ(beh.tah, tah);
+    EXPECT_EQ(beh.vystup, vystup);
+}
+
+Kresba jeden_krizek() {
+    Kresba kresba = prazdna_kresba();
+    kresba[10] = "----------x---------";
+    return kresba;
+}
+
+Kresba ctyri_s_mezerou() {
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = "---xx-xx------------";
+    return kresba;
+}
+
+TEST(Engine, ALoneCrossWithCircleToMoveGetsTheFirstOfItsEqualNeighbours) {
+    ocekavej(spust_engine(soubor_plochy(jeden_krizek()), "o"), 0, "9,9");
+}
+
+TEST(Engine, FourWithAGapIsCompletedByItsSideAndBlockedByTheOther) {
+    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), "x"), 3, "5,5");
+    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), "o"), 3, "5,5");
+}
+
+TEST(Engine, CompletionExitCodesTellWhereTheGapLay) {
+    const std::vector<std::tuple<const char *, const char *, int>> pripady = {
+        {"---xxx-x------------", "6,5", 4},
+        {"---xxxx-------------", "7,5", 5},
+        {"----------------xxxx", "15,5", 5},
+    };
+    for (const auto &[radek, tah, kod] : pripady) {
+        SCOPED_TRACE(radek);
+        Kresba kresba = prazdna_kresba();
+        kresba[5] = radek;
+        ocekavej(spust_engine(soubor_plochy(kresba), "x"), kod, tah);
+    }
+}
+
+TEST(Engine, BothSidesHoldingFourTheSideToMoveCompletesItsOwn) {
+    Kresba kresba = ctyri_s_mezerou();
+    kresba[14] = "----------oooo------";
+    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 5, "14,14");
+    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 3, "5,5");
+}
+
+TEST(Engine, TheOpeningMoveBelongsToTheCrossSide) {
+    const std::string prazdna = soubor_plochy(prazdna_kresba());
+    ocekavej(spust_engine(prazdna, "x"), 2, "10,10");
+    ocekavej(spust_engine(prazdna, "o"), 0, "0,0");
+}
+
+TEST(Engine, WithoutASideToMoveOnlyTheFinalChoiceRuns) {
+    Kresba s_kolecky = ctyri_s_mezerou();
+    s_kolecky[0] = "o-------------------";
+    for (const char *strana : {"X", "O", "", "\n",
+                               "\x1a"
+                               "x",
+                               "-"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(strana)));
+        ocekavej(spust_engine(soubor_plochy(s_kolecky), std::string(strana)), 5, "1,0");
+        ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), std::string(strana)), 0, "0,0");
+    }
+}
+
+TEST(Engine, AFullBoardGivesTheCorner) {
+    Kresba kresba;
+    for (int r = 0; r < ROZMER; ++r)
+        kresba[r] = r % 4 < 2 ? "xxoxxoxxoxxoxxoxxoxx" : "ooxooxooxooxooxooxoo";
+    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 0, "0,0");
+    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 0, "0,0");
+}
+
+TEST(Engine, APairIsExtendedAtItsFirstOpenEnd) {
+    // Each cross sees the pair as _ _ X X _ _ _ (250 at -1, +2 and +3) looking
+    // away from its partner's side, and X _ _ _ _ (10 at +1) looking past it:
+    // (4,5) and (7,5) both sum to 250 + 250 + 10; (4,5) comes first.
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = "-----xx-------------";
+    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 0, "4,5");
+    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 0, "4,5");
+}
+
+TEST(Engine, EveryLayoutAndTextRuleReadsTheSameBoard) {
+    std::string jeden_radek, crlf;
+    for (const std::string &radek : ctyri_s_mezerou()) {
+        jeden_radek += radek;
+        crlf += radek + "\r\n";
+    }
+    const std::vector<std::pair<const char *, std::string>> pripady = {
+        {"one line", jeden_radek},
+        {"CR LF", crlf},
+        {"CR LF and byte 26 with junk after it", crlf + "\x1a"
+                                                        "xxxxxxx"},
+        {"upper case and digits around", "X O 12\n" + crlf + "END"},
+    };
+    for (const auto &[popis, obsah] : pripady) {
+        SCOPED_TRACE(popis);
+        ocekavej(spust_engine(obsah, "x\r\n"), 3, "5,5");
+    }
+}
+
+TEST(Engine, ABoardWithoutExactly400CellsIsRejectedAndTheSideFileKept) {
+    std::string pulka = soubor_plochy(ctyri_s_mezerou());
+    pulka.insert(210, "\x1a");
+    const std::vector<std::pair<const char *, std::string>> pripady = {
+        {"399 cells", std::string(399, '-')},
+        {"401 cells", std::string(401, '-')},
+        {"65936 cells", std::string(65936, '-')},
+        {"65936 cells of both sides", std::string(32968, 'x') + std::string(32968, 'o')},
+        {"upper case", std::string(400, 'X')},
+        {"a heading with a letter o", "Gomoku\n" + soubor_plochy(ctyri_s_mezerou())},
+        {"byte 26 after 200 cells", pulka},
+        {"empty", ""},
+    };
+    for (const auto &[popis, obsah] : pripady) {
+        SCOPED_TRACE(popis);
+        ocekavej(spust_engine(obsah, "x\n"), 1, "x\n", SPATNA_DATA);
+    }
+}
+
+TEST(Engine, AMissingBoardIsReportedAndRejected) {
+    ocekavej(spust_engine(std::nullopt, "x"), 1, "x", NESLO_PLOCHA + SPATNA_DATA);
+    ocekavej(spust_engine(std::nullopt, std::nullopt), 1, std::nullopt, NESLO_PLOCHA + SPATNA_DATA);
+}
+
+TEST(Engine, AMissingSideFileIsNoSideAndTheMoveCreatesIt) {
+    const std::string hlaseni = NESLO_TAH + NEUZAVRENO;
+    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), std::nullopt), 0, "0,0", hlaseni);
+    Kresba s_kolecky = ctyri_s_mezerou();
+    s_kolecky[0] = "o-------------------";
+    ocekavej(spust_engine(soubor_plochy(s_kolecky), std::nullopt), 5, "1,0", hlaseni);
+}
+
+TEST(Engine, AFailedWriteIsReportedAndTheExitCodeStands) {
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = "---xxx-x------------";
+    ocekavej(spust_engine(soubor_plochy(kresba), "x", true), 4, "", NEUZAVRENO);
+    ocekavej(spust_engine(soubor_plochy(prazdna_kresba()), "x", true), 2, "", NEUZAVRENO);
+    ocekavej(spust_engine(soubor_plochy(jeden_krizek()), "o", true), 0, "", NEUZAVRENO);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "support.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef GOMOKU_MOVE
+#error "GOMOKU_MOVE must name the built engine"
+#endif
+
+Kresba prazdna_kresba() {
+    Kresba kresba;
+    kresba.fill(std::string(ROZMER, '-'));
+    return kresba;
+}
+
+std::string soubor_plochy(const Kresba &kresba) {
+    std::string text;
+    for (const std::string &radek : kresba) text += radek + "\n";
+    return text;
+}
+
+void nastav_plochu(const Kresba &kresba) {
+    for (int ry = 0; ry < ROZMER; ++ry) {
+        if (kresba[ry].size() != ROZMER) throw std::invalid_argument("row of the wrong width");
+        for (int rx = 0; rx < ROZMER; ++rx) {
+            const char znak = kresba[ry][rx];
+            if (znak != '-' && znak != 'x' && znak != 'o')
+                throw std::invalid_argument("not a cell character");
+            plocha[rx][ry] = znak == 'x' ? KRIZEK : znak == 'o' ? KOLECKO : PRAZDNO;
+        }
+    }
+}
+
+void vynuluj_stav() {
+    std::memset(plocha, 0, sizeof plocha);
+    std::memset(hra_krizek, 0, sizeof hra_krizek);
+    std::memset(hra_kolecko, 0, sizeof hra_kolecko);
+    tah = PRIORITY{};
+    x = y = 0;
+    c = 0;
+    zacatek = 0;
+    if (f != nullptr) std::fclose(f);
+    f = nullptr;
+    pocet_mezer = pocet_krizku = pocet_kolecek = 0;
+}
+
+std::optional<int> konec_behu(const std::function<void()> &fn) {
+    try {
+        fn();
+    } catch (const KONEC_BEHU &konec) {
+        return konec.kod;
+    }
+    return std::nullopt;
+}
+
+std::string precti_soubor(const std::string &cesta) {
+    std::ifstream vstup(cesta, std::ios::binary);
+    std::ostringstream obsah;
+    obsah << vstup.rdbuf();
+    return obsah.str();
+}
+
+void zapis_soubor(const std::string &cesta, const std::string &obsah) {
+    std::ofstream vystup(cesta, std::ios::binary | std::ios::trunc);
+    vystup << obsah;
+}
+
+Adresar::Adresar() {
+    std::string vzor = (std::filesystem::temp_directory_path() / "gomoku-test-XXXXXX").string();
+    if (mkdtemp(vzor.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    cesta_ = vzor;
+}
+
+Adresar::~Adresar() {
+    std::error_code chyba;
+    std::filesystem::remove_all(cesta_, chyba);
+}
+
+void StavTest::SetUp() {
+    vynuluj_stav();
+    puvodni_ = std::filesystem::current_path().string();
+    adresar_.emplace();
+    std::filesystem::current_path(adresar_->cesta());
+}
+
+void StavTest::TearDown() {
+    vynuluj_stav();
+    std::filesystem::current_path(puvodni_);
+    adresar_.reset();
+}
+
+Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
+    int roura[2];
+    if (pipe(roura) != 0) throw std::runtime_error("pipe failed");
+    const pid_t dite = fork();
+    if (dite < 0) throw std::runtime_error("fork failed");
+    if (dite == 0) {
+        const int nic = open("/dev/null", O_RDONLY);
+        dup2(nic, 0);
+        dup2(roura[1], 1);
+        close(roura[0]);
+        close(roura[1]);
+        if (chdir(adresar.c_str()) != 0) _exit(126);
+        if (zapis_selze) {
+            const rlimit nic_zapsat = {0, 0};
+            setrlimit(RLIMIT_FSIZE, &nic_zapsat);
+            signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
+        }
+        alarm(10); // a hung engine is killed and reported as such
+        execl(GOMOKU_MOVE, GOMOKU_MOVE, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(roura[1]);
+    Beh beh;
+    char blok[4096];
+    for (;;) {
+        const ssize_t n = read(roura[0], blok, sizeof blok);
+        if (n > 0) {
+            beh.vystup.append(blok, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(roura[0]);
+    int stav = 0;
+    while (waitpid(dite, &stav, 0) < 0 && errno == EINTR) {
+    }
+    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    const std::string tah_dat = adresar + "/tah.dat";
+    if (std::filesystem::is_regular_file(tah_dat)) beh.tah = precti_soubor(tah_dat);
+    return beh;
+}
+
+Beh spust_engine(const std::optional<std::string> &plocha_dat,
+                 const std::optional<std::string> &strana, bool zapis_selze) {
+    Adresar adresar;
+    if (plocha_dat) zapis_soubor(adresar.soubor("PLOCHA.dat"), *plocha_dat);
+    if (strana) zapis_soubor(adresar.soubor("tah.dat"), *strana);
+    return spust_engine_v(adresar.cesta(), zapis_selze);
+}
+
+Kresba s_kameny(const std::vector<Kamen> &kameny) {
+    Kresba kresba = prazdna_kresba();
+    for (const Kamen &kamen : kameny) kresba.at(kamen.ky).at(kamen.kx) = kamen.znak;
+    return kresba;
+}

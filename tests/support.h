@@ -1,0 +1,82 @@
+// Shared helpers for the tests: boards drawn as 20 text rows, a clean game
+// state in a scratch directory, and running the built engine as a manager does.
+#pragma once
+
+#include "analyza.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Twenty rows of twenty cells, row 0 first: '-' empty, 'x' cross, 'o' circle.
+using Kresba = std::array<std::string, ROZMER>;
+
+Kresba prazdna_kresba();
+// The board file in its usual layout: one row per line, LF line ends.
+std::string soubor_plochy(const Kresba &kresba);
+// Loads the drawing into plocha (the drawing must be well formed).
+void nastav_plochu(const Kresba &kresba);
+
+// Zero every global of the engine, as a fresh process has it.
+void vynuluj_stav();
+
+// Runs fn and returns the exit code it ended the run with, or nothing when it
+// returned normally.
+std::optional<int> konec_behu(const std::function<void()> &fn);
+
+std::string precti_soubor(const std::string &cesta);
+void zapis_soubor(const std::string &cesta, const std::string &obsah);
+
+// A fresh scratch directory, removed with everything in it at the end.
+class Adresar {
+  public:
+    Adresar();
+    ~Adresar();
+    Adresar(const Adresar &) = delete;
+    Adresar &operator=(const Adresar &) = delete;
+    const std::string &cesta() const { return cesta_; }
+    std::string soubor(const std::string &jmeno) const { return cesta_ + "/" + jmeno; }
+
+  private:
+    std::string cesta_;
+};
+
+// Unit tests on the game state: a clean state, and the working directory moved
+// into a scratch directory so that writing the move touches nothing else.
+class StavTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string tah_v_souboru() const { return precti_soubor("tah.dat"); }
+
+  private:
+    std::optional<Adresar> adresar_;
+    std::string puvodni_;
+};
+
+// The outcome of one run of the engine binary.
+struct Beh {
+    int kod = -1;                   // exit code; -1 when killed by a signal
+    std::string vystup;             // everything printed on standard output
+    std::optional<std::string> tah; // "tah.dat" afterwards, if it exists
+};
+
+// Runs the built engine in the given directory, with no arguments and no
+// standard input, as a game manager does. Killed after 10 s. With zapis_selze
+// every write past the first byte fails, as on a full disk.
+Beh spust_engine_v(const std::string &adresar, bool zapis_selze = false);
+// Runs it in a fresh directory holding the two files (a missing one is absent).
+Beh spust_engine(const std::optional<std::string> &plocha, const std::optional<std::string> &strana,
+                 bool zapis_selze = false);
+
+// A stone at column kx, row ky: 'x' or 'o'.
+struct Kamen {
+    int kx, ky;
+    char znak;
+};
+// An empty drawing with the stones put in.
+Kresba s_kameny(const std::vector<Kamen> &kameny);
