@@ -4,10 +4,6 @@
 
 #include <cstdlib>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/stat.h>
-#endif
-
 uint16_t plocha[ROZMER][ROZMER];
 uint16_t hra_krizek[ROZMER][ROZMER];
 uint16_t hra_kolecko[ROZMER][ROZMER];
@@ -23,16 +19,14 @@ namespace {
 constexpr int KONEC_TEXTU = 26; // Ctrl-Z
 constexpr int POCET_BUNEK = ROZMER * ROZMER;
 
-// A directory opens for reading on some systems and not on others; refuse it
-// everywhere, so the engine answers the same way on each.
-bool je_adresar(std::FILE *soubor) {
-#if defined(__unix__) || defined(__APPLE__)
-    struct stat udaje;
-    return fstat(fileno(soubor), &udaje) == 0 && S_ISDIR(udaje.st_mode);
-#else
-    (void)soubor;
-    return false;
-#endif
+// A directory opens for reading on some systems and then fails on the first
+// read; on others it does not open at all. A stream whose first read fails is
+// taken as not opened, so the engine answers the same way on each.
+bool lze_cist(std::FILE *soubor) {
+    const int prvni = std::getc(soubor);
+    if (prvni == EOF) return !std::ferror(soubor);
+    std::ungetc(prvni, soubor);
+    return true;
 }
 
 // The cells read so far; never more than 401, so the 16-bit sum is exact.
@@ -54,7 +48,7 @@ int16_t otevri(const char *soubor, char pro_co) {
     if (pro_co == 'w' || pro_co == 'r') {
         // Binary mode: the text rules are applied by cti_znak on every system.
         f = std::fopen(soubor, pro_co == 'w' ? "wb" : "rb");
-        if (f != nullptr && pro_co == 'r' && je_adresar(f)) {
+        if (f != nullptr && pro_co == 'r' && !lze_cist(f)) {
             std::fclose(f);
             f = nullptr;
         }
