@@ -1,0 +1,226 @@
+// The built engine in working directories that a careless or hostile manager
+// could leave behind. Whatever it meets, the engine answers by its rules, ends
+// in time, never changes "PLOCHA.dat", keeps "tah.dat" when it rejects the
+// board, and creates nothing but "tah.dat".
+#include "support.h"
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string NESLO_PLOCHA = "Soubor PLOCHA.dat se nepodarilo otevrit nebo neexistuje.";
+const std::string NESLO_TAH = "Soubor tah.dat se nepodarilo otevrit nebo neexistuje.";
+const std::string NEUZAVRENO = "Soubor se nepodarilo uzavrit.";
+const std::string SPATNA_DATA = "Spatna vstupni data!";
+
+// What a directory entry is, byte for byte: a file's content, or its kind.
+std::string otisk(const fs::path &cesta) {
+    const fs::file_status stav = fs::symlink_status(cesta);
+    if (!fs::exists(stav)) return "<missing>";
+    if (fs::is_symlink(stav)) return "<link to " + fs::read_symlink(cesta).string() + ">";
+    if (fs::is_directory(stav)) return "<directory>";
+    return precti_soubor(cesta.string());
+}
+
+std::set<std::string> jmena_v(const std::string &adresar) {
+    std::set<std::string> jmena;
+    for (const auto &polozka : fs::directory_iterator(adresar))
+        jmena.insert(polozka.path().filename().string());
+    return jmena;
+}
+
+// One run in a prepared directory, checked for the guarantees that hold
+// whatever the outcome.
+struct Prostredi {
+    Adresar adresar;
+
+    Beh spust() {
+        const fs::path plocha_dat = adresar.soubor("PLOCHA.dat");
+        const fs::path tah_dat = adresar.soubor("tah.dat");
+        const std::string plocha_pred = otisk(plocha_dat);
+        const std::string tah_pred = otisk(tah_dat);
+        std::set<std::string> jmena = jmena_v(adresar.cesta());
+
+        Beh beh = spust_engine_v(adresar.cesta());
+
+        EXPECT_NE(beh.kod, -1) << "the engine was killed or hung";
+        EXPECT_EQ(otisk(plocha_dat), plocha_pred) << "the board file changed";
+        if (beh.kod == 1) {
+            EXPECT_EQ(otisk(tah_dat), tah_pred) << "a rejected board touched tah.dat";
+        }
+        jmena.insert("tah.dat"); // the one name the engine may create
+        for (const std::string &jmeno : jmena_v(adresar.cesta()))
+            EXPECT_TRUE(jmena.count(jmeno)) << "the engine created " << jmeno;
+        return beh;
+    }
+};
+
+void ocekavej(const Beh &beh, int kod, const std::string &vystup) {
+    EXPECT_EQ(beh.kod, kod);
+    EXPECT_EQ(beh.vystup, vystup);
+}
+
+// Crosses at columns 3, 4, 6 and 7 of row 5: the cross side plays 5,5.
+Kresba ctyri_s_mezerou() {
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = "---xx-xx------------";
+    return kresba;
+}
+
+TEST(HostileBoardFile, MissingOrADirectoryIsReportedAndRejected) {
+    for (const bool adresar : {false, true}) {
+        SCOPED_TRACE(adresar ? "a directory" : "missing");
+        Prostredi prostredi;
+        if (adresar) fs::create_directory(prostredi.adresar.soubor("PLOCHA.dat"));
+        zapis_soubor(prostredi.adresar.soubor("tah.dat"), "x\r\n");
+        const Beh beh = prostredi.spust();
+        ocekavej(beh, 1, NESLO_PLOCHA + SPATNA_DATA);
+        EXPECT_EQ(beh.tah, "x\r\n");
+    }
+}
+
+TEST(HostileBoardFile, AHundredMegabytesAreReadNoFurtherThanNeededOrToTheEnd) {
+    constexpr size_t STO_MB = 100u << 20;
+    const std::vector<std::pair<const char *, std::string>> pripady = {
+        // Rejected as soon as the count passes 400.
+        {"100 MB of cells", std::string(STO_MB, 'x')},
+        // Blanks are no cells, so the whole file is read: accepted.
+        {"a board followed by 100 MB of blanks",
+         soubor_plochy(ctyri_s_mezerou()) + std::string(STO_MB, ' ')},
+    };
+    for (const auto &[popis, obsah] : pripady) {
+        SCOPED_TRACE(popis);
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), obsah);
+        zapis_soubor(prostredi.adresar.soubor("tah.dat"), "x");
+        const Beh beh = prostredi.spust();
+        if (obsah[0] == 'x') {
+            ocekavej(beh, 1, SPATNA_DATA);
+            EXPECT_EQ(beh.tah, "x");
+        } else {
+            ocekavej(beh, 3, "");
+            EXPECT_EQ(beh.tah, "5,5");
+        }
+    }
+}
+
+// Counts the cells of a file the way the engine reads it.
+int pocet_bunek(const std::string &obsah) {
+    int pocet = 0;
+    for (const char znak : obsah) {
+        if (znak == '\x1a') break;
+        if (znak == '-' || znak == 'x' || znak == 'o') ++pocet;
+    }
+    return pocet;
+}
+
+TEST(HostileBoardFile, RandomBytesAreRejectedUnlessTheyHoldExactly400Cells) {
+    std::mt19937 los(20261222);
+    for (int pokus = 0; pokus < 20; ++pokus) {
+        std::string obsah(static_cast<size_t>(los() % 8192), '\0');
+        for (char &bajt : obsah) bajt = static_cast<char>(los() & 0xff);
+        SCOPED_TRACE("seeded try " + std::to_string(pokus));
+        ASSERT_NE(pocet_bunek(obsah), 400);
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), obsah);
+        zapis_soubor(prostredi.adresar.soubor("tah.dat"), "o");
+        ocekavej(prostredi.spust(), 1, SPATNA_DATA);
+    }
+}
+
+TEST(HostileBoardFile, BytesFrom128To255BetweenTheCellsAreIgnored) {
+    const Kresba kresba = s_kameny({{9, 9, 'x'}, {10, 9, 'o'}, {9, 10, 'o'}, {11, 11, 'x'}});
+    const std::string cista = soubor_plochy(kresba);
+    std::string zasumena;
+    int bajt = 128;
+    for (const char znak : cista) {
+        zasumena += znak;
+        zasumena += static_cast<char>(bajt);
+        bajt = bajt == 255 ? 128 : bajt + 1;
+    }
+    for (const char *strana : {"x", "o"}) {
+        SCOPED_TRACE(strana);
+        Prostredi prosta, zasumene;
+        zapis_soubor(prosta.adresar.soubor("PLOCHA.dat"), cista);
+        zapis_soubor(zasumene.adresar.soubor("PLOCHA.dat"), zasumena);
+        zapis_soubor(prosta.adresar.soubor("tah.dat"), strana);
+        zapis_soubor(zasumene.adresar.soubor("tah.dat"), strana);
+        const Beh ocekavany = prosta.spust();
+        const Beh beh = zasumene.spust();
+        EXPECT_EQ(ocekavany.kod, 0);
+        EXPECT_EQ(beh.kod, ocekavany.kod);
+        EXPECT_EQ(beh.vystup, ocekavany.vystup);
+        EXPECT_EQ(beh.tah, ocekavany.tah);
+    }
+}
+
+TEST(HostileSideFile, MissingIsNoSideAndTheMoveCreatesIt) {
+    Prostredi prostredi;
+    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
+    const Beh beh = prostredi.spust();
+    ocekavej(beh, 0, NESLO_TAH + NEUZAVRENO);
+    EXPECT_EQ(beh.tah, "0,0");
+}
+
+TEST(HostileSideFile, ADirectoryCanBeNeitherReadNorWritten) {
+    Prostredi prostredi;
+    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
+    fs::create_directory(prostredi.adresar.soubor("tah.dat"));
+    // No side, so only the final choice runs; then the write fails too.
+    ocekavej(prostredi.spust(), 0, NESLO_TAH + NEUZAVRENO + NESLO_TAH + NEUZAVRENO);
+    EXPECT_TRUE(fs::is_directory(prostredi.adresar.soubor("tah.dat")));
+}
+
+TEST(HostileSideFile, ALinkToAFullDeviceReadsZeroAndFailsTheWriteOnClose) {
+    for (const bool s_kolecky : {false, true}) {
+        SCOPED_TRACE(s_kolecky ? "a circle on the board" : "crosses only");
+        Kresba kresba = ctyri_s_mezerou();
+        if (s_kolecky) kresba[0][0] = 'o';
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(kresba));
+        fs::create_symlink("/dev/full", prostredi.adresar.soubor("tah.dat"));
+        // Byte 0 is no side; the move is buffered and lost when the close fails.
+        ocekavej(prostredi.spust(), s_kolecky ? 5 : 0, NEUZAVRENO);
+        EXPECT_TRUE(fs::is_symlink(prostredi.adresar.soubor("tah.dat")));
+    }
+}
+
+TEST(HostileSideFile, ALinkToAFullDeviceIsLeftAloneWhenTheBoardIsRejected) {
+    Prostredi prostredi;
+    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), std::string(399, '-'));
+    fs::create_symlink("/dev/full", prostredi.adresar.soubor("tah.dat"));
+    ocekavej(prostredi.spust(), 1, SPATNA_DATA);
+}
+
+TEST(HostileSideFile, TheFirstCharacterIsReadUnderTheTextRules) {
+    struct Pripad {
+        const char *popis;
+        std::string obsah;
+        int kod;
+        const char *tah;
+    };
+    // The cross side completes its four at 5,5; with no side the corner is played.
+    const std::vector<Pripad> pripady = {
+        {"empty", "", 0, "0,0"},
+        {"byte 26 first", "\x1ax", 0, "0,0"},
+        {"carriage return first", "\rx\r\n", 3, "5,5"},
+        {"carriage returns, then byte 26", "\r\r\x1ax", 0, "0,0"},
+        {"byte 0 first", std::string("\0x", 2), 0, "0,0"},
+        {"byte 255 first", "\xffx", 0, "0,0"},
+    };
+    for (const Pripad &pripad : pripady) {
+        SCOPED_TRACE(pripad.popis);
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
+        zapis_soubor(prostredi.adresar.soubor("tah.dat"), pripad.obsah);
+        const Beh beh = prostredi.spust();
+        ocekavej(beh, pripad.kod, "");
+        EXPECT_EQ(beh.tah, pripad.tah);
+    }
+}
+
+} // namespace
