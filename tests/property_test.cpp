@@ -86,8 +86,7 @@ TEST_F(PropertyTest, EveryMoveIsOnTheBoardCompletesAFiveOrBlocksOne) {
         const char souper = strana == 'x' ? 'o' : 'x';
         zapis_soubor("PLOCHA.dat", soubor_desky(deska));
         zapis_soubor("tah.dat", std::string(1, strana));
-        vynuluj_stav();
-        const int kod = konec_behu(odehraj_tah).value_or(0);
+        const int kod = odehraj_v_procesu();
 
         SCOPED_TRACE("seeded board " + std::to_string(pokus) + ", " + strana + " to move:\n" +
                      soubor_desky(deska));

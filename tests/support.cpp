@@ -41,19 +41,6 @@ void nastav_plochu(const Kresba &kresba) {
     }
 }
 
-void vynuluj_stav() {
-    std::memset(plocha, 0, sizeof plocha);
-    std::memset(hra_krizek, 0, sizeof hra_krizek);
-    std::memset(hra_kolecko, 0, sizeof hra_kolecko);
-    tah = PRIORITY{};
-    x = y = 0;
-    c = 0;
-    zacatek = 0;
-    if (f != nullptr) std::fclose(f);
-    f = nullptr;
-    pocet_mezer = pocet_krizku = pocet_kolecek = 0;
-}
-
 std::optional<int> konec_behu(const std::function<void()> &fn) {
     try {
         fn();
@@ -99,6 +86,18 @@ void StavTest::TearDown() {
     adresar_.reset();
 }
 
+namespace {
+
+// Appends a sanitizer option to an environment variable; later ones win.
+void pridej_volbu(const char *promenna, const std::string &volba) {
+    const char *puvodni = std::getenv(promenna);
+    const std::string hodnota =
+        puvodni != nullptr && *puvodni ? std::string(puvodni) + ":" + volba : volba;
+    setenv(promenna, hodnota.c_str(), 1);
+}
+
+} // namespace
+
 Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
     int roura[2];
     if (pipe(roura) != 0) throw std::runtime_error("pipe failed");
@@ -116,6 +115,10 @@ Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
             setrlimit(RLIMIT_FSIZE, &nic_zapsat);
             signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
         }
+        // In a sanitized build, a report must not pass for one of the engine's
+        // own exit codes; unsanitized engines ignore these variables.
+        pridej_volbu("ASAN_OPTIONS", "exitcode=86");
+        pridej_volbu("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1");
         alarm(10); // a hung engine is killed and reported as such
         execl(GOMOKU_MOVE, GOMOKU_MOVE, static_cast<char *>(nullptr));
         _exit(127);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analyza.h"
+#include "beh_v_procesu.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,6 @@ Kresba prazdna_kresba();
 std::string soubor_plochy(const Kresba &kresba);
 // Loads the drawing into plocha (the drawing must be well formed).
 void nastav_plochu(const Kresba &kresba);
-
-// Zero every global of the engine, as a fresh process has it.
-void vynuluj_stav();
 
 // Runs fn and returns the exit code it ended the run with, or nothing when it
 // returned normally.
