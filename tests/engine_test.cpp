@@ -5,11 +5,6 @@
 
 namespace {
 
-const std::string NESLO_PLOCHA = "Soubor PLOCHA.dat se nepodarilo otevrit nebo neexistuje.";
-const std::string NESLO_TAH = "Soubor tah.dat se nepodarilo otevrit nebo neexistuje.";
-const std::string NEUZAVRENO = "Soubor se nepodarilo uzavrit.";
-const std::string SPATNA_DATA = "Spatna vstupni data!";
-
 void ocekavej(const Beh &beh, int kod, const std::optional<std::string> &tah,
               const std::string &vystup = "") {
     EXPECT_EQ(beh.kod, kod);
@@ -20,12 +15,6 @@ void ocekavej(const Beh &beh, int kod, const std::optional<std::string> &tah,
 Kresba jeden_krizek() {
     Kresba kresba = prazdna_kresba();
     kresba[10] = "----------x---------";
-    return kresba;
-}
-
-Kresba ctyri_s_mezerou() {
-    Kresba kresba = prazdna_kresba();
-    kresba[5] = "---xx-xx------------";
     return kresba;
 }
 

@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string NESLO_PLOCHA = "Soubor PLOCHA.dat se nepodarilo otevrit nebo neexistuje.";
-const std::string NESLO_TAH = "Soubor tah.dat se nepodarilo otevrit nebo neexistuje.";
-const std::string NEUZAVRENO = "Soubor se nepodarilo uzavrit.";
-const std::string SPATNA_DATA = "Spatna vstupni data!";
-
 // What a directory entry is, byte for byte: a file's content, or its kind.
 std::string otisk(const fs::path &cesta) {
     const fs::file_status stav = fs::symlink_status(cesta);
@@ -62,13 +57,6 @@ struct Prostredi {
 void ocekavej(const Beh &beh, int kod, const std::string &vystup) {
     EXPECT_EQ(beh.kod, kod);
     EXPECT_EQ(beh.vystup, vystup);
-}
-
-// Crosses at columns 3, 4, 6 and 7 of row 5: the cross side plays 5,5.
-Kresba ctyri_s_mezerou() {
-    Kresba kresba = prazdna_kresba();
-    kresba[5] = "---xx-xx------------";
-    return kresba;
 }
 
 TEST(HostileBoardFile, MissingOrADirectoryIsReportedAndRejected) {

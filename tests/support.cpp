@@ -152,6 +152,12 @@ Beh spust_engine(const std::optional<std::string> &plocha_dat,
     return spust_engine_v(adresar.cesta(), zapis_selze);
 }
 
+Kresba ctyri_s_mezerou() {
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = "---xx-xx------------";
+    return kresba;
+}
+
 Kresba s_kameny(const std::vector<Kamen> &kameny) {
     Kresba kresba = prazdna_kresba();
     for (const Kamen &kamen : kameny) kresba.at(kamen.ky).at(kamen.kx) = kamen.znak;

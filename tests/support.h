@@ -71,6 +71,15 @@ Beh spust_engine_v(const std::string &adresar, bool zapis_selze = false);
 Beh spust_engine(const std::optional<std::string> &plocha, const std::optional<std::string> &strana,
                  bool zapis_selze = false);
 
+// The engine's messages, as it prints them.
+inline const std::string NESLO_PLOCHA = "Soubor PLOCHA.dat se nepodarilo otevrit nebo neexistuje.";
+inline const std::string NESLO_TAH = "Soubor tah.dat se nepodarilo otevrit nebo neexistuje.";
+inline const std::string NEUZAVRENO = "Soubor se nepodarilo uzavrit.";
+inline const std::string SPATNA_DATA = "Spatna vstupni data!";
+
+// Crosses at columns 3, 4, 6 and 7 of row 5: whoever moves plays 5,5, exit code 3.
+Kresba ctyri_s_mezerou();
+
 // A stone at column kx, row ky: 'x' or 'o'.
 struct Kamen {
     int kx, ky;
