@@ -5,7 +5,7 @@ namespace {
 
 // X own stone (always at position 0), _ empty, # not tested.
 // clang-format off
-const RADEK radky_pet[] = {
+constexpr RADEK radky_pet[] = {
     //  pattern -2 .. +4     -2    -1     0    +1    +2    +3    +4
     {"# # X _ _ _ _", {   0,    0,    0,   10,    9,    8,    7}}, //  1
     {"# # X _ _ _ X", {   0,    0,    0,  200,  200,  200,    0}}, //  2
@@ -23,15 +23,21 @@ const RADEK radky_pet[] = {
 
 } // namespace
 
-void hodnot_pet(SMER smer, int16_t p) {
-    hodnot_radky(smer, p, radky_pet, sizeof radky_pet / sizeof radky_pet[0]);
-}
+constexpr TABULKA tabulka_pet = tabulka(radky_pet);
 
-void doprava_pet(int16_t p) { hodnot_pet(DOPRAVA, p); }
-void doleva_pet(int16_t p) { hodnot_pet(DOLEVA, p); }
-void nahoru_pet(int16_t p) { hodnot_pet(NAHORU, p); }
-void dolu_pet(int16_t p) { hodnot_pet(DOLU, p); }
-void doprava_nahoru_pet(int16_t p) { hodnot_pet(DOPRAVA_NAHORU, p); }
-void doprava_dolu_pet(int16_t p) { hodnot_pet(DOPRAVA_DOLU, p); }
-void doleva_nahoru_pet(int16_t p) { hodnot_pet(DOLEVA_NAHORU, p); }
-void doleva_dolu_pet(int16_t p) { hodnot_pet(DOLEVA_DOLU, p); }
+void doprava_pet(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_pet); }
+void doleva_pet(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_pet); }
+void nahoru_pet(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_pet); }
+void dolu_pet(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_pet); }
+void doprava_nahoru_pet(int16_t p) {
+    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_pet);
+}
+void doprava_dolu_pet(int16_t p) {
+    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_pet);
+}
+void doleva_nahoru_pet(int16_t p) {
+    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_pet);
+}
+void doleva_dolu_pet(int16_t p) {
+    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_pet);
+}

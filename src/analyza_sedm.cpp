@@ -6,7 +6,7 @@ namespace {
 
 // X own stone (always at position 0), _ empty.
 // clang-format off
-const RADEK radky_sedm[] = {
+constexpr RADEK radky_sedm[] = {
     //  pattern -2 .. +4     -2    -1     0    +1    +2    +3    +4
     {"_ _ X _ _ _ _", {  12,   15,    0,   15,   14,   13,   12}}, //  1
     {"_ _ X _ _ _ X", {   0,    0,    0,  230,  250,  200,    0}}, //  2
@@ -26,15 +26,21 @@ const RADEK radky_sedm[] = {
 
 } // namespace
 
-void hodnot_sedm(SMER smer, int16_t p) {
-    hodnot_radky(smer, p, radky_sedm, sizeof radky_sedm / sizeof radky_sedm[0]);
-}
+constexpr TABULKA tabulka_sedm = tabulka(radky_sedm);
 
-void doprava_sedm(int16_t p) { hodnot_sedm(DOPRAVA, p); }
-void doleva_sedm(int16_t p) { hodnot_sedm(DOLEVA, p); }
-void nahoru_sedm(int16_t p) { hodnot_sedm(NAHORU, p); }
-void dolu_sedm(int16_t p) { hodnot_sedm(DOLU, p); }
-void doprava_nahoru_sedm(int16_t p) { hodnot_sedm(DOPRAVA_NAHORU, p); }
-void doprava_dolu_sedm(int16_t p) { hodnot_sedm(DOPRAVA_DOLU, p); }
-void doleva_nahoru_sedm(int16_t p) { hodnot_sedm(DOLEVA_NAHORU, p); }
-void doleva_dolu_sedm(int16_t p) { hodnot_sedm(DOLEVA_DOLU, p); }
+void doprava_sedm(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sedm); }
+void doleva_sedm(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_sedm); }
+void nahoru_sedm(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_sedm); }
+void dolu_sedm(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_sedm); }
+void doprava_nahoru_sedm(int16_t p) {
+    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_sedm);
+}
+void doprava_dolu_sedm(int16_t p) {
+    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_sedm);
+}
+void doleva_nahoru_sedm(int16_t p) {
+    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_sedm);
+}
+void doleva_dolu_sedm(int16_t p) {
+    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_sedm);
+}

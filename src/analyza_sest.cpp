@@ -6,7 +6,7 @@ namespace {
 
 // X own stone (always at position 0), _ empty, # not tested.
 // clang-format off
-const RADEK radky_sest[] = {
+constexpr RADEK radky_sest[] = {
     //  pattern -2 .. +4     -2    -1     0    +1    +2    +3    +4
     {"# _ X _ _ _ _", {   0,   10,    0,   15,   14,   13,   12}}, //  1
     {"# _ X _ _ _ X", {   0,    0,    0,  230,  230,  200,    0}}, //  2
@@ -24,15 +24,21 @@ const RADEK radky_sest[] = {
 
 } // namespace
 
-void hodnot_sest(SMER smer, int16_t p) {
-    hodnot_radky(smer, p, radky_sest, sizeof radky_sest / sizeof radky_sest[0]);
-}
+constexpr TABULKA tabulka_sest = tabulka(radky_sest);
 
-void doprava_sest(int16_t p) { hodnot_sest(DOPRAVA, p); }
-void doleva_sest(int16_t p) { hodnot_sest(DOLEVA, p); }
-void nahoru_sest(int16_t p) { hodnot_sest(NAHORU, p); }
-void dolu_sest(int16_t p) { hodnot_sest(DOLU, p); }
-void doprava_nahoru_sest(int16_t p) { hodnot_sest(DOPRAVA_NAHORU, p); }
-void doprava_dolu_sest(int16_t p) { hodnot_sest(DOPRAVA_DOLU, p); }
-void doleva_nahoru_sest(int16_t p) { hodnot_sest(DOLEVA_NAHORU, p); }
-void doleva_dolu_sest(int16_t p) { hodnot_sest(DOLEVA_DOLU, p); }
+void doprava_sest(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sest); }
+void doleva_sest(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_sest); }
+void nahoru_sest(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_sest); }
+void dolu_sest(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_sest); }
+void doprava_nahoru_sest(int16_t p) {
+    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_sest);
+}
+void doprava_dolu_sest(int16_t p) {
+    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_sest);
+}
+void doleva_nahoru_sest(int16_t p) {
+    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_sest);
+}
+void doleva_dolu_sest(int16_t p) {
+    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_sest);
+}

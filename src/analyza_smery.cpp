@@ -2,55 +2,19 @@
 // accumulation of points on the score boards.
 #include "analyza.h"
 
-// clang-format off
-const KROK kroky[POCET_SMERU] = {
-    //           dx  dy
-    /* doprava        */ {+1,  0},
-    /* doleva         */ {-1,  0},
-    /* nahoru         */ { 0, -1},
-    /* dolu           */ { 0, +1},
-    /* doprava_nahoru */ {+1, -1},
-    /* doprava_dolu   */ {+1, +1},
-    /* doleva_nahoru  */ {-1, -1},
-    /* doleva_dolu    */ {-1, +1},
-};
-// clang-format on
-
 bool pozice_na_plose(SMER smer, int k, int &bx, int &by) {
     bx = x + k * kroky[smer].dx;
     by = y + k * kroky[smer].dy;
     return bx >= 0 && bx < ROZMER && by >= 0 && by < ROZMER;
 }
 
-TRIDA trida_pozice(SMER smer, int k, int16_t p) {
-    int bx, by;
-    if (!pozice_na_plose(smer, k, bx, by)) return MIMO_PLOCHU;
-    const uint16_t obsah = plocha[bx][by];
-    if (obsah == PRAZDNO) return PRAZDNA;
-    return obsah == static_cast<uint16_t>(p) ? VLASTNI : CIZI;
-}
-
-bool vzor_sedi(SMER smer, int16_t p, const char *vzor, int prvni) {
-    int k = prvni;
-    for (const char *symbol = vzor; *symbol != '\0'; ++symbol) {
-        if (*symbol == ' ') continue;
-        const TRIDA chce = *symbol == 'X' ? VLASTNI : PRAZDNA;
-        if (*symbol != '#' && trida_pozice(smer, k, p) != chce) return false;
-        ++k;
+LINIE precti_linii(SMER smer, int16_t p) {
+    uint32_t kody = 0;
+    for (int k = -2; k <= 4; ++k) {
+        int bx, by;
+        kody |= (pozice_na_plose(smer, k, bx, by) ? uint32_t{plocha[bx][by]} : 3u) << posun(k);
     }
-    return true;
-}
-
-void hodnot_radky(SMER smer, int16_t p, const RADEK *radky, int pocet_radku) {
-    // Every row has the side's own stone at position 0.
-    if (trida_pozice(smer, 0, p) != VLASTNI) return;
-    for (int i = 0; i < pocet_radku; ++i) {
-        if (vzor_sedi(smer, p, radky[i].vzor, -2)) {
-            // The rows exclude one another: at most one can fit.
-            pricti_priority(p == KRIZEK ? hra_krizek : hra_kolecko, smer, radky[i].prirustky);
-            return;
-        }
-    }
+    return rozloz_linii(kody, p);
 }
 
 void pricti_priority(uint16_t (*deska)[ROZMER], SMER smer, const int16_t *prirustky) {

@@ -3,6 +3,7 @@
 #include "analyza.h"
 
 #include <cstdlib>
+#include <cstring>
 
 uint16_t plocha[ROZMER][ROZMER];
 uint16_t hra_krizek[ROZMER][ROZMER];
@@ -19,18 +20,60 @@ namespace {
 constexpr int KONEC_TEXTU = 26; // Ctrl-Z
 constexpr int POCET_BUNEK = ROZMER * ROZMER;
 
+// The cell code of each byte of the board file; -1 for bytes that are no cell.
+constexpr std::array<int8_t, 256> KODY_ZNAKU = [] {
+    std::array<int8_t, 256> kody{};
+    for (int8_t &kod : kody) kod = -1;
+    kody['-'] = PRAZDNO;
+    kody['x'] = KRIZEK;
+    kody['o'] = KOLECKO;
+    return kody;
+}();
+
+// The open file is read in blocks: one call per block instead of one per
+// character keeps reading out of the cost of a move.
+unsigned char blok[4096];
+size_t delka_bloku, cteno_z_bloku;
+bool konec_textu; // the end of the file, or a byte 26, has been reached
+
+// The run of text that cti_znak hands out character by character.
+const unsigned char *beh;
+size_t delka_behu, cteno_z_behu;
+
+bool nacti_blok() {
+    delka_bloku = std::fread(blok, 1, sizeof blok, f);
+    cteno_z_bloku = 0;
+    return delka_bloku > 0;
+}
+
 // A directory opens for reading on some systems and then fails on the first
 // read; on others it does not open at all. A stream whose first read fails is
 // taken as not opened, so the engine answers the same way on each.
-bool lze_cist(std::FILE *soubor) {
-    const int prvni = std::getc(soubor);
-    if (prvni == EOF) return !std::ferror(soubor);
-    std::ungetc(prvni, soubor);
-    return true;
+bool zacni_cist() {
+    konec_textu = false;
+    // Whole blocks go straight into blok; a stream buffer would only copy them.
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    return nacti_blok() || !std::ferror(f);
 }
 
-// The cells read so far; never more than 401, so the 16-bit sum is exact.
-uint16_t pocet_bunek() { return static_cast<uint16_t>(pocet_mezer + pocet_krizku + pocet_kolecek); }
+// The next run of text of the open file, at most the rest of a block, ending
+// before a byte 26; its length, 0 at the end of the text. Carriage returns
+// are still in it.
+size_t dalsi_text(const unsigned char *&text) {
+    if (f == nullptr || konec_textu) return 0;
+    if (cteno_z_bloku == delka_bloku && !nacti_blok()) {
+        konec_textu = true;
+        return 0;
+    }
+    text = blok + cteno_z_bloku;
+    size_t delka = delka_bloku - cteno_z_bloku;
+    cteno_z_bloku = delka_bloku;
+    if (const void *ctrl_z = std::memchr(text, KONEC_TEXTU, delka)) {
+        delka = static_cast<size_t>(static_cast<const unsigned char *>(ctrl_z) - text);
+        konec_textu = true;
+    }
+    return delka;
+}
 
 } // namespace
 
@@ -48,7 +91,7 @@ int16_t otevri(const char *soubor, char pro_co) {
     if (pro_co == 'w' || pro_co == 'r') {
         // Binary mode: the text rules are applied by cti_znak on every system.
         f = std::fopen(soubor, pro_co == 'w' ? "wb" : "rb");
-        if (f != nullptr && pro_co == 'r' && !lze_cist(f)) {
+        if (f != nullptr && pro_co == 'r' && !zacni_cist()) {
             std::fclose(f);
             f = nullptr;
         }
@@ -64,6 +107,7 @@ int16_t zavri() {
     // A stream that never opened cannot be closed: that is a failed close.
     const int vysledek = f != nullptr ? std::fclose(f) : EOF;
     f = nullptr;
+    delka_bloku = cteno_z_bloku = delka_behu = cteno_z_behu = 0;
     if (vysledek == EOF) {
         std::printf("Soubor se nepodarilo uzavrit.");
         return 20;
@@ -72,43 +116,51 @@ int16_t zavri() {
 }
 
 int16_t cti_znak() {
-    if (f == nullptr) return -1;
-    int znak;
-    do {
-        znak = std::getc(f);
-    } while (znak == '\r');
-    return znak == EOF || znak == KONEC_TEXTU ? -1 : static_cast<int16_t>(znak);
+    for (;;) {
+        if (cteno_z_behu == delka_behu) {
+            delka_behu = dalsi_text(beh);
+            cteno_z_behu = 0;
+            if (delka_behu == 0) return -1;
+        }
+        const unsigned char znak = beh[cteno_z_behu++];
+        if (znak != '\r') return znak;
+    }
 }
 
 void nacti_plochu() {
-    x = 0;
-    y = 0;
-    pocet_mezer = 0;
-    pocet_krizku = 0;
-    pocet_kolecek = 0;
+    // This loop runs for every byte of the board file, so it works on whole
+    // runs of text, counts in locals, and stores the counts, the cursor and the
+    // last character once, at the end. Carriage returns are no cells, so they
+    // drop out with every other byte that is not one.
+    uint16_t pocty[3] = {0, 0, 0}; // by cell code: '-', 'x', 'o'
+    int bunek = 0;                 // cells read so far
+    int sx = 0, sy = 0;            // where the next cell goes
+    int16_t posledni = -1;
+    const unsigned char *text = nullptr;
     // Past 400 cells the board is rejected whatever follows, so reading stops
     // there and the 16-bit counts can never wrap back to 400.
-    while (pocet_bunek() <= POCET_BUNEK && (c = cti_znak()) != -1) {
-        uint16_t kod;
-        if (c == '-') {
-            kod = PRAZDNO;
-            ++pocet_mezer;
-        } else if (c == 'x') {
-            kod = KRIZEK;
-            ++pocet_krizku;
-        } else if (c == 'o') {
-            kod = KOLECKO;
-            ++pocet_kolecek;
-        } else {
-            continue;
-        }
-        if (y < ROZMER) plocha[x][y] = kod;
-        if (++x == ROZMER) {
-            x = 0;
-            ++y;
+    for (size_t delka; bunek <= POCET_BUNEK && (delka = dalsi_text(text)) > 0;) {
+        for (size_t i = 0; i < delka && bunek <= POCET_BUNEK; ++i) {
+            const unsigned char znak = text[i];
+            const int kod = KODY_ZNAKU[znak];
+            if (kod < 0) continue;
+            ++pocty[kod];
+            ++bunek;
+            posledni = znak;
+            if (sy < ROZMER) plocha[sx][sy] = static_cast<uint16_t>(kod);
+            if (++sx == ROZMER) {
+                sx = 0;
+                ++sy;
+            }
         }
     }
-    if (pocet_bunek() != POCET_BUNEK) {
+    c = bunek > POCET_BUNEK ? posledni : -1;
+    x = static_cast<uint16_t>(sx);
+    y = static_cast<uint16_t>(sy);
+    pocet_mezer = pocty[PRAZDNO];
+    pocet_krizku = pocty[KRIZEK];
+    pocet_kolecek = pocty[KOLECKO];
+    if (bunek != POCET_BUNEK) {
         std::printf("Spatna vstupni data!");
         konec(1);
     }

@@ -1,6 +1,8 @@
 // The move driver: the fixed order of one run and the final choice.
 #include "analyza.h"
 
+#include <algorithm>
+
 void odehraj_tah() {
     nulovani_poli();
     otevri("PLOCHA.dat", 'r');
@@ -38,65 +40,85 @@ void centralni_analyza() {
     najdi_nejlepsi();
 }
 
-void analyzuj_vynucene(int16_t p1) {
-    // At one cell the order of the checks decides which completion is played.
-    for (y = 0; y < ROZMER; ++y) {
-        for (x = 0; x < ROZMER; ++x) {
-            doprava_v(p1);
-            doleva_v(p1);
-            nahoru_v(p1);
-            dolu_v(p1);
-            nahoru_doprava_v(p1);
-            nahoru_doleva_v(p1);
-            dolu_doprava_v(p1);
-            dolu_doleva_v(p1);
+namespace {
+
+using OPERACE = void (*)(int16_t);
+
+// At one cell the order of the checks decides which completion is played.
+constexpr OPERACE kontroly[POCET_SMERU] = {
+    doprava_v,        doleva_v,        nahoru_v,       dolu_v,
+    nahoru_doprava_v, nahoru_doleva_v, dolu_doprava_v, dolu_doleva_v,
+};
+constexpr OPERACE vybery[POCET_SMERU] = {
+    doprava, doleva, nahoru, dolu, doprava_nahoru, doprava_dolu, doleva_nahoru, doleva_dolu,
+};
+
+// One whole-board scan: the cursor visits every cell in scan order, and the
+// eight operations run at each stone of side p. Every check and every scored
+// window starts at such a stone; elsewhere they do nothing, so they are not
+// called there. The cursor ends at (20, 20), as the loops leave it.
+void projdi_kameny(int16_t p, const OPERACE (&operace)[POCET_SMERU]) {
+    for (uint16_t ry = 0; ry < ROZMER; ++ry) {
+        for (uint16_t rx = 0; rx < ROZMER; ++rx) {
+            if (plocha[rx][ry] != static_cast<uint16_t>(p)) continue;
+            x = rx;
+            y = ry;
+            for (const OPERACE o : operace) o(p);
         }
     }
+    x = y = ROZMER;
 }
 
-void analyzuj(int16_t p) {
-    for (y = 0; y < ROZMER; ++y) {
-        for (x = 0; x < ROZMER; ++x) {
-            doprava(p);
-            doleva(p);
-            nahoru(p);
-            dolu(p);
-            doprava_nahoru(p);
-            doprava_dolu(p);
-            doleva_nahoru(p);
-            doleva_dolu(p);
+} // namespace
+
+void analyzuj_vynucene(int16_t p1) { projdi_kameny(p1, kontroly); }
+
+void analyzuj(int16_t p) { projdi_kameny(p, vybery); }
+
+namespace {
+
+// Sums wrap modulo 65536 and compare unsigned.
+uint16_t soucet(int sx, int sy) {
+    return static_cast<uint16_t>(hra_krizek[sx][sy] + hra_kolecko[sx][sy]);
+}
+
+} // namespace
+
+bool zvol_tah() {
+    // A scan from column 0, row 0 that takes only strictly greater sums ends
+    // at the first cell in scan order that carries the highest sum. So: the
+    // highest sum first, in memory order, which the compiler can do many cells
+    // at a time; then the first cell that carries it.
+    uint16_t max_priority = 0;
+    for (int sx = 0; sx < ROZMER; ++sx)
+        for (int sy = 0; sy < ROZMER; ++sy) max_priority = std::max(max_priority, soucet(sx, sy));
+    tah.x = tah.y = 0;
+    bool nalezen = false;
+    for (int sy = 0; sy < ROZMER && !nalezen; ++sy) {
+        for (int sx = 0; sx < ROZMER && !nalezen; ++sx) {
+            if (soucet(sx, sy) != max_priority) continue;
+            tah.x = static_cast<int16_t>(sx);
+            tah.y = static_cast<int16_t>(sy);
+            nalezen = true;
         }
     }
+    x = y = ROZMER; // as a full scan leaves the cursor
+    // Occupied cells never score, so only the fallback looks at the board.
+    if (max_priority != 0 || pocet_kolecek == 0) return false;
+    for (y = 0; y < ROZMER; ++y) {
+        for (x = 0; x < ROZMER; ++x) {
+            if (plocha[x][y] == PRAZDNO) {
+                tah.x = static_cast<int16_t>(x);
+                tah.y = static_cast<int16_t>(y);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void najdi_nejlepsi() {
-    // Sums wrap modulo 65536 and compare unsigned; strictly greater keeps the
-    // first cell in scan order among equals. Occupied cells never score, so
-    // the board itself is not consulted here.
-    auto max_priority = static_cast<uint16_t>(hra_krizek[0][0] + hra_kolecko[0][0]);
-    tah.x = 0;
-    tah.y = 0;
-    for (y = 0; y < ROZMER; ++y) {
-        for (x = 0; x < ROZMER; ++x) {
-            const auto soucet = static_cast<uint16_t>(hra_krizek[x][y] + hra_kolecko[x][y]);
-            if (soucet > max_priority) {
-                max_priority = soucet;
-                tah.x = static_cast<int16_t>(x);
-                tah.y = static_cast<int16_t>(y);
-            }
-        }
-    }
-    if (max_priority == 0 && pocet_kolecek >= 1) {
-        for (y = 0; y < ROZMER; ++y) {
-            for (x = 0; x < ROZMER; ++x) {
-                if (plocha[x][y] == PRAZDNO) {
-                    tah.x = static_cast<int16_t>(x);
-                    tah.y = static_cast<int16_t>(y);
-                    zapis_tahu();
-                    konec(5);
-                }
-            }
-        }
-    }
+    const bool prvni_prazdne = zvol_tah();
     zapis_tahu();
+    if (prvni_prazdne) konec(5);
 }
