@@ -1,6 +1,8 @@
 // Whole runs on thousands of seeded boards, checked against what must hold for
-// every board: a move on the board, an own five completed, an opponent's five
-// blocked. The generator plants fours with a gap often, so all three matter.
+// every board (a move on the board, an own five completed, an opponent's five
+// blocked) and against a plain, slow model of the rules that reads every cell
+// it needs one at a time. The generator plants fours with a gap often, so the
+// completion checks matter as much as the scorers.
 #include "support.h"
 
 #include <random>
@@ -75,6 +77,114 @@ bool cti_tah(const std::string &text, int &kx, int &ky) {
     return std::sscanf(text.c_str(), "%d,%d%c", &kx, &ky, &zbytek) == 2;
 }
 
+// ---- The plain model: the rules as they read, with no shortcuts ----
+
+const int KROKY_MODELU[8][2] = {{+1, 0},  {-1, 0},  {0, -1},  {0, +1},
+                                {+1, -1}, {+1, +1}, {-1, -1}, {-1, +1}};
+// The completion checks go right, left, up, down, up-right, up-left,
+// down-right, down-left.
+const int PORADI_KONTROL[8] = {0, 1, 2, 3, 4, 6, 5, 7};
+
+struct Vysledek {
+    int kod;
+    int kx, ky;
+};
+
+// 'v' own stone, 'p' empty, 'j' other stone, 'm' off the board.
+char trida(const Deska &deska, int kx, int ky, char strana) {
+    if (!na_desce(kx, ky)) return 'm';
+    const char bunka = deska.bunky[kx][ky];
+    return bunka == '-' ? 'p' : bunka == strana ? 'v' : 'j';
+}
+
+// Does the pattern (X own, _ empty, # untested, blanks between) fit the line
+// from position prvni on?
+bool sedi(const Deska &deska, int kx, int ky, const int *krok, char strana, const char *vzor,
+          int prvni) {
+    int k = prvni;
+    for (const char *symbol = vzor; *symbol; ++symbol) {
+        if (*symbol == ' ') continue;
+        const char chce = *symbol == 'X' ? 'v' : *symbol == '_' ? 'p' : 0;
+        if (chce && trida(deska, kx + k * krok[0], ky + k * krok[1], strana) != chce) return false;
+        ++k;
+    }
+    return true;
+}
+
+bool dopln_v_modelu(const Deska &deska, char strana, Vysledek &vysledek) {
+    const struct {
+        const char *vzor;
+        int mezera, kod;
+    } doplneni[] = {{"X X _ X X", 2, 3}, {"X X X _ X", 3, 4}, {"X X X X _", 4, 5}};
+    for (int ky = 0; ky < ROZMER; ++ky)
+        for (int kx = 0; kx < ROZMER; ++kx)
+            for (const int smer : PORADI_KONTROL)
+                for (const auto &d : doplneni)
+                    if (sedi(deska, kx, ky, KROKY_MODELU[smer], strana, d.vzor, 0)) {
+                        vysledek = {d.kod, kx + d.mezera * KROKY_MODELU[smer][0],
+                                    ky + d.mezera * KROKY_MODELU[smer][1]};
+                        return true;
+                    }
+    return false;
+}
+
+void hodnot_v_modelu(const Deska &deska, char strana, uint16_t (&skore)[ROZMER][ROZMER]) {
+    for (int ky = 0; ky < ROZMER; ++ky)
+        for (int kx = 0; kx < ROZMER; ++kx)
+            for (const auto &krok : KROKY_MODELU) {
+                const char za = trida(deska, kx - krok[0], ky - krok[1], strana);
+                const char za_mezerou = trida(deska, kx - 2 * krok[0], ky - 2 * krok[1], strana);
+                const TABULKA &tabulka = za != 'p'                                ? tabulka_pet
+                                         : za_mezerou == 'm' || za_mezerou == 'j' ? tabulka_sest
+                                                                                  : tabulka_sedm;
+                for (int r = 0; r < tabulka.pocet_radku; ++r) {
+                    const RADEK &radek = tabulka.radky[r];
+                    if (!sedi(deska, kx, ky, krok, strana, radek.vzor, -2)) continue;
+                    for (int k = -2; k <= 4; ++k) {
+                        const int bx = kx + k * krok[0], by = ky + k * krok[1];
+                        if (na_desce(bx, by))
+                            skore[bx][by] =
+                                static_cast<uint16_t>(skore[bx][by] + radek.prirustky[k + 2]);
+                    }
+                    break;
+                }
+            }
+}
+
+Vysledek model(const Deska &deska, char strana) {
+    int prazdnych = 0, kolecek = 0;
+    for (const auto &sloupec : deska.bunky)
+        for (const char bunka : sloupec) {
+            prazdnych += bunka == '-';
+            kolecek += bunka == 'o';
+        }
+    if (strana == 'x' && prazdnych == ROZMER * ROZMER) return {2, 10, 10};
+    uint16_t skore[2][ROZMER][ROZMER] = {};
+    if (strana == 'x' || strana == 'o') {
+        const char souper = strana == 'x' ? 'o' : 'x';
+        Vysledek vysledek{};
+        if (dopln_v_modelu(deska, strana, vysledek) || dopln_v_modelu(deska, souper, vysledek))
+            return vysledek;
+        hodnot_v_modelu(deska, 'x', skore[0]);
+        hodnot_v_modelu(deska, 'o', skore[1]);
+    }
+    Vysledek nejlepsi{0, 0, 0};
+    uint16_t max_priority = static_cast<uint16_t>(skore[0][0][0] + skore[1][0][0]);
+    for (int ky = 0; ky < ROZMER; ++ky)
+        for (int kx = 0; kx < ROZMER; ++kx) {
+            const auto soucet = static_cast<uint16_t>(skore[0][kx][ky] + skore[1][kx][ky]);
+            if (soucet > max_priority) {
+                max_priority = soucet;
+                nejlepsi = {0, kx, ky};
+            }
+        }
+    if (max_priority == 0 && kolecek > 0)
+        for (int ky = 0; ky < ROZMER; ++ky)
+            for (int kx = 0; kx < ROZMER; ++kx)
+                if (deska.bunky[kx][ky] == '-') return {5, kx, ky};
+    return nejlepsi;
+}
+
 using PropertyTest = StavTest;
 
 TEST_F(PropertyTest, EveryMoveIsOnTheBoardCompletesAFiveOrBlocksOne) {
@@ -115,6 +225,29 @@ TEST_F(PropertyTest, EveryMoveIsOnTheBoardCompletesAFiveOrBlocksOne) {
     // The generator must keep producing both kinds of board.
     EXPECT_GT(vyhry, 800);
     EXPECT_GT(bloky, 400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PropertyTest, EveryRunMatchesThePlainModel) {
+    std::mt19937 los(0x5eed);
+    const char strany[] = {'x', 'o', 'x', 'o', 'X', '-'};
+    for (int pokus = 0; pokus < 3000; ++pokus) {
+        const Deska deska = nahodna_deska(los);
+        const char strana = strany[los() % 6];
+        zapis_soubor("PLOCHA.dat", soubor_desky(deska));
+        zapis_soubor("tah.dat", std::string(1, strana));
+        const int kod = odehraj_v_procesu();
+        const Vysledek ocekavany = model(deska, strana);
+        SCOPED_TRACE("seeded board " + std::to_string(pokus) + ", " + strana + " to move:\n" +
+                     soubor_desky(deska));
+        EXPECT_EQ(kod, ocekavany.kod);
+        EXPECT_EQ(tah_v_souboru(),
+                  std::to_string(ocekavany.kx) + "," + std::to_string(ocekavany.ky));
+        if (HasFailure()) break;
+    }
 }
 
 } // namespace
