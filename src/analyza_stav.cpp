@@ -36,6 +36,8 @@ unsigned char blok[4096];
 size_t delka_bloku, cteno_z_bloku;
 bool konec_textu; // the end of the file, or a byte 26, has been reached
 
+bool pro_zapis; // f was opened for writing
+
 // The run of text that cti_znak hands out character by character.
 const unsigned char *beh;
 size_t delka_behu, cteno_z_behu;
@@ -91,6 +93,7 @@ int16_t otevri(const char *soubor, char pro_co) {
     if (pro_co == 'w' || pro_co == 'r') {
         // Binary mode: the text rules are applied by cti_znak on every system.
         f = std::fopen(soubor, pro_co == 'w' ? "wb" : "rb");
+        pro_zapis = pro_co == 'w';
         if (f != nullptr && pro_co == 'r' && !zacni_cist()) {
             std::fclose(f);
             f = nullptr;
@@ -105,10 +108,14 @@ int16_t otevri(const char *soubor, char pro_co) {
 
 int16_t zavri() {
     // A stream that never opened cannot be closed: that is a failed close.
-    const int vysledek = f != nullptr ? std::fclose(f) : EOF;
+    // A write that fails shows when the buffer is flushed, and some C
+    // runtimes' fclose does not pass that failure on: flush first.
+    bool uzavreno = f != nullptr;
+    if (uzavreno && pro_zapis && std::fflush(f) == EOF) uzavreno = false;
+    if (f != nullptr && std::fclose(f) == EOF) uzavreno = false;
     f = nullptr;
     delka_bloku = cteno_z_bloku = delka_behu = cteno_z_behu = 0;
-    if (vysledek == EOF) {
+    if (!uzavreno) {
         std::printf("Soubor se nepodarilo uzavrit.");
         return 20;
     }
