@@ -1,0 +1,49 @@
+#include "hra.h"
+
+namespace zapas {
+
+Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
+         const PoTahu &po_tahu) {
+    Hra hra;
+    hra.jmena[0] = hraci[0]->jmeno();
+    hra.jmena[1] = hraci[1]->jmeno();
+    for (const Pole p : zahajeni) {
+        const char strana = na_tahu(hra.tahy.size());
+        hra.deska[p] = strana;
+        hra.tahy.push_back({p, strana, 0});
+    }
+    hra.zahajeni = static_cast<int>(zahajeni.size());
+    long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
+    const long bez_limitu = 2147483647;
+
+    while (!hra.deska.plna()) {
+        const char strana = na_tahu(hra.tahy.size());
+        const int kdo = strana == 'x' ? 0 : 1;
+        const long zbyva = nastaveni.zapas_ms > 0 ? zbyva_ms[kdo] : bez_limitu;
+        const Odpoved odpoved =
+            hraci[kdo]->tahni(hra.deska, strana, zbyva, hraci[1 - kdo]->je_clovek());
+        if (odpoved.druh != Odpoved::TAH) {
+            hra.vitez = strana == 'x' ? 'o' : 'x';
+            hra.prohra = odpoved.druh;
+            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" + hra.jmena[kdo] +
+                        ") lose: " + odpoved.duvod;
+            if (po_tahu) po_tahu(hra, odpoved);
+            return hra;
+        }
+        zbyva_ms[kdo] -= odpoved.ms;
+        hra.deska[odpoved.tah] = strana;
+        hra.tahy.push_back({odpoved.tah, strana, odpoved.ms});
+        hra.petka = petka(hra.deska, odpoved.tah, nastaveni.presne_pet);
+        if (!hra.petka.empty()) {
+            hra.vitez = strana;
+            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" + hra.jmena[kdo] +
+                        ") win with five in a row";
+        }
+        if (po_tahu) po_tahu(hra, odpoved);
+        if (hra.vitez) return hra;
+    }
+    hra.duvod = "the board is full: a draw";
+    return hra;
+}
+
+} // namespace zapas

@@ -1,0 +1,42 @@
+// One game: an opening, then the two players in turn until a five, a full
+// board, or a player who gives no valid move.
+#pragma once
+
+#include "deska.h"
+#include "hrac.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+struct Tah {
+    Pole pole;
+    char strana; // 'x' or 'o'
+    long ms;     // thinking time; 0 for the stones of the opening
+};
+
+struct Hra {
+    std::string jmena[2]; // crosses, circles
+    std::vector<Tah> tahy;
+    int zahajeni = 0; // how many of the moves are the opening's
+    Deska deska;
+    char vitez = 0;                      // 'x', 'o', or 0 for a draw
+    Odpoved::Druh prohra = Odpoved::TAH; // why the loser lost, when not by a five
+    std::string duvod;                   // how the game ended, in words
+    std::vector<Pole> petka;             // the winning line, if any
+};
+
+// Called after every move, for drawing and messages.
+using PoTahu = std::function<void(const Hra &, const Odpoved &)>;
+
+// The side whose turn it is after n stones: crosses move first.
+inline char na_tahu(size_t n) { return n % 2 == 0 ? 'x' : 'o'; }
+
+// Plays a game: the opening's stones alternate from crosses on, then the
+// players move in turn. hraci[0] plays crosses.
+Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
+         const PoTahu &po_tahu = {});
+
+} // namespace zapas

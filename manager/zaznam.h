@@ -1,0 +1,27 @@
+// Game records in the .psq format of the common gomoku managers and viewers:
+//
+//   Piskvorky 20x20, 11:11, 0
+//   x,y,t          one line a move: column and row from 1, thinking time in ms
+//   NAME           the first player (crosses)
+//   NAME           the second player (circles)
+//   R              the result: 1 crosses won, 2 circles won, 0 a draw
+#pragma once
+
+#include "hra.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zapas {
+
+std::string psq(const Hra &hra);
+
+// Writes the record whole or not at all: into a temporary file beside it,
+// then renamed. Throws std::runtime_error with the reason on failure.
+void uloz_psq(const Hra &hra, const std::filesystem::path &cesta);
+
+// Reads a record back into a game (moves, names, result, final board).
+// Throws std::runtime_error naming the file and line on a malformed record.
+Hra nacti_psq(const std::filesystem::path &cesta, bool presne_pet);
+
+} // namespace zapas

@@ -1,0 +1,379 @@
+// The game manager: its parts on their own, then the built gomoku-match
+// playing small fake engines, each with one way of playing or failing, and
+// a self-play series of the real engine.
+#include "support.h"
+
+#include "deska.h"
+#include "hrac.h"
+#include "kresba.h"
+#include "zahajeni.h"
+#include "zaznam.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ManagerParts, TahDatIsReadAsLeadingIntegersWithAnythingAfterIgnored) {
+    const std::vector<std::tuple<const char *, bool, int, int>> pripady = {
+        {"10,10", true, 10, 10},
+        {"0,0", true, 0, 0},
+        {"3,4\r\n", true, 3, 4},
+        {"3,4,5", true, 3, 4},
+        {"19,7 and more", true, 19, 7},
+        {"-1,5", true, -1, 5},
+        {"25,3", true, 25, 3},
+        {"", false, 0, 0},
+        {"10", false, 0, 0},
+        {"10,", false, 0, 0},
+        {",10", false, 0, 0},
+        {"a,b", false, 0, 0},
+        {" 3,4", false, 0, 0},
+        {"3 ,4", false, 0, 0},
+    };
+    for (const auto &[text, platny, px, py] : pripady) {
+        SCOPED_TRACE(text);
+        zapas::Pole tah{-9, -9};
+        EXPECT_EQ(zapas::precti_tah(text, tah), platny);
+        if (platny) {
+            EXPECT_EQ(tah, (zapas::Pole{px, py}));
+        }
+    }
+}
+
+TEST(ManagerParts, FiveOrMoreWinsAndExactlyFiveWhenAsked) {
+    zapas::Deska deska;
+    for (int x = 3; x <= 8; ++x) deska[{x, 4}] = 'x'; // six crosses
+    EXPECT_EQ(zapas::petka(deska, {8, 4}, false).size(), 6u);
+    EXPECT_TRUE(zapas::petka(deska, {8, 4}, true).empty());
+    deska[{3, 4}] = 'o';
+    EXPECT_EQ(zapas::petka(deska, {8, 4}, true).size(), 5u);
+    for (int k = 0; k < 4; ++k) deska[{10 + k, 10 - k}] = 'o';
+    EXPECT_TRUE(zapas::petka(deska, {10, 10}, false).empty());
+    deska[{14, 6}] = 'o';
+    EXPECT_EQ(zapas::petka(deska, {12, 8}, false).size(), 5u);
+}
+
+TEST(ManagerParts, RecordsAreWrittenWholeAndReadBack) {
+    Adresar adresar;
+    zapas::Hra hra;
+    hra.jmena[0] = "alpha";
+    hra.jmena[1] = "beta";
+    const zapas::Pole tahy[] = {{0, 0}, {5, 5}, {1, 0}, {6, 5}, {2, 0},
+                                {7, 5}, {3, 0}, {8, 5}, {4, 0}};
+    for (const zapas::Pole p : tahy) {
+        const char strana = zapas::na_tahu(hra.tahy.size());
+        hra.deska[p] = strana;
+        hra.tahy.push_back({p, strana, static_cast<long>(hra.tahy.size())});
+    }
+    hra.vitez = 'x';
+    const fs::path cesta = adresar.soubor("hra.psq");
+    zapas::uloz_psq(hra, cesta);
+    EXPECT_EQ(precti_soubor(cesta.string()),
+              "Piskvorky 20x20, 11:11, 0\n1,1,0\n6,6,1\n2,1,2\n7,6,3\n"
+              "3,1,4\n8,6,5\n4,1,6\n9,6,7\n5,1,8\nalpha\nbeta\n1\n");
+    EXPECT_FALSE(fs::exists(cesta.string() + ".part"));
+    const zapas::Hra zpet = zapas::nacti_psq(cesta, false);
+    EXPECT_EQ(zpet.tahy.size(), hra.tahy.size());
+    EXPECT_EQ(zpet.deska.bunky, hra.deska.bunky);
+    EXPECT_EQ(zpet.vitez, 'x');
+    EXPECT_EQ(zpet.petka.size(), 5u);
+    EXPECT_EQ(zpet.jmena[1], "beta");
+    // A folder that cannot be written leaves nothing behind, half or whole.
+    EXPECT_THROW(zapas::uloz_psq(hra, adresar.soubor("missing/hra.psq")), std::runtime_error);
+    EXPECT_FALSE(fs::exists(adresar.soubor("missing")));
+}
+
+TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
+    Adresar adresar;
+    const auto chyba = [&](const std::function<void(const std::string &)> &cti,
+                           const std::string &obsah) -> std::string {
+        const std::string cesta = adresar.soubor("vstup");
+        zapis_soubor(cesta, obsah);
+        try {
+            cti(cesta);
+        } catch (const std::runtime_error &e) {
+            return std::string(e.what()).substr(cesta.size());
+        }
+        return "no error";
+    };
+    const auto psq = [](const std::string &cesta) { zapas::nacti_psq(cesta, false); };
+    const auto zahajeni = [](const std::string &cesta) { zapas::nacti_zahajeni(cesta); };
+    const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
+    EXPECT_EQ(chyba(psq, "Gomoku\n"),
+              ":1: not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")");
+    EXPECT_EQ(chyba(psq, hlava + "1,1,0\n1,1,5\na\nb\n0\n"),
+              ":3: move 1,1,5 is on an occupied cell");
+    EXPECT_EQ(chyba(psq, hlava + "21,1,0\na\nb\n0\n"), ":2: move 21,1,0 is off the board");
+    EXPECT_EQ(chyba(psq, hlava + "1,1,0\na\n"), ":3: the two names and the result are missing");
+    EXPECT_EQ(chyba(psq, hlava + "1,1,0\na\nb\n7\n"),
+              ":5: the result must be 0, 1 or 2, not \"7\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\nmore\n"), ":5: unexpected line after the result");
+    EXPECT_EQ(chyba(zahajeni, "10,10 11,11\n# a comment\n\n9,9 ten,ten\n"),
+              ":4: \"ten,ten\" is not a move such as 10,10");
+    EXPECT_EQ(chyba(zahajeni, "10,10 10,10\n"), ":1: move 10,10 is played twice");
+    EXPECT_EQ(chyba(zahajeni, "1,1 20,1\n"), ":1: move 20,1 is off the board");
+    EXPECT_EQ(chyba(zahajeni, "# nothing\n"), ": holds no opening");
+}
+
+TEST(ManagerParts, RandomOpeningsAreSeededAndHoldNoFive) {
+    EXPECT_EQ(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 5));
+    EXPECT_NE(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 6));
+    for (uint64_t seminko = 0; seminko < 50; ++seminko) {
+        const zapas::Zahajeni z = zapas::nahodne_zahajeni(30, seminko);
+        ASSERT_EQ(z.size(), 30u);
+        zapas::Deska deska;
+        for (size_t i = 0; i < z.size(); ++i) {
+            ASSERT_EQ(deska[z[i]], '-');
+            deska[z[i]] = zapas::na_tahu(i);
+            ASSERT_TRUE(zapas::petka(deska, z[i], false).empty());
+        }
+    }
+}
+
+TEST(ManagerParts, TheBoardShowsCoordinatesTheLastMoveAndTheFive) {
+    zapas::Hra hra;
+    const zapas::Pole tahy[] = {{0, 0},  {0, 19}, {1, 1},  {1, 19}, {2, 2},
+                                {2, 19}, {3, 3},  {3, 19}, {4, 4}};
+    for (const zapas::Pole p : tahy) hra.tahy.push_back({p, zapas::na_tahu(hra.tahy.size()), 0});
+    for (const auto &t : hra.tahy) hra.deska[t.pole] = t.strana;
+    hra.petka = zapas::petka(hra.deska, {4, 4}, false);
+    const std::string kresba = zapas::nakresli(hra, {false});
+    std::vector<std::string> radky;
+    std::istringstream proud(kresba);
+    for (std::string r; std::getline(proud, r);) radky.push_back(r);
+    ASSERT_EQ(radky.size(), 21u);
+    EXPECT_EQ(radky[0], "     0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 ");
+    EXPECT_EQ(radky[1].substr(0, 10), "   0 X  . ");
+    EXPECT_EQ(radky[5].substr(0, 19), "   4 .  .  .  . [X]");
+    EXPECT_EQ(radky[20], "  19 o  o  o  o  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  19");
+    // Before the last move nothing is marked as a five.
+    EXPECT_EQ(zapas::nakresli(hra, {false}, 8).find('X'), std::string::npos);
+}
+
+// ---- The built manager and its fake engines ----
+
+struct Vystup {
+    int kod;
+    std::string text;
+};
+
+// Runs the manager in the directory, with standard input from the file vstup
+// (or none), and returns its exit code and all it printed.
+Vystup spust_match(const std::vector<std::string> &argumenty, const std::string &adresar,
+                   const std::string &vstup = "/dev/null") {
+    std::string prikaz = "cd '" + adresar + "' && '" GOMOKU_MATCH "' --no-color --delay-ms 0";
+    for (const std::string &a : argumenty) prikaz += " '" + a + "'";
+    prikaz += " 2>&1 <'" + vstup + "'";
+    Vystup vystup{-1, ""};
+    std::FILE *roura = popen(prikaz.c_str(), "r");
+    if (roura == nullptr) return vystup;
+    char blok[4096];
+    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) vystup.text.append(blok, n);
+    const int stav = pclose(roura);
+    vystup.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    return vystup;
+}
+
+class ManagerTest : public ::testing::Test {
+  protected:
+    // A fake engine: a shell script run in its working directory.
+    std::string engine(const std::string &jmeno, const std::string &telo) {
+        const std::string cesta = adresar_.soubor(jmeno);
+        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+        fs::permissions(cesta, fs::perms::owner_all);
+        return cesta;
+    }
+    // One that plays the given moves in turn, keeping its place in a file.
+    std::string seznam(const std::string &jmeno, const std::string &tahy) {
+        return engine(jmeno, "n=$(cat n 2>/dev/null || echo 0); n=$((n + 1)); echo $n > n\n"
+                             "set -- " +
+                                 tahy + "\neval \"printf %s \\\"\\${$n}\\\"\" > tah.dat");
+    }
+    Vystup match(const std::vector<std::string> &argumenty) {
+        return spust_match(argumenty, adresar_.cesta());
+    }
+    std::string record() { return precti_soubor(adresar_.soubor("records/game-001.psq")); }
+    Adresar adresar_;
+};
+
+bool obsahuje(const std::string &text, const std::string &co) {
+    return text.find(co) != std::string::npos;
+}
+
+TEST_F(ManagerTest, AFixedListWinsWithFiveAndTheRecordSaysSo) {
+    const std::string a = seznam("lister", "0,0 1,0 2,0 3,0 4,0");
+    const std::string b = seznam("loser", "0,5 1,5 2,5 3,5");
+    const Vystup v = match({a, b, "--opening", "none", "--save", adresar_.soubor("records")});
+    EXPECT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "result: crosses (lister) win with five in a row")) << v.text;
+    const zapas::Hra hra = zapas::nacti_psq(adresar_.soubor("records/game-001.psq"), false);
+    ASSERT_EQ(hra.tahy.size(), 9u);
+    EXPECT_EQ(hra.tahy.back().pole, (zapas::Pole{4, 0}));
+    EXPECT_EQ(hra.vitez, 'x');
+    EXPECT_EQ(hra.jmena[0], "lister");
+    EXPECT_EQ(hra.jmena[1], "loser");
+    const std::string zaznam = record();
+    EXPECT_EQ(zaznam.substr(0, 30), "Piskvorky 20x20, 11:11, 0\n1,1,");
+    EXPECT_EQ(zaznam.substr(zaznam.size() - 15), "lister\nloser\n1\n");
+}
+
+TEST_F(ManagerTest, EveryWayOfFailingLosesWithItsReason) {
+    struct Pripad {
+        const char *jmeno, *telo, *duvod;
+    };
+    const std::vector<Pripad> pripady = {
+        {"occupied", "printf 10,10 > tah.dat",
+         "circles (occupied) lose: move 10,10 is on an occupied cell"},
+        {"offboard", "printf 20,3 > tah.dat",
+         "crosses (offboard) lose: move 20,3 is off the board"},
+        {"garbage", "printf hello > tah.dat",
+         "crosses (garbage) lose: tah.dat holds no move: \"hello\""},
+        {"nothing", "true", "crosses (nothing) lose: tah.dat holds no move: \"x..\""},
+        {"deleter", "rm tah.dat", "crosses (deleter) lose: no tah.dat"},
+        {"crasher", "kill -SEGV $$", "crosses (crasher) lose: crashed (signal 11)"},
+        {"sleeper", "sleep 5; printf 10,10 > tah.dat",
+         "crosses (sleeper) lose: no move within 300 ms"},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string e = engine(p.jmeno, p.telo);
+        const auto zacatek = std::chrono::steady_clock::now();
+        const Vystup v = match(
+            {e, "--opening", "none", "--turn-ms", "300", "--save", adresar_.soubor("records")});
+        EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(4));
+        EXPECT_EQ(v.kod, 0) << v.text;
+        EXPECT_TRUE(obsahuje(v.text, std::string("result: ") + p.duvod)) << v.text;
+        const zapas::Hra hra = zapas::nacti_psq(adresar_.soubor("records/game-001.psq"), false);
+        const bool prohral_druhy = p.duvod[0] == 'c' && p.duvod[1] == 'i';
+        EXPECT_EQ(hra.vitez, prohral_druhy ? 'x' : 'o');
+        EXPECT_EQ(hra.tahy.size(), prohral_druhy ? 1u : 0u);
+    }
+}
+
+TEST_F(ManagerTest, TheEnginesMessageAndExitCodeAreShown) {
+    const std::string e = engine("talker", "printf 'thinking hard' > MSG.DAT\n"
+                                           "if [ -f played ]; then printf 0,1 > tah.dat; else\n"
+                                           "touch played; printf 0,0 > tah.dat; fi; exit 7");
+    const Vystup v = match({e, "--opening", "none"});
+    EXPECT_TRUE(obsahuje(v.text, "move 1: x 0,0 (")) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "ms, exit code 7)\n  engine's message: thinking hard")) << v.text;
+}
+
+TEST_F(ManagerTest, TheFilesAnEngineFindsAreThoseOfTheWindowsManagers) {
+    const std::string kopie = adresar_.soubor("seen");
+    fs::create_directory(kopie);
+    // It keeps what it found at the game's first move, then plays a cell
+    // that ends the game at the second.
+    const std::string e = engine("copier", "[ -f '" + kopie +
+                                               "/tah.dat' ] || cp PLOCHA.dat tah.dat "
+                                               "TIMEOUTS.DAT INFO.DAT MSG.DAT '" +
+                                               kopie + "'/; printf 19,19 > tah.dat");
+    zapis_soubor(adresar_.soubor("openings"), "10,10 11,11 9,9\n");
+    const Vystup v =
+        match({e, "--openings", adresar_.soubor("openings"), "--turn-ms", "2500", "--exact-five"});
+    ASSERT_EQ(v.kod, 0) << v.text;
+    Kresba kresba = prazdna_kresba();
+    kresba[10][10] = 'x';
+    kresba[11][11] = 'o';
+    kresba[9][9] = 'x';
+    std::string plocha;
+    for (const std::string &radek : kresba) plocha += radek + "\r\n";
+    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), plocha);
+    EXPECT_EQ(precti_soubor(kopie + "/tah.dat"), "o\r\n");
+    EXPECT_EQ(precti_soubor(kopie + "/TIMEOUTS.DAT"), "3\r\n2147483647\r\n");
+    EXPECT_EQ(precti_soubor(kopie + "/INFO.DAT"),
+              "timeout_turn 2500\r\ntimeout_match 0\r\nmax_memory 0\r\ntime_left 2147483647\r\n"
+              "game_type 1\r\nrule 1\r\n");
+    EXPECT_EQ(precti_soubor(kopie + "/MSG.DAT"), "");
+
+    for (const auto &polozka : fs::directory_iterator(kopie)) fs::remove(polozka.path());
+    const Vystup lf = match({e, "--openings", adresar_.soubor("openings"), "--lf"});
+    ASSERT_EQ(lf.kod, 0) << lf.text;
+    std::string plocha_lf;
+    for (const std::string &radek : kresba) plocha_lf += radek + "\n";
+    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), plocha_lf);
+    EXPECT_EQ(precti_soubor(kopie + "/tah.dat"), "o\n");
+}
+
+TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
+    zapis_soubor(adresar_.soubor("typed"), "abc\n25,1\n10,10\n10,10\nq\n");
+    const Vystup v = spust_match({GOMOKU_MOVE, "--human", "x", "--opening", "none"},
+                                 adresar_.cesta(), adresar_.soubor("typed"));
+    EXPECT_EQ(v.kod, 0) << v.text;
+    for (const char *text :
+         {"Not a move: type the column, a comma and the row, such as 10,10.",
+          "25,1 is off the board: columns and rows go from 0 to 19.", "move 1: x 10,10",
+          "10,10 is taken.", "result: crosses (human) lose: resigned"})
+        EXPECT_TRUE(obsahuje(v.text, text)) << text << "\n" << v.text;
+}
+
+TEST_F(ManagerTest, BadInputsAreRefusedBeforeAnyGame) {
+    const std::string neni = adresar_.soubor("missing-engine");
+    const std::string nespustitelny = adresar_.soubor("plain-file");
+    zapis_soubor(nespustitelny, "not a program");
+    zapis_soubor(adresar_.soubor("bad-openings"), "10,10\n10,10 x\n");
+    zapis_soubor(adresar_.soubor("bad.psq"), "Piskvorky 20x20, 11:11, 0\n1,1,0\n");
+    zapis_soubor(adresar_.soubor("a-file"), "");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
+        {{neni}, "gomoku-match: engine " + neni + " does not exist"},
+        {{nespustitelny}, "gomoku-match: engine " + nespustitelny + " is not executable"},
+        {{adresar_.cesta()}, "gomoku-match: engine " + adresar_.cesta() + " is a directory"},
+        {{"--openings", adresar_.soubor("none-such")},
+         "gomoku-match: " + adresar_.soubor("none-such") + ": cannot be read"},
+        {{"--openings", adresar_.soubor("bad-openings")},
+         "gomoku-match: " + adresar_.soubor("bad-openings") +
+             ":2: \"x\" is not a move such as 10,10"},
+        {{"--save", adresar_.soubor("a-file") + "/records"},
+         "gomoku-match: cannot write records into " + adresar_.soubor("a-file") + "/records"},
+        {{"--replay", adresar_.soubor("bad.psq")},
+         "gomoku-match: " + adresar_.soubor("bad.psq") +
+             ":3: the two names and the result are missing"},
+    };
+    for (const auto &[argumenty, zprava] : pripady) {
+        SCOPED_TRACE(zprava);
+        const Vystup v = match(argumenty);
+        EXPECT_EQ(v.kod, 2);
+        EXPECT_EQ(v.text, zprava + "\n");
+    }
+}
+
+TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
+    const std::string records = adresar_.soubor("records");
+    const Vystup v = match({GOMOKU_MOVE, GOMOKU_MOVE, "--games", "20", "--jobs", "2", "--seed",
+                            "11", "--opening", "random:6", "--save", records});
+    ASSERT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "| A: gomoku-move ")) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "games 20/20:")) << v.text;
+    int her = 0;
+    for (const auto &polozka : fs::directory_iterator(records)) {
+        ++her;
+        SCOPED_TRACE(polozka.path().string());
+        // Reading a record replays it, and refuses any illegal move.
+        const zapas::Hra hra = zapas::nacti_psq(polozka.path(), false);
+        if (hra.vitez == 0) {
+            EXPECT_TRUE(hra.deska.plna());
+        } else {
+            EXPECT_FALSE(hra.petka.empty()) << "a game won without a five";
+            EXPECT_EQ(hra.deska[hra.tahy.back().pole], hra.vitez);
+        }
+        for (size_t i = 6; i < hra.tahy.size(); ++i) EXPECT_LE(hra.tahy[i].ms, 5000);
+        const Vystup prehrani =
+            spust_match({"--replay", polozka.path().string()}, adresar_.cesta());
+        ASSERT_EQ(prehrani.kod, 0) << prehrani.text;
+        // The replay's last board is the record's final position.
+        const std::string posledni =
+            zapas::nakresli(hra, {false}, static_cast<int>(hra.tahy.size()));
+        EXPECT_TRUE(obsahuje(prehrani.text, posledni));
+    }
+    EXPECT_EQ(her, 20);
+}
+
+} // namespace
