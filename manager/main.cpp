@@ -346,7 +346,8 @@ int main(int argc, char **argv) {
             ukoly.push_back({std::move(z), i % 2 == 0});
         }
         if (zahajeni.empty() && kamenu > 0)
-            std::printf("random openings, seed %llu\n",
+            std::printf(volby.her == 1 ? "random opening, seed %llu\n"
+                                       : "random openings, seed %llu\n",
                         static_cast<unsigned long long>(volby.seminko));
         if (volby.her == 1) return jedna_hra(volby, vzhled, prodleva, ukoly[0].zahajeni);
         return serie(volby, ukoly);
