@@ -63,9 +63,10 @@ struct Beh {
     std::optional<std::string> tah; // "tah.dat" afterwards, if it exists
 };
 
-// Runs the built engine in the given directory, with no arguments and no
-// standard input, as a game manager does. Killed after 10 s. With zapis_selze
-// every write past the first byte fails, as on a full disk.
+// Runs the built engine (or the command in GOMOKU_ENGINE, such as the Windows
+// build under Wine) in the given directory, with no arguments and no standard
+// input, as a game manager does. Killed after 10 s. With zapis_selze every
+// write fails, as on a full disk.
 Beh spust_engine_v(const std::string &adresar, bool zapis_selze = false);
 // Runs it in a fresh directory holding the two files (a missing one is absent).
 Beh spust_engine(const std::optional<std::string> &plocha, const std::optional<std::string> &strana,
