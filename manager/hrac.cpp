@@ -187,7 +187,6 @@ class Clovek : public Hrac {
                 break;
             }
             Pole tah;
-            std::string zbytek;
             if (!precti_tah(radek, tah)) {
                 vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
             } else if (!na_plose(tah)) {

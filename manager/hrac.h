@@ -49,7 +49,7 @@ class Hrac {
 // Why an engine path cannot be used, or "" when it can.
 std::string chyba_enginu(const std::string &cesta);
 
-// An engine in its own working directory, made inside koren, for one game.
+// An engine with its own working directory adresar (made here) for one game.
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const std::filesystem::path &adresar,
                                   const Nastaveni &nastaveni);
 

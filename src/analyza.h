@@ -131,7 +131,7 @@ template <SMER smer, int od = -2> inline bool okno_na_plose() {
 }
 // From cell [x][y] of a board to cell [x + dx][y + dy], in cells of memory: a
 // board is one block of ROZMER columns of ROZMER cells.
-template <SMER smer> constexpr int krok_v_pameti = kroky[smer].dx *ROZMER + kroky[smer].dy;
+template <SMER smer> constexpr int krok_v_pameti = (kroky[smer].dx * ROZMER) + kroky[smer].dy;
 
 // The same, for a direction fixed at compile time, reading positions od .. +4
 // (the rest reads as off the board). Every scan reads lines at every stone,

@@ -110,9 +110,11 @@ int16_t zavri() {
     // A stream that never opened cannot be closed: that is a failed close.
     // A write that fails shows when the buffer is flushed, and some C
     // runtimes' fclose does not pass that failure on: flush first.
-    bool uzavreno = f != nullptr;
-    if (uzavreno && pro_zapis && std::fflush(f) == EOF) uzavreno = false;
-    if (f != nullptr && std::fclose(f) == EOF) uzavreno = false;
+    bool uzavreno = false;
+    if (f != nullptr) {
+        const bool vyprazdneno = !pro_zapis || std::fflush(f) == 0;
+        uzavreno = std::fclose(f) == 0 && vyprazdneno;
+    }
     f = nullptr;
     delka_bloku = cteno_z_bloku = delka_behu = cteno_z_behu = 0;
     if (!uzavreno) {
