@@ -1,5 +1,5 @@
 // The decision alone, in-process: the forced scans, the scoring scans and the
-// final choice, on fixed boards from empty to dense. No file is written.
+// final choice, on fixed boards from empty to near full. No file is written.
 #include "beh_v_procesu.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +59,7 @@ BENCHMARK_CAPTURE(Rozhodnuti, empty, "empty");
 BENCHMARK_CAPTURE(Rozhodnuti, opening_10, "opening-10");
 BENCHMARK_CAPTURE(Rozhodnuti, midgame_60, "midgame-60");
 BENCHMARK_CAPTURE(Rozhodnuti, dense_120, "dense-120");
+BENCHMARK_CAPTURE(Rozhodnuti, near_full_380, "near-full-380");
 
 } // namespace
 
