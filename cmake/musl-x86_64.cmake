@@ -30,7 +30,11 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
   -isystem /usr/include/${gomoku_gcc_cil}/c++/${gomoku_gcc_verze}
   -isystem /usr/include/x86_64-linux-musl
   -isystem ${gomoku_gcc_include}
-  -fno-rtti)
+  -fno-rtti -ffunction-sections -fdata-sections)
+
+# Each program segment is one more mapping for the kernel to set up at every
+# start: code and read-only data share one, and unused sections are dropped.
+string(JOIN " " CMAKE_EXE_LINKER_FLAGS_INIT -Wl,-z,noseparate-code -Wl,--gc-sections)
 
 set(CMAKE_CXX_LINK_EXECUTABLE
   "${GOMOKU_MUSL_GCC} <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
