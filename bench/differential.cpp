@@ -85,6 +85,26 @@ void zasad_ctverici(char (&deska)[ROZMER][ROZMER], std::mt19937 &los) {
         deska[ky + k * smer[1]][kx + k * smer[0]] = k == mezera ? '-' : strana;
 }
 
+// Two fours of one side that start at the same stone, in two of the eight
+// directions: which completion is played then rests on the order of the
+// checks at one stone.
+void zasad_dve_ctverice(char (&deska)[ROZMER][ROZMER], std::mt19937 &los) {
+    const int smery[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+    const int kx = static_cast<int>(los() % ROZMER), ky = static_cast<int>(los() % ROZMER);
+    const char strana = los() % 2 ? 'x' : 'o';
+    const int prvni = static_cast<int>(los() % 8);
+    const int druhy = (prvni + 1 + static_cast<int>(los() % 7)) % 8;
+    for (const int s : {prvni, druhy}) {
+        const int ex = kx + 4 * smery[s][0], ey = ky + 4 * smery[s][1];
+        if (ex < 0 || ex >= ROZMER || ey < 0 || ey >= ROZMER) continue;
+        // A gap at +3 or +4: the same five cells seen from their far end do
+        // not fit a completion, so no earlier stone plays them first.
+        const int mezera = 3 + static_cast<int>(los() % 2);
+        for (int k = 0; k < 5; ++k)
+            deska[ky + k * smery[s][1]][kx + k * smery[s][0]] = k == mezera ? '-' : strana;
+    }
+}
+
 // Whether some five cells in a line through (kx, ky) hold four stones of
 // strana and one empty cell: a five to complete or to block.
 bool hrozi_petka(const char (&deska)[ROZMER][ROZMER], int kx, int ky, char strana) {
@@ -136,6 +156,11 @@ PRIPAD nahodny_pripad(std::mt19937 &los) {
     char deska[ROZMER][ROZMER]; // [row][column]
     if (los() % 2 == 0) {
         deska_bez_petky(deska, static_cast<int>(los() % (ROZMER * ROZMER + 1)), los);
+        return {std::string(&deska[0][0], sizeof deska), los() % 2 ? "x" : "o", false};
+    }
+    if (los() % 4 == 0) { // a few stones around two fours from one stone
+        deska_bez_petky(deska, static_cast<int>(los() % 60), los);
+        zasad_dve_ctverice(deska, los);
         return {std::string(&deska[0][0], sizeof deska), los() % 2 ? "x" : "o", false};
     }
     // Densities up to a full board; the dense end is where the scans work most.

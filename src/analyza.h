@@ -182,6 +182,15 @@ constexpr bool vzor_sedi(LINIE linie, MASKA maska) {
            (linie.prazdne & maska.testovane) == (maska.testovane ^ maska.vlastni);
 }
 
+// Whether a pattern tests every position +1 .. +4 and wants one of them
+// empty: no line with the edge, an opponent's stone or no empty cell there
+// fits it. The scans pass such lines by (projdi_kameny), so every row of
+// every table is checked for it at compile time.
+constexpr bool chce_volno_vpredu(MASKA maska) {
+    constexpr uint16_t VPREDU = pozice(1) | pozice(2) | pozice(3) | pozice(4);
+    return (maska.testovane & VPREDU) == VPREDU && (maska.testovane & ~maska.vlastni & VPREDU) != 0;
+}
+
 constexpr int POCET_PRIRUSTKU = 7; // line positions -2 .. +4
 using PRIRUSTKY = std::array<int16_t, POCET_PRIRUSTKU>;
 
@@ -224,6 +233,12 @@ template <size_t N> constexpr ROZCESTNIK rozcestnik(const RADEK (&radky)[N]) {
         prvni[klic] = static_cast<uint8_t>(r);
     }
     return prvni;
+}
+
+template <size_t N> constexpr bool radky_chteji_volno_vpredu(const RADEK (&radky)[N]) {
+    for (const RADEK &radek : radky)
+        if (!chce_volno_vpredu(radek.maska)) return false;
+    return true;
 }
 
 // A scorer family's row table, with the first row worth trying for each key.

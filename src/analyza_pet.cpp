@@ -23,6 +23,8 @@ constexpr RADEK radky_pet[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_pet),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_pet = tabulka(radky_pet);
 
 void doprava_pet(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_pet); }

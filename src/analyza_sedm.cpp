@@ -26,6 +26,8 @@ constexpr RADEK radky_sedm[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_sedm),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_sedm = tabulka(radky_sedm);
 
 void doprava_sedm(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sedm); }

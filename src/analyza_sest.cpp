@@ -24,6 +24,8 @@ constexpr RADEK radky_sest[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_sest),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_sest = tabulka(radky_sest);
 
 void doprava_sest(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sest); }

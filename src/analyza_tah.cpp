@@ -23,57 +23,168 @@ void je_prazdne() {
     }
 }
 
-void centralni_analyza() {
-    // Own five first, then the opponent's to block; own scores first as well.
-    if (zacatek == 'x') {
-        analyzuj_vynucene(KRIZEK);
-        analyzuj_vynucene(KOLECKO);
-        analyzuj(KRIZEK);
-        analyzuj(KOLECKO);
-    }
-    if (zacatek == 'o') {
-        analyzuj_vynucene(KOLECKO);
-        analyzuj_vynucene(KRIZEK);
-        analyzuj(KOLECKO);
-        analyzuj(KRIZEK);
-    }
-    najdi_nejlepsi();
-}
-
 namespace {
 
 using OPERACE = void (*)(int16_t);
 
+// One of a scan's eight operations at a stone, and the direction it looks.
+struct KROK_SCANU {
+    SMER smer;
+    OPERACE operace;
+};
+
 // At one cell the order of the checks decides which completion is played.
-constexpr OPERACE kontroly[POCET_SMERU] = {
-    doprava_v,        doleva_v,        nahoru_v,       dolu_v,
-    nahoru_doprava_v, nahoru_doleva_v, dolu_doprava_v, dolu_doleva_v,
+constexpr KROK_SCANU kontroly[POCET_SMERU] = {
+    {DOPRAVA, doprava_v},
+    {DOLEVA, doleva_v},
+    {NAHORU, nahoru_v},
+    {DOLU, dolu_v},
+    {DOPRAVA_NAHORU, nahoru_doprava_v},
+    {DOLEVA_NAHORU, nahoru_doleva_v},
+    {DOPRAVA_DOLU, dolu_doprava_v},
+    {DOLEVA_DOLU, dolu_doleva_v},
 };
-constexpr OPERACE vybery[POCET_SMERU] = {
-    doprava, doleva, nahoru, dolu, doprava_nahoru, doprava_dolu, doleva_nahoru, doleva_dolu,
+constexpr KROK_SCANU vybery[POCET_SMERU] = {
+    {DOPRAVA, doprava},
+    {DOLEVA, doleva},
+    {NAHORU, nahoru},
+    {DOLU, dolu},
+    {DOPRAVA_NAHORU, doprava_nahoru},
+    {DOPRAVA_DOLU, doprava_dolu},
+    {DOLEVA_NAHORU, doleva_nahoru},
+    {DOLEVA_DOLU, doleva_dolu},
 };
+
+// The board as rows of bits, bit sx for column sx, with four empty rows of
+// margin above and below, so that a line looks at most four rows away
+// without a test.
+using RADA = uint32_t;
+constexpr RADA CELA_RADA = (RADA{1} << ROZMER) - 1;
+constexpr int OKRAJ = 4;
+using BITY = RADA[ROZMER + 2 * OKRAJ];
+
+// Row sy of a bit board seen k steps along direction smer (k at most 4): bit
+// sx tells about cell (sx + k dx, sy + k dy); cells off the board read as 0.
+template <SMER smer> inline RADA o_kroky(const BITY &bity, int sy, int k) {
+    const RADA rada = bity[OKRAJ + sy + k * kroky[smer].dy];
+    return ((rada << OKRAJ) >> (OKRAJ + k * kroky[smer].dx)) & CELA_RADA;
+}
+
+// What the scans need to know of the board, found once for the four scans
+// of centralni_analyza. Most lines are closed ahead of their stone, on a
+// crowded board nearly all, and such a line matches nothing: every completion
+// row and every scoring row tests positions +1 .. +4, each an own stone or an
+// empty cell (so none on the edge or an opponent's stone), at least one of
+// them empty (static_assert beside each table). The scans find, a row of 20
+// cells at a time, the stones whose lines can match, and call the operations
+// only there, in the order of the full scan.
+struct PREHLED {
+    BITY kameny[4]; // by cell code; [3] holds any other code
+    // By side code, row and direction: the cells whose line is open ahead.
+    RADA otevreno[3][ROZMER][POCET_SMERU];
+};
+
+PREHLED prehled_plochy;
+
+template <SMER smer> void prohledni_smer(PREHLED &prehled) {
+    for (int sy = 0; sy < ROZMER; ++sy) {
+        RADA mezera = 0, bez_krizku = CELA_RADA, bez_kolecek = CELA_RADA;
+        for (int k = 1; k <= 4; ++k) {
+            const RADA prazdne = o_kroky<smer>(prehled.kameny[PRAZDNO], sy, k);
+            mezera |= prazdne;
+            bez_kolecek &= prazdne | o_kroky<smer>(prehled.kameny[KRIZEK], sy, k);
+            bez_krizku &= prazdne | o_kroky<smer>(prehled.kameny[KOLECKO], sy, k);
+        }
+        prehled.otevreno[KRIZEK][sy][smer] = bez_kolecek & mezera;
+        prehled.otevreno[KOLECKO][sy][smer] = bez_krizku & mezera;
+    }
+}
+
+const PREHLED &prohledni_plochu() {
+    PREHLED &prehled = prehled_plochy;
+    for (BITY &bity : prehled.kameny)
+        for (RADA &rada : bity) rada = 0;
+    for (int sx = 0; sx < ROZMER; ++sx)
+        for (int sy = 0; sy < ROZMER; ++sy)
+            prehled.kameny[std::min<uint16_t>(plocha[sx][sy], 3)][OKRAJ + sy] |= RADA{1} << sx;
+    prohledni_smer<DOPRAVA>(prehled);
+    prohledni_smer<DOLEVA>(prehled);
+    prohledni_smer<NAHORU>(prehled);
+    prohledni_smer<DOLU>(prehled);
+    prohledni_smer<DOPRAVA_NAHORU>(prehled);
+    prohledni_smer<DOPRAVA_DOLU>(prehled);
+    prohledni_smer<DOLEVA_NAHORU>(prehled);
+    prohledni_smer<DOLEVA_DOLU>(prehled);
+    return prehled;
+}
 
 // One whole-board scan: the cursor visits every cell in scan order, and the
 // eight operations run at each stone of side p. Every check and every scored
 // window starts at such a stone; elsewhere they do nothing, so they are not
-// called there. The cursor ends at (20, 20), as the loops leave it.
-void projdi_kameny(int16_t p, const OPERACE (&operace)[POCET_SMERU]) {
+// called there, nor along a line closed ahead. The cursor ends at (20, 20),
+// as the loops leave it.
+void projdi_kameny(int16_t p, const KROK_SCANU (&operace)[POCET_SMERU], const PREHLED &prehled,
+                   bool doplneni) {
+    x = y = ROZMER;
+    if (p != KRIZEK && p != KOLECKO) return; // no stone is of such a side
+    const BITY &vlastni = prehled.kameny[p];
+    const auto &otevreno = prehled.otevreno[p];
     for (uint16_t ry = 0; ry < ROZMER; ++ry) {
-        for (uint16_t rx = 0; rx < ROZMER; ++rx) {
-            if (plocha[rx][ry] != static_cast<uint16_t>(p)) continue;
-            x = rx;
+        RADA muze[POCET_SMERU]; // by direction: the stones whose line can match
+        for (int smer = 0; smer < POCET_SMERU; ++smer)
+            muze[smer] = vlastni[OKRAJ + ry] & otevreno[ry][smer];
+        if (doplneni) { // an own stone at +1: one cell over in each direction
+            for (int smer = 0; smer < POCET_SMERU; ++smer) {
+                const RADA vedle = vlastni[OKRAJ + ry + kroky[smer].dy];
+                muze[smer] &= kroky[smer].dx > 0   ? vedle >> 1
+                              : kroky[smer].dx < 0 ? vedle << 1
+                                                   : vedle;
+            }
+        }
+        RADA nektery = 0;
+        for (const RADA m : muze) nektery |= m;
+        while (nektery != 0) {
+            const int rx = __builtin_ctz(nektery); // the lowest column left, in scan order
+            nektery &= nektery - 1;
+            x = static_cast<uint16_t>(rx);
             y = ry;
-            for (const OPERACE o : operace) o(p);
+            for (const KROK_SCANU &krok : operace)
+                if ((muze[krok.smer] >> rx) & 1) krok.operace(p);
         }
     }
     x = y = ROZMER;
 }
 
+void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
+    projdi_kameny(p1, kontroly, prehled, true);
+}
+
+void projdi_hodnoceni(int16_t p, const PREHLED &prehled) {
+    projdi_kameny(p, vybery, prehled, false);
+}
+
 } // namespace
 
-void analyzuj_vynucene(int16_t p1) { projdi_kameny(p1, kontroly); }
+// A scan called alone takes its own look at the board.
+void analyzuj_vynucene(int16_t p1) { projdi_vynucene(p1, prohledni_plochu()); }
 
-void analyzuj(int16_t p) { projdi_kameny(p, vybery); }
+void analyzuj(int16_t p) { projdi_hodnoceni(p, prohledni_plochu()); }
+
+void centralni_analyza() {
+    // Own five first, then the opponent's to block; own scores first as well.
+    // These are analyzuj_vynucene's and analyzuj's scans, sharing one look at
+    // the board.
+    if (zacatek == 'x' || zacatek == 'o') {
+        const int16_t na_tahu = zacatek == 'x' ? KRIZEK : KOLECKO;
+        const int16_t souper = zacatek == 'x' ? KOLECKO : KRIZEK;
+        const PREHLED &prehled = prohledni_plochu();
+        projdi_vynucene(na_tahu, prehled);
+        projdi_vynucene(souper, prehled);
+        projdi_hodnoceni(na_tahu, prehled);
+        projdi_hodnoceni(souper, prehled);
+    }
+    najdi_nejlepsi();
+}
 
 namespace {
 
