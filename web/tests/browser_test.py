@@ -123,7 +123,7 @@ class BrowserTest(unittest.TestCase):
         options.binary_location = chromium
         for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1280,860",
+                     "--disable-sync", "--window-size=1240,900",
                      f"--user-data-dir={os.path.join(cls.scratch, 'profile')}"):
             options.add_argument(flag)
         # Chromium's sandbox does not start for root; a user keeps it.
