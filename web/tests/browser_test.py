@@ -193,8 +193,21 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual([c for i, c in enumerate(after) if i != y * SIZE + x],
                          [c for i, c in enumerate(before) if i != y * SIZE + x])
         self.assertEqual(self.marked("posledni"), {(x, y)})
-        self.assertIn(f"exit {code}: ", last.text)
+        self.assertIn(f"exit {code}: {self.how_found(code, after, x, y)}", last.text)
         return x, y
+
+    @staticmethod
+    def how_found(code, cells, x, y):
+        """What the page must say of an engine move, told from its exit code and the board."""
+        if code in (3, 4, 5):
+            gap = {3: "two", 4: "three", 5: "four"}[code]
+            if line_of_five(cells, x, y):
+                return f"completes a five, the gap {gap} cells"
+            other = "x" if cells[y * SIZE + x] == "o" else "o"
+            if line_of_five(cells[:y * SIZE + x] + [other] + cells[y * SIZE + x + 1:], x, y):
+                return f"blocks the opponent's five, the gap {gap} cells"
+        return {0: "best summed score", 2: "opening move",
+                5: "nothing scored, a circle is on the board"}[code]
 
     def person_move(self, cells):
         # The person plays what the native engine would play for crosses, so
@@ -315,6 +328,15 @@ class BrowserTest(unittest.TestCase):
         self.click("krok-zacatek")
         self.assertIn(f"move 0 of {total}", info.text)
         self.click("konec-prehravani")
+        self.assertEqual(self.state(), "konec")
+
+        # A record that does not parse is refused with the line at fault.
+        bad = os.path.join(self.scratch, "bad.psq")
+        with open(bad, "w") as f:
+            f.write("Piskvorky 20x20, 11:11, 0\n10,10,0\n21,1,0\nA\nB\n0\n")
+        self.browser.find_element(By.ID, "otevri").send_keys(bad)
+        self.wait_for(lambda: "bad.psq:3: move 21,1,0 is off the board" in self.status(),
+                      f"the record to be refused: {self.status()!r}")
         self.assertEqual(self.state(), "konec")
 
     def test_a_whole_game_its_record_and_a_saved_record(self):
