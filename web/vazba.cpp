@@ -22,8 +22,7 @@ extern "C" {
 // A length of -1 means the file does not exist. Returns the exit code.
 EMSCRIPTEN_KEEPALIVE int web_odehraj(const char *plocha, int delka_plochy, const char *tah,
                                      int delka_tahu) {
-    posledni_beh =
-        odehraj_v_pameti(soubor(plocha, delka_plochy), soubor(tah, delka_tahu));
+    posledni_beh = odehraj_v_pameti(soubor(plocha, delka_plochy), soubor(tah, delka_tahu));
     return posledni_beh.kod;
 }
 
