@@ -9,6 +9,7 @@ const JMENO_ENGINU = "gomoku-move";
 const JMENO_CLOVEKA = "human"; // as gomoku-match names a person in its records
 const NAZEV_STRANY = { x: "crosses", o: "circles" };
 const ZNAK = { x: "✕", o: "◯" };
+const KAMEN = { "-": "empty", x: "cross", o: "circle" };
 const SMERY = [[1, 0], [0, 1], [1, 1], [1, -1]];
 
 // How the engine found its move, by exit code; "completes" and "blocks" are
@@ -209,6 +210,7 @@ function tahEnginu() {
 function klik(x, y) {
   if (zaznam || !hra || hra.konec || naTahu() !== hra.clovek) return;
   if (hra.deska[y * ROZMER + x] !== "-") return;
+  kurzor = { x, y };
   poloz(x, y, Math.round(performance.now() - casTahu), "person");
   if (!hra.konec) tahEnginu();
   casTahu = performance.now();
@@ -265,6 +267,27 @@ function krokZaznamu(kam) {
   vykresli();
 }
 
+// The board from the keyboard: one cell takes the focus, the arrows move it,
+// Enter or the space bar plays there.
+let kurzor = { x: 10, y: 10 };
+const KROKY_SIPEK = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+function klavesa(udalost, x, y) {
+  if (udalost.key === "Enter" || udalost.key === " ") {
+    udalost.preventDefault();
+    klik(x, y);
+  } else if (KROKY_SIPEK[udalost.key]) {
+    udalost.preventDefault();
+    const [dx, dy] = KROKY_SIPEK[udalost.key];
+    const nx = x + dx, ny = y + dy;
+    if (!naPlose(nx, ny)) return;
+    kurzor = { x: nx, y: ny };
+    for (const td of $("deska").querySelectorAll("td[tabindex='0']")) td.tabIndex = -1;
+    const cil = $("deska").querySelector(`td[data-x="${nx}"][data-y="${ny}"]`);
+    cil.tabIndex = 0;
+    cil.focus();
+  }
+}
+
 // ---- Drawing ----
 function postavDesku() {
   const tabulka = $("deska");
@@ -292,6 +315,7 @@ function postavDesku() {
       td.dataset.x = x;
       td.dataset.y = y;
       td.addEventListener("click", () => klik(x, y));
+      td.addEventListener("keydown", (udalost) => klavesa(udalost, x, y));
       radek.appendChild(td);
     }
     const vpravo = document.createElement("th");
@@ -322,6 +346,8 @@ function vykresli() {
     const i = Number(td.dataset.y) * ROZMER + Number(td.dataset.x);
     const bunka = deska[i];
     td.className = bunka === "-" ? "prazdne" : bunka;
+    td.tabIndex = i === kurzor.y * ROZMER + kurzor.x ? 0 : -1;
+    td.setAttribute("aria-label", `${td.dataset.x},${td.dataset.y} ${KAMEN[bunka]}`);
     td.textContent = bunka === "-" ? "" : ZNAK[bunka];
     if (posledni && i === posledni.y * ROZMER + posledni.x) td.classList.add("posledni");
     if (vPetce.has(i)) td.classList.add("petka");

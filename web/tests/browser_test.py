@@ -30,6 +30,7 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SITE = os.environ.get("GOMOKU_WEB", os.path.join(ROOT, "build-web", "site"))
@@ -352,6 +353,20 @@ class BrowserTest(unittest.TestCase):
         self.check_engine_answer(["-"] * (SIZE * SIZE), "x")
         self.assertIn("exit 2: opening move", self.moves()[0].text)
         self.assertIn("you play circles", self.status())
+
+        # From the keyboard: the focus starts at the centre, an arrow moves it,
+        # Enter plays there.
+        focusable = self.browser.find_element(By.CSS_SELECTOR, '#deska td[tabindex="0"]')
+        self.assertEqual((focusable.get_attribute("data-x"), focusable.get_attribute("data-y")),
+                         ("10", "10"))
+        focusable.send_keys(Keys.ARROW_RIGHT)
+        focused = self.browser.switch_to.active_element
+        self.assertEqual((focused.get_attribute("data-x"), focused.get_attribute("data-y")),
+                         ("11", "10"))
+        before = self.cells()
+        focused.send_keys(Keys.ENTER)
+        before[10 * SIZE + 11] = "o"
+        self.check_engine_answer(before, "x")
 
 
 if __name__ == "__main__":
