@@ -45,7 +45,7 @@ def find_program(variable, *names):
     for name in (os.environ.get(variable),) + names:
         if name and shutil.which(name):
             return shutil.which(name)
-    raise unittest.SkipTest(f"no {names[0]} found (set {variable})")
+    raise RuntimeError(f"no {names[0]} found: tools/setup installs it, or set {variable}")
 
 
 def native_move(cells, side):
