@@ -2,6 +2,7 @@
 #include "analyza.h"
 
 #include <algorithm>
+#include <array>
 
 void odehraj_tah() {
     nulovani_poli();
@@ -19,7 +20,7 @@ void je_prazdne() {
         tah.x = 10;
         tah.y = 10;
         zapis_tahu();
-        konec(2);
+        konec(KOD_ZAHAJENI);
     }
 }
 
@@ -27,33 +28,45 @@ namespace {
 
 using OPERACE = void (*)(int16_t);
 
+// The order in which the completion checks run at one cell. It is not the
+// order of SMER, in which the window selections run: the two diagonals up
+// come before the two down (as the checks' names, vertical word first, say),
+// where SMER has the two to the right first. Two fours can meet at one stone, and the first
+// check that fits plays, so this order picks the move; running the checks in
+// SMER order would change moves.
+constexpr SMER PORADI_KONTROL[POCET_SMERU] = {
+    DOPRAVA, DOLEVA, NAHORU, DOLU, DOPRAVA_NAHORU, DOLEVA_NAHORU, DOPRAVA_DOLU, DOLEVA_DOLU,
+};
+
+// The completion check and the window selection of each direction, indexed by SMER.
+constexpr OPERACE kontrola_smeru[POCET_SMERU] = {
+    doprava_v,        doleva_v,       nahoru_v,        dolu_v,
+    nahoru_doprava_v, dolu_doprava_v, nahoru_doleva_v, dolu_doleva_v,
+};
+constexpr OPERACE vyber_smeru[POCET_SMERU] = {
+    doprava, doleva, nahoru, dolu, doprava_nahoru, doprava_dolu, doleva_nahoru, doleva_dolu,
+};
+
 // One of a scan's eight operations at a stone, and the direction it looks.
 struct KROK_SCANU {
     SMER smer;
     OPERACE operace;
 };
+using KROKY_SCANU = std::array<KROK_SCANU, POCET_SMERU>;
 
-// At one cell the order of the checks decides which completion is played.
-constexpr KROK_SCANU kontroly[POCET_SMERU] = {
-    {DOPRAVA, doprava_v},
-    {DOLEVA, doleva_v},
-    {NAHORU, nahoru_v},
-    {DOLU, dolu_v},
-    {DOPRAVA_NAHORU, nahoru_doprava_v},
-    {DOLEVA_NAHORU, nahoru_doleva_v},
-    {DOPRAVA_DOLU, dolu_doprava_v},
-    {DOLEVA_DOLU, dolu_doleva_v},
-};
-constexpr KROK_SCANU vybery[POCET_SMERU] = {
-    {DOPRAVA, doprava},
-    {DOLEVA, doleva},
-    {NAHORU, nahoru},
-    {DOLU, dolu},
-    {DOPRAVA_NAHORU, doprava_nahoru},
-    {DOPRAVA_DOLU, doprava_dolu},
-    {DOLEVA_NAHORU, doleva_nahoru},
-    {DOLEVA_DOLU, doleva_dolu},
-};
+constexpr KROKY_SCANU kontroly = [] {
+    KROKY_SCANU poradi{};
+    for (int i = 0; i < POCET_SMERU; ++i)
+        poradi[i] = {PORADI_KONTROL[i], kontrola_smeru[PORADI_KONTROL[i]]};
+    return poradi;
+}();
+// The window selections, in SMER order: they only add to the score boards,
+// and additions commute.
+constexpr KROKY_SCANU vybery = [] {
+    KROKY_SCANU poradi{};
+    for (int i = 0; i < POCET_SMERU; ++i) poradi[i] = {static_cast<SMER>(i), vyber_smeru[i]};
+    return poradi;
+}();
 
 // The board as rows of bits, bit sx for column sx, with four empty rows of
 // margin above and below, so that a line looks at most four rows away
@@ -123,8 +136,7 @@ const PREHLED &prohledni_plochu() {
 // window starts at such a stone; elsewhere they do nothing, so they are not
 // called there, nor along a line closed ahead. The cursor ends at (20, 20),
 // as the loops leave it.
-void projdi_kameny(int16_t p, const KROK_SCANU (&operace)[POCET_SMERU], const PREHLED &prehled,
-                   bool doplneni) {
+void projdi_kameny(int16_t p, const KROKY_SCANU &operace, const PREHLED &prehled, bool doplneni) {
     x = y = ROZMER;
     if (p != KRIZEK && p != KOLECKO) return; // no stone is of such a side
     const BITY &vlastni = prehled.kameny[p];
@@ -231,5 +243,5 @@ bool zvol_tah() {
 void najdi_nejlepsi() {
     const bool prvni_prazdne = zvol_tah();
     zapis_tahu();
-    if (prvni_prazdne) konec(5);
+    if (prvni_prazdne) konec(KOD_PRVNI_PRAZDNE);
 }
