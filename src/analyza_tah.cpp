@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 void odehraj_tah() {
     nulovani_poli();
@@ -58,13 +59,6 @@ constexpr KROKY_SCANU kontroly = [] {
     KROKY_SCANU poradi{};
     for (int i = 0; i < POCET_SMERU; ++i)
         poradi[i] = {PORADI_KONTROL[i], kontrola_smeru[PORADI_KONTROL[i]]};
-    return poradi;
-}();
-// The window selections, in SMER order: they only add to the score boards,
-// and additions commute.
-constexpr KROKY_SCANU vybery = [] {
-    KROKY_SCANU poradi{};
-    for (int i = 0; i < POCET_SMERU; ++i) poradi[i] = {static_cast<SMER>(i), vyber_smeru[i]};
     return poradi;
 }();
 
@@ -131,48 +125,64 @@ const PREHLED &prohledni_plochu() {
     return prehled;
 }
 
-// One whole-board scan: the cursor visits every cell in scan order, and the
-// eight operations run at each stone of side p. Every check and every scored
-// window starts at such a stone; elsewhere they do nothing, so they are not
-// called there, nor along a line closed ahead. The cursor ends at (20, 20),
-// as the loops leave it.
-void projdi_kameny(int16_t p, const KROKY_SCANU &operace, const PREHLED &prehled, bool doplneni) {
+// The forced scan: the cursor visits every cell in scan order, and the eight
+// checks run at each stone of side p1, in their order. Every check starts at
+// such a stone and does nothing elsewhere, so it is not called there, nor
+// along a line closed ahead or without an own stone at +1. The cursor ends
+// at (20, 20), as the loops leave it.
+void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
     x = y = ROZMER;
-    if (p != KRIZEK && p != KOLECKO) return; // no stone is of such a side
-    const BITY &vlastni = prehled.kameny[p];
-    const auto &otevreno = prehled.otevreno[p];
+    if (p1 != KRIZEK && p1 != KOLECKO) return; // no stone is of such a side
+    const BITY &vlastni = prehled.kameny[p1];
     for (uint16_t ry = 0; ry < ROZMER; ++ry) {
         RADA muze[POCET_SMERU]; // by direction: the stones whose line can match
-        for (int smer = 0; smer < POCET_SMERU; ++smer)
-            muze[smer] = vlastni[OKRAJ + ry] & otevreno[ry][smer];
-        if (doplneni) { // an own stone at +1: one cell over in each direction
-            for (int smer = 0; smer < POCET_SMERU; ++smer) {
-                const RADA vedle = vlastni[OKRAJ + ry + kroky[smer].dy];
-                muze[smer] &= kroky[smer].dx > 0   ? vedle >> 1
-                              : kroky[smer].dx < 0 ? vedle << 1
-                                                   : vedle;
-            }
-        }
         RADA nektery = 0;
-        for (const RADA m : muze) nektery |= m;
+        for (int smer = 0; smer < POCET_SMERU; ++smer) {
+            const RADA vedle = vlastni[OKRAJ + ry + kroky[smer].dy]; // +1, a row over
+            const RADA vedle_vlastni = kroky[smer].dx > 0   ? vedle >> 1
+                                       : kroky[smer].dx < 0 ? vedle << 1
+                                                            : vedle;
+            muze[smer] = vlastni[OKRAJ + ry] & prehled.otevreno[p1][ry][smer] & vedle_vlastni;
+            nektery |= muze[smer];
+        }
         while (nektery != 0) {
             const int rx = __builtin_ctz(nektery); // the lowest column left, in scan order
             nektery &= nektery - 1;
             x = static_cast<uint16_t>(rx);
             y = ry;
-            for (const KROK_SCANU &krok : operace)
-                if ((muze[krok.smer] >> rx) & 1) krok.operace(p);
+            for (const KROK_SCANU &krok : kontroly)
+                if ((muze[krok.smer] >> rx) & 1) krok.operace(p1);
         }
     }
     x = y = ROZMER;
 }
 
-void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
-    projdi_kameny(p1, kontroly, prehled, true);
+// The window selections of one direction at every stone of side p whose line
+// is open ahead; elsewhere they do nothing.
+template <SMER smer> void hodnot_smer(int16_t p, const PREHLED &prehled) {
+    const BITY &vlastni = prehled.kameny[p];
+    for (uint16_t ry = 0; ry < ROZMER; ++ry) {
+        for (RADA muze = vlastni[OKRAJ + ry] & prehled.otevreno[p][ry][smer]; muze != 0;
+             muze &= muze - 1) {
+            x = static_cast<uint16_t>(__builtin_ctz(muze));
+            y = ry;
+            vyber_smeru[smer](p);
+        }
+    }
 }
 
+template <int... smery>
+void hodnot_smery(int16_t p, const PREHLED &prehled, std::integer_sequence<int, smery...>) {
+    (hodnot_smer<static_cast<SMER>(smery)>(p, prehled), ...);
+}
+
+// The scoring scan. Its operations only add to the score boards, and
+// additions commute, so it runs one direction at a time, each over the
+// stones in scan order. The cursor ends at (20, 20), as a full scan leaves it.
 void projdi_hodnoceni(int16_t p, const PREHLED &prehled) {
-    projdi_kameny(p, vybery, prehled, false);
+    if (p == KRIZEK || p == KOLECKO)
+        hodnot_smery(p, prehled, std::make_integer_sequence<int, POCET_SMERU>());
+    x = y = ROZMER;
 }
 
 } // namespace
