@@ -87,8 +87,8 @@ template <SMER smer> inline RADA o_kroky(const BITY &bity, int sy, int k) {
 // only there, in the order of the full scan.
 struct PREHLED {
     BITY kameny[4]; // by cell code; [3] holds any other code
-    // By side code, row and direction: the cells whose line is open ahead.
-    RADA otevreno[3][ROZMER][POCET_SMERU];
+    // By side code, direction and row: the cells whose line is open ahead.
+    RADA otevreno[3][POCET_SMERU][ROZMER];
 };
 
 PREHLED prehled_plochy;
@@ -102,8 +102,8 @@ template <SMER smer> void prohledni_smer(PREHLED &prehled) {
             bez_kolecek &= prazdne | o_kroky<smer>(prehled.kameny[KRIZEK], sy, k);
             bez_krizku &= prazdne | o_kroky<smer>(prehled.kameny[KOLECKO], sy, k);
         }
-        prehled.otevreno[KRIZEK][sy][smer] = bez_kolecek & mezera;
-        prehled.otevreno[KOLECKO][sy][smer] = bez_krizku & mezera;
+        prehled.otevreno[KRIZEK][smer][sy] = bez_kolecek & mezera;
+        prehled.otevreno[KOLECKO][smer][sy] = bez_krizku & mezera;
     }
 }
 
@@ -142,7 +142,7 @@ void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
             const RADA vedle_vlastni = kroky[smer].dx > 0   ? vedle >> 1
                                        : kroky[smer].dx < 0 ? vedle << 1
                                                             : vedle;
-            muze[smer] = vlastni[OKRAJ + ry] & prehled.otevreno[p1][ry][smer] & vedle_vlastni;
+            muze[smer] = vlastni[OKRAJ + ry] & prehled.otevreno[p1][smer][ry] & vedle_vlastni;
             nektery |= muze[smer];
         }
         while (nektery != 0) {
@@ -162,7 +162,7 @@ void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
 template <SMER smer> void hodnot_smer(int16_t p, const PREHLED &prehled) {
     const BITY &vlastni = prehled.kameny[p];
     for (uint16_t ry = 0; ry < ROZMER; ++ry) {
-        for (RADA muze = vlastni[OKRAJ + ry] & prehled.otevreno[p][ry][smer]; muze != 0;
+        for (RADA muze = vlastni[OKRAJ + ry] & prehled.otevreno[p][smer][ry]; muze != 0;
              muze &= muze - 1) {
             x = static_cast<uint16_t>(__builtin_ctz(muze));
             y = ry;
