@@ -3,6 +3,7 @@
 // summed up in a table, and saves games as .psq records.
 #include "hra.h"
 #include "kresba.h"
+#include "verze.h"
 #include "zahajeni.h"
 #include "zaznam.h"
 
@@ -319,6 +320,7 @@ int main(int argc, char **argv) {
     app.add_option("--delay-ms", volby.prodleva_ms,
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(CLI::Range(0, 60000));
+    app.set_version_flag("--version", "gomoku-match " GOMOKU_VERZE);
     CLI11_PARSE(app, argc, argv);
 
     const bool terminal = isatty(fileno(stdout));
