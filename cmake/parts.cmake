@@ -1,12 +1,13 @@
 # The optional parts of the build. The engine needs nothing but a C++
-# compiler; each other part is ON, OFF or AUTO (the default). AUTO builds the
+# compiler; the manager, the tests and the benchmarks are ON, OFF or AUTO (the default). AUTO builds the
 # part when what it needs is installed; ON stops here, naming the package to
 # install, when it is not. Once decided, GOMOKU_<PART> is ON or OFF for the
 # rest of the configuration.
 set(GOMOKU_MANAGER AUTO CACHE STRING "Build gomoku-match, the game manager (CLI11): ON, OFF or AUTO")
 set(GOMOKU_TESTS AUTO CACHE STRING "Build the test suite (GoogleTest, the manager): ON, OFF or AUTO")
 set(GOMOKU_BENCH AUTO CACHE STRING "Build the benchmarks (Google Benchmark): ON, OFF or AUTO")
-set(GOMOKU_FUZZ AUTO CACHE STRING "Build the libFuzzer target (clang): ON, OFF or AUTO")
+# Fuzzing instruments the whole build, so it is a build of its own, never AUTO.
+option(GOMOKU_FUZZ "Build the libFuzzer target, the whole build instrumented (clang)" OFF)
 
 # gomoku_cast(PART FOUND NEED): decides PART from FOUND; NEED says what to install.
 function(gomoku_cast cast nalezeno potreba)
@@ -57,17 +58,19 @@ if(benchmark_FOUND)
 endif()
 gomoku_cast(GOMOKU_BENCH ${nalezeno} "Google Benchmark (Debian package libbenchmark-dev)")
 
-set(nalezeno OFF)
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND GOMOKU_FUZZ) # AUTO counts as true here
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
-  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
-  check_cxx_source_compiles("#include <cstddef>
+if(GOMOKU_FUZZ)
+  set(nalezeno OFF)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+    check_cxx_source_compiles("#include <cstddef>
 #include <cstdint>
 extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t *, size_t) { return 0; }" GOMOKU_LIBFUZZER)
-  unset(CMAKE_REQUIRED_FLAGS)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  set(nalezeno ${GOMOKU_LIBFUZZER})
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    set(nalezeno ${GOMOKU_LIBFUZZER})
+  endif()
+  gomoku_cast(GOMOKU_FUZZ "${nalezeno}"
+    "clang with libFuzzer (Debian packages clang and libclang-rt-14-dev; configure with CXX=clang++)")
 endif()
-gomoku_cast(GOMOKU_FUZZ "${nalezeno}"
-  "clang with libFuzzer (Debian packages clang and libclang-rt-14-dev; configure with CXX=clang++)")

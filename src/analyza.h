@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 constexpr int ROZMER = 20; // the board is ROZMER x ROZMER cells
 
@@ -21,6 +20,8 @@ struct PRIORITY {
     int16_t hodnota; // never used; stays 0
 };
 
+struct SOUBOR; // an open file, where the linked file layer keeps it (soubory.h)
+
 // ---- Game state; boards are indexed [x][y], column first ----
 extern uint16_t plocha[ROZMER][ROZMER];                   // cell codes
 extern uint16_t hra_krizek[ROZMER][ROZMER];               // score board of the cross side
@@ -29,7 +30,7 @@ extern PRIORITY tah;                                      // the move to write
 extern uint16_t x, y;                                     // the global scan cursor
 extern int16_t c;                                         // last character read from the board
 extern signed char zacatek;                               // side-to-move character from "tah.dat"
-extern std::FILE *f;                                      // the one open file
+extern SOUBOR *f;                                         // the one open file
 extern uint16_t pocet_mezer, pocet_krizku, pocet_kolecek; // '-', 'x', 'o' read
 
 // ---- State and file exchange ----
@@ -44,12 +45,17 @@ void zapis_tahu();
 // returns are dropped and byte 26 ends the text. -1 at the end.
 int16_t cti_znak();
 
-// The one place where a run ends before main returns. Test and fuzz builds
-// define ANALYZA_KONEC_VYJIMKOU, and the end then throws KONEC_BEHU instead.
+// The one place where a run ends before main returns. Chosen at link time:
+// konec_procesu.cpp exits the process with the code; konec_vyjimkou.cpp, for
+// runs inside another process, throws KONEC_BEHU instead.
 struct KONEC_BEHU {
     int kod;
 };
 [[noreturn]] void konec(int kod);
+
+// Every global back as a fresh process has it; an open file is closed, as the
+// end of a process closes it. For runs inside another process.
+void vynuluj_stav();
 
 // ---- Move driver ----
 void odehraj_tah(); // the whole run, as main performs it
