@@ -1,8 +1,8 @@
 # The optional parts of the build. The engine needs nothing but a C++
-# compiler; the manager, the tests and the benchmarks are ON, OFF or AUTO (the default). AUTO builds the
-# part when what it needs is installed; ON stops here, naming the package to
-# install, when it is not. Once decided, GOMOKU_<PART> is ON or OFF for the
-# rest of the configuration.
+# compiler; the manager, the tests and the benchmarks are ON, OFF or AUTO (the
+# default). AUTO builds a part when what it needs is installed; ON stops here,
+# naming the package to install, when it is not. Once decided, GOMOKU_<PART>
+# is ON or OFF for the rest of the configuration.
 set(GOMOKU_MANAGER AUTO CACHE STRING "Build gomoku-match, the game manager (CLI11): ON, OFF or AUTO")
 set(GOMOKU_TESTS AUTO CACHE STRING "Build the test suite (GoogleTest, the manager): ON, OFF or AUTO")
 set(GOMOKU_BENCH AUTO CACHE STRING "Build the benchmarks (Google Benchmark): ON, OFF or AUTO")
