@@ -1,6 +1,11 @@
 # Install rules and packages (CPack): for Linux a .tar.gz and a .deb with the
 # engine, the bridge and the manager; for Windows a .zip for tournaments, the
-# programs at its top with a short text saying which protocol each serves.
+# programs in one folder with a short text saying which protocol each serves.
+# The WebAssembly build is a page, served by tools/web, and no package.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 set(GOMOKU_PROGRAMY gomoku-move)
 foreach(program pbrain-gomoku-move gomoku-match)
   if(TARGET ${program})

@@ -31,9 +31,9 @@ function(gomoku_cast cast nalezeno potreba)
   message(STATUS "${cast}: ${zapnuto}")
 endfunction()
 
-# The manager and the bridge start processes the POSIX way.
+# The manager starts processes the POSIX way.
 set(nalezeno OFF)
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(CLI11 QUIET)
   find_package(Threads QUIET)
   if(CLI11_FOUND AND Threads_FOUND)
