@@ -88,3 +88,58 @@ struct Kamen {
 };
 // An empty drawing with the stones put in.
 Kresba s_kameny(const std::vector<Kamen> &kameny);
+
+// The board file in the given layout: one row per line, each ended by konec_radku.
+std::string soubor_plochy(const Kresba &kresba, const std::string &konec_radku);
+
+// Whether the stone at column kx, row ky stands in a line of five or more of
+// its own colour, counted along the four lines through it.
+bool v_petce(const Kresba &kresba, int kx, int ky);
+
+// A move written as "X,Y" and nothing else, if the text is one.
+std::optional<std::pair<int, int>> tah_z_textu(const std::string &text);
+
+// ---- Programs run as a person or a script would run them ----
+
+// Marks the processes a test starts: each one that inherits the environment
+// carries GOMOKU_TEST_ZNACKA=<a token of its own>, so a test finds every one
+// that is left without touching anyone else's. Whatever is left when it goes
+// is killed.
+class Znacka {
+  public:
+    Znacka();
+    ~Znacka();
+    Znacka(const Znacka &) = delete;
+    Znacka &operator=(const Znacka &) = delete;
+    const std::string &promenna() const { return promenna_; } // "NAME=token"
+    // The live processes (zombies aside) that carry the mark.
+    std::vector<int> procesy() const;
+
+  private:
+    std::string promenna_;
+};
+
+struct Dobehl {
+    int stav = -1;         // as waitpid reports it
+    std::string vystup;    // standard output
+    std::string chyby;     // standard error
+    long max_rss_kb = 0;   // the largest resident size of it and of what it waited for
+    double sekund = 0;     // wall time
+    bool vyprselo = false; // killed after the time limit
+};
+
+struct Spusteni {
+    std::vector<std::string> argv;
+    std::vector<std::string> prostredi;  // added to the environment, NAME=VALUE
+    std::string adresar = ".";           // where it starts
+    long rlimit_fsize = -1;              // a limit on the size of files it writes (SIGXFSZ ignored)
+    bool zavrit_vystup_po_radku = false; // close the reading end after the first line, as head -1
+    double limit_s = 30;                 // killed after this
+    // Called while it runs (about every 10 ms) with its pid and output so far,
+    // until it returns true once.
+    std::function<bool(int pid, const std::string &vystup)> behem;
+};
+
+// Runs a program with standard input from /dev/null and collects what it
+// printed, its status and its peak memory.
+Dobehl spust_program(const Spusteni &spusteni);
