@@ -21,61 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool obsahuje(const std::string &text, const std::string &co) {
-    return text.find(co) != std::string::npos;
-}
-
-// The moves of a .psq record as the test reads it: "x,y,t" lines from 1 up to
-// the two names and the result.
-struct Zaznam {
-    std::vector<std::pair<int, int>> tahy; // from 0
-    std::string jmena[2];
-    std::string vysledek;
-};
-
-std::optional<Zaznam> precti_zaznam(const std::string &text) {
-    std::vector<std::string> radky;
-    std::istringstream proud(text);
-    for (std::string r; std::getline(proud, r);) radky.push_back(r);
-    if (radky.size() < 4 || radky[0] != "Piskvorky 20x20, 11:11, 0") return std::nullopt;
-    Zaznam zaznam;
-    const size_t n = radky.size();
-    for (size_t i = 1; i + 3 < n; ++i) {
-        int px, py, ms;
-        char zbytek;
-        if (std::sscanf(radky[i].c_str(), "%d,%d,%d%c", &px, &py, &ms, &zbytek) != 3)
-            return std::nullopt;
-        zaznam.tahy.push_back({px - 1, py - 1});
-    }
-    zaznam.jmena[0] = radky[n - 3];
-    zaznam.jmena[1] = radky[n - 2];
-    zaznam.vysledek = radky[n - 1];
-    return zaznam;
-}
-
-// A game record that a game by the rules left: legal moves, and a result
-// that the final board shows (a five for the winner, or a full board for a
-// draw) unless the loser gave no move. Returns what is wrong, or "".
-std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna) {
-    const auto zaznam = precti_zaznam(text);
-    if (!zaznam) return "not a record: " + text.substr(0, 200);
-    Kresba kresba = prazdna_kresba();
-    bool pet = false;
-    for (size_t i = 0; i < zaznam->tahy.size(); ++i) {
-        const auto [px, py] = zaznam->tahy[i];
-        if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || kresba[py][px] != '-')
-            return "illegal move " + std::to_string(i + 1);
-        if (pet) return "a move after a five";
-        kresba[py][px] = i % 2 == 0 ? 'x' : 'o';
-        pet = v_petce(kresba, px, py);
-    }
-    const char posledni = zaznam->tahy.size() % 2 == 1 ? 'x' : 'o';
-    if (pet && zaznam->vysledek != (posledni == 'x' ? "1" : "2")) return "a five, but not won";
-    if (!pet && jen_pet_nebo_plna && !(zaznam->tahy.size() == 400 && zaznam->vysledek == "0"))
-        return "neither a five nor a full board";
-    return "";
-}
-
 class HostileEngine : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -143,3 +143,23 @@ struct Spusteni {
 // Runs a program with standard input from /dev/null and collects what it
 // printed, its status and its peak memory.
 Dobehl spust_program(const Spusteni &spusteni);
+
+bool obsahuje(const std::string &text, const std::string &co);
+
+// A .psq game record as the tests read it: "x,y,t" lines (from 1) up to the
+// last three lines, the two names and the result.
+struct Zaznam {
+    std::vector<std::pair<int, int>> tahy; // column and row, from 0
+    std::vector<int> ms;                   // thinking time of each move
+    std::string jmena[2];
+    std::string vysledek;
+};
+std::optional<Zaznam> precti_zaznam(const std::string &text);
+
+// What a game by the rules leaves: legal moves from crosses on, nothing after
+// a five, a five won by its side; with jen_pet_nebo_plna also no other end than
+// a five or a full board drawn. Returns what is wrong, or "".
+std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna);
+
+// The board after the record's moves, or nothing when one is illegal.
+std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam);
