@@ -239,6 +239,11 @@ TEST_F(HostileEngine, AnEngineInheritsOnlyItsThreeStandardStreams) {
     int radku = 0;
     for (std::string radek; std::getline(proud, radek); ++radku) ASSERT_EQ(radek, "0 1 2");
     EXPECT_GT(radku, 8 * 4);
+    // The other games' records, open around the engines, are whole.
+    const std::string slozka = adresar_.soubor("records");
+    ASSERT_EQ(zaznamy(slozka).size(), 8u);
+    for (const std::string &jmeno : zaznamy(slozka))
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
 TEST_F(HostileEngine, AFullDiskIsTheManagersOwnFailureNotTheEngines) {
