@@ -187,6 +187,7 @@ TEST_F(HostileEngine, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
 TEST_F(HostileEngine, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
     const std::string venku = adresar_.soubor("outside");
     fs::create_directory(venku);
+    const std::string venku2 = adresar_.soubor("outside-game");
     struct Pripad {
         std::string jmeno, sabotaz;
         bool prohrava; // the saboteur loses every game
@@ -198,6 +199,11 @@ TEST_F(HostileEngine, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
         {"locked", "chmod 000 .", false},
         {"own-gone", "rm -rf \"$PWD\"", true},
         {"own-linked", "d=$PWD; cd ..; rm -rf \"$d\"; ln -s '" + venku + "' \"$d\"", true},
+        // The game's directory replaced by a link to a copy holding the move.
+        {"game-linked",
+         "me=${PWD##*/}; g=${PWD%/*}; mkdir -p '" + venku2 + "'/$me; cp tah.dat '" + venku2 +
+             "'/$me/; cd /; rm -rf \"$g\"; ln -s '" + venku2 + "' \"$g\"",
+         true},
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.jmeno);
@@ -226,6 +232,13 @@ TEST_F(HostileEngine, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
         EXPECT_TRUE(fs::is_empty(venku));
         nic_nezbylo();
     }
+    // Only what the saboteur itself copied is there: nothing was written
+    // through the link.
+    std::vector<std::string> venku_je;
+    for (const auto &polozka : fs::recursive_directory_iterator(venku2))
+        venku_je.push_back(polozka.path().string().substr(venku2.size()));
+    std::sort(venku_je.begin(), venku_je.end());
+    EXPECT_EQ(venku_je, (std::vector<std::string>{"/A", "/A/tah.dat"}));
 }
 
 TEST_F(HostileEngine, AnEngineInheritsOnlyItsThreeStandardStreams) {
