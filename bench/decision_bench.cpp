@@ -1,12 +1,14 @@
-// The decision alone, in-process: the forced scans, the scoring scans and the
-// final choice, on fixed boards from empty to dense. No file is written.
-#include "beh_v_procesu.h"
+// One whole run in-process, through the engine's in-process entry: the board
+// read, the side read, the forced scans, the scoring scans, the final choice
+// and the write, on fixed boards from empty to dense. No file is touched.
+#include "analyza_v_pameti.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #ifndef GOMOKU_POSITIONS
 #error "GOMOKU_POSITIONS must name the folder of benchmark positions"
@@ -14,45 +16,29 @@
 
 namespace {
 
-// Loads a position the way a run does: the board through the engine's reader,
-// the side to move through kdo_zacina.
-bool nacti_pozici(const std::string &jmeno) {
-    const std::string adresar = std::string(GOMOKU_POSITIONS) + "/" + jmeno;
-    if (chdir(adresar.c_str()) != 0) return false;
-    vynuluj_stav();
-    otevri("PLOCHA.dat", 'r');
-    nacti_plochu();
-    zavri();
-    zacatek = kdo_zacina();
-    return true;
-}
-
-// What centralni_analyza does, without the write. The boards have no five to
-// complete, so every scan runs to its end.
-void rozhodni() {
-    std::memset(hra_krizek, 0, sizeof hra_krizek);
-    std::memset(hra_kolecko, 0, sizeof hra_kolecko);
-    const int16_t na_tahu = zacatek == 'x' ? KRIZEK : KOLECKO;
-    const int16_t souper = na_tahu == KRIZEK ? KOLECKO : KRIZEK;
-    analyzuj_vynucene(na_tahu);
-    analyzuj_vynucene(souper);
-    analyzuj(na_tahu);
-    analyzuj(souper);
-    zvol_tah();
+std::optional<std::string> precti(const std::string &cesta) {
+    std::ifstream vstup(cesta, std::ios::binary);
+    if (!vstup) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(vstup), std::istreambuf_iterator<char>());
 }
 
 void Rozhodnuti(benchmark::State &state, const char *pozice) {
-    if (!nacti_pozici(pozice)) {
+    const std::string adresar = std::string(GOMOKU_POSITIONS) + "/" + pozice;
+    const auto plocha = precti(adresar + "/PLOCHA.dat"), strana = precti(adresar + "/tah.dat");
+    if (!plocha || !strana) {
         state.SkipWithError("position not found");
         return;
     }
+    VYSLEDEK_BEHU vysledek;
     for (auto _ : state) {
-        rozhodni();
-        benchmark::DoNotOptimize(tah);
+        vysledek = odehraj_v_pameti(plocha, strana);
+        benchmark::DoNotOptimize(vysledek);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(std::to_string(pocet_krizku + pocet_kolecek) + " stones, move " +
-                   std::to_string(tah.x) + "," + std::to_string(tah.y));
+    int kameny = 0;
+    for (const char znak : *plocha) kameny += znak == 'x' || znak == 'o';
+    state.SetLabel(std::to_string(kameny) + " stones, move " + vysledek.tah.value_or("none") +
+                   ", exit code " + std::to_string(vysledek.kod));
 }
 
 BENCHMARK_CAPTURE(Rozhodnuti, empty, "empty");

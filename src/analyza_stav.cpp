@@ -1,8 +1,9 @@
 // Game state, and the exchange with the game manager through "PLOCHA.dat",
 // "tah.dat" and standard output.
 #include "analyza.h"
+#include "soubory.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 uint16_t plocha[ROZMER][ROZMER];
@@ -12,7 +13,7 @@ PRIORITY tah;
 uint16_t x, y;
 int16_t c;
 signed char zacatek;
-std::FILE *f;
+SOUBOR *f;
 uint16_t pocet_mezer, pocet_krizku, pocet_kolecek;
 
 namespace {
@@ -36,14 +37,12 @@ unsigned char blok[4096];
 size_t delka_bloku, cteno_z_bloku;
 bool konec_textu; // the end of the file, or a byte 26, has been reached
 
-bool pro_zapis; // f was opened for writing
-
 // The run of text that cti_znak hands out character by character.
 const unsigned char *beh;
 size_t delka_behu, cteno_z_behu;
 
 bool nacti_blok() {
-    delka_bloku = std::fread(blok, 1, sizeof blok, f);
+    delka_bloku = cti_soubor(f, blok, sizeof blok);
     cteno_z_bloku = 0;
     return delka_bloku > 0;
 }
@@ -53,9 +52,7 @@ bool nacti_blok() {
 // taken as not opened, so the engine answers the same way on each.
 bool zacni_cist() {
     konec_textu = false;
-    // Whole blocks go straight into blok; a stream buffer would only copy them.
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    return nacti_blok() || !std::ferror(f);
+    return nacti_blok() || !selhalo_cteni(f);
 }
 
 // The next run of text of the open file, at most the rest of a block, ending
@@ -91,15 +88,15 @@ void nulovani_poli() {
 
 int16_t otevri(const char *soubor, char pro_co) {
     if (pro_co == 'w' || pro_co == 'r') {
-        // Binary mode: the text rules are applied by cti_znak on every system.
-        f = std::fopen(soubor, pro_co == 'w' ? "wb" : "rb");
-        pro_zapis = pro_co == 'w';
+        f = otevri_soubor(soubor, pro_co == 'w');
         if (f != nullptr && pro_co == 'r' && !zacni_cist()) {
-            std::fclose(f);
+            zavri_soubor(f);
             f = nullptr;
         }
         if (f == nullptr) {
-            std::printf("Soubor %s se nepodarilo otevrit nebo neexistuje.", soubor);
+            vypis("Soubor ");
+            vypis(soubor);
+            vypis(" se nepodarilo otevrit nebo neexistuje.");
             return 10;
         }
     }
@@ -108,17 +105,11 @@ int16_t otevri(const char *soubor, char pro_co) {
 
 int16_t zavri() {
     // A stream that never opened cannot be closed: that is a failed close.
-    // A write that fails shows when the buffer is flushed, and some C
-    // runtimes' fclose does not pass that failure on: flush first.
-    bool uzavreno = false;
-    if (f != nullptr) {
-        const bool vyprazdneno = !pro_zapis || std::fflush(f) == 0;
-        uzavreno = std::fclose(f) == 0 && vyprazdneno;
-    }
+    const bool uzavreno = f != nullptr && zavri_soubor(f);
     f = nullptr;
     delka_bloku = cteno_z_bloku = delka_behu = cteno_z_behu = 0;
     if (!uzavreno) {
-        std::printf("Soubor se nepodarilo uzavrit.");
+        vypis("Soubor se nepodarilo uzavrit.");
         return 20;
     }
     return 2;
@@ -170,8 +161,8 @@ void nacti_plochu() {
     pocet_krizku = pocty[KRIZEK];
     pocet_kolecek = pocty[KOLECKO];
     if (bunek != POCET_BUNEK) {
-        std::printf("Spatna vstupni data!");
-        konec(1);
+        vypis("Spatna vstupni data!");
+        konec(KOD_SPATNA_DATA);
     }
 }
 
@@ -184,14 +175,26 @@ signed char kdo_zacina() {
 
 void zapis_tahu() {
     otevri("tah.dat", 'w');
-    if (f != nullptr) std::fprintf(f, "%d,%d", tah.x, tah.y);
+    if (f != nullptr) {
+        char text[16]; // two 16-bit numbers and a comma
+        const int delka = std::snprintf(text, sizeof text, "%d,%d", tah.x, tah.y);
+        zapis_do_souboru(f, text, static_cast<size_t>(delka));
+    }
     zavri();
 }
 
-void konec(int kod) {
-#ifdef ANALYZA_KONEC_VYJIMKOU
-    throw KONEC_BEHU{kod};
-#else
-    std::exit(kod);
-#endif
+void vynuluj_stav() {
+    std::memset(plocha, 0, sizeof plocha);
+    std::memset(hra_krizek, 0, sizeof hra_krizek);
+    std::memset(hra_kolecko, 0, sizeof hra_kolecko);
+    tah = PRIORITY{};
+    x = y = 0;
+    c = 0;
+    zacatek = 0;
+    if (f != nullptr) zavri_soubor(f);
+    f = nullptr;
+    pocet_mezer = pocet_krizku = pocet_kolecek = 0;
+    delka_bloku = cteno_z_bloku = delka_behu = cteno_z_behu = 0;
+    konec_textu = false;
+    beh = nullptr;
 }

@@ -115,14 +115,14 @@ TEST_F(StateTest, BoardsWithoutExactly400CellsAreRejected) {
     for (const auto &[popis, obsah] : pripady) {
         SCOPED_TRACE(popis);
         vynuluj_stav();
-        testing::internal::CaptureStdout();
+        vystup();
         EXPECT_EQ(nacti(obsah), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Spatna vstupni data!");
+        EXPECT_EQ(vystup(), "Spatna vstupni data!");
     }
 }
 
 TEST_F(StateTest, OpenAndCloseReportTheirResults) {
-    testing::internal::CaptureStdout();
+    vystup();
     EXPECT_EQ(otevri("missing.dat", 'r'), 10);
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(zavri(), 20); // nothing opened, so nothing could be closed
@@ -133,9 +133,8 @@ TEST_F(StateTest, OpenAndCloseReportTheirResults) {
     EXPECT_EQ(zavri(), 2);
     EXPECT_EQ(otevri("new.dat", 'a'), 1); // neither mode: nothing is opened
     EXPECT_EQ(f, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Soubor missing.dat se nepodarilo otevrit nebo neexistuje."
-              "Soubor se nepodarilo uzavrit.");
+    EXPECT_EQ(vystup(), "Soubor missing.dat se nepodarilo otevrit nebo neexistuje."
+                        "Soubor se nepodarilo uzavrit.");
 }
 
 TEST_F(StateTest, TheSideToMoveIsTheFirstCharacterUnderTheTextRules) {
@@ -163,11 +162,10 @@ TEST_F(StateTest, TheSideToMoveIsTheFirstCharacterUnderTheTextRules) {
 }
 
 TEST_F(StateTest, AMissingSideFileReadsAsNoSideAndReportsBothFailures) {
-    testing::internal::CaptureStdout();
+    vystup();
     EXPECT_EQ(kdo_zacina(), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Soubor tah.dat se nepodarilo otevrit nebo neexistuje."
-              "Soubor se nepodarilo uzavrit.");
+    EXPECT_EQ(vystup(), "Soubor tah.dat se nepodarilo otevrit nebo neexistuje."
+                        "Soubor se nepodarilo uzavrit.");
 }
 
 TEST_F(StateTest, TheMoveIsWrittenAsColumnCommaRowWithNothingAfter) {

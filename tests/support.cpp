@@ -53,7 +53,14 @@ std::optional<int> konec_behu(const std::function<void()> &fn) {
     return std::nullopt;
 }
 
+namespace {
+
+bool v_pameti(const std::string &cesta) { return cesta.find('/') == std::string::npos; }
+
+} // namespace
+
 std::string precti_soubor(const std::string &cesta) {
+    if (v_pameti(cesta)) return soubor_v_pameti(cesta).value_or("");
     std::ifstream vstup(cesta, std::ios::binary);
     std::ostringstream obsah;
     obsah << vstup.rdbuf();
@@ -61,6 +68,7 @@ std::string precti_soubor(const std::string &cesta) {
 }
 
 void zapis_soubor(const std::string &cesta, const std::string &obsah) {
+    if (v_pameti(cesta)) return nastav_soubor(cesta, obsah);
     std::ofstream vystup(cesta, std::ios::binary | std::ios::trunc);
     vystup << obsah;
 }
@@ -78,15 +86,12 @@ Adresar::~Adresar() {
 
 void StavTest::SetUp() {
     vynuluj_stav();
-    puvodni_ = std::filesystem::current_path().string();
-    adresar_.emplace();
-    std::filesystem::current_path(adresar_->cesta());
+    smaz_soubory();
 }
 
 void StavTest::TearDown() {
     vynuluj_stav();
-    std::filesystem::current_path(puvodni_);
-    adresar_.reset();
+    smaz_soubory();
 }
 
 namespace {

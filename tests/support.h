@@ -26,6 +26,8 @@ void nastav_plochu(const Kresba &kresba);
 // returned normally.
 std::optional<int> konec_behu(const std::function<void()> &fn);
 
+// A bare file name ("tah.dat") is a file of the in-process runs, held in
+// memory (a missing one reads as empty); a path is a file on disk.
 std::string precti_soubor(const std::string &cesta);
 void zapis_soubor(const std::string &cesta, const std::string &obsah);
 
@@ -43,17 +45,15 @@ class Adresar {
     std::string cesta_;
 };
 
-// Unit tests on the game state: a clean state, and the working directory moved
-// into a scratch directory so that writing the move touches nothing else.
+// Unit tests on the game state: a clean state, and no files yet; the engine's
+// files and messages are held in memory.
 class StavTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
     std::string tah_v_souboru() const { return precti_soubor("tah.dat"); }
-
-  private:
-    std::optional<Adresar> adresar_;
-    std::string puvodni_;
+    // What the engine printed since the last call.
+    std::string vystup() const { return vezmi_vystup(); }
 };
 
 // The outcome of one run of the engine binary.
