@@ -62,13 +62,6 @@ std::vector<std::string> cesty_dolu(const std::string &koren, const std::string 
 // Above the root, missing directories are made. Returns "" or the reason.
 std::string obnov_adresar(const std::string &koren, const std::string &adresar) {
     const std::vector<std::string> cesty = cesty_dolu(koren, adresar);
-    for (size_t lomitko = adresar.find('/', 1);
-         lomitko != std::string::npos && lomitko < cesty.front().size();
-         lomitko = adresar.find('/', lomitko + 1)) {
-        const std::string nad = adresar.substr(0, lomitko);
-        if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
-            return chyba_cesty("make", nad, errno);
-    }
     for (const std::string &cesta : cesty) {
         struct stat stav;
         if (lstat(cesta.c_str(), &stav) == 0) {
@@ -79,6 +72,14 @@ std::string obnov_adresar(const std::string &koren, const std::string &adresar) 
             }
             // A link, a file or anything else an engine put there.
             if (!odstran_strom(cesta)) return chyba_cesty("remove", cesta, errno);
+        } else if (&cesta == &cesty.front()) {
+            // Missing from the top: whatever above it is missing too is made.
+            for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
+                 lomitko = cesta.find('/', lomitko + 1)) {
+                const std::string nad = cesta.substr(0, lomitko);
+                if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
+                    return chyba_cesty("make", nad, errno);
+            }
         }
         if (mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
             return chyba_cesty("make", cesta, errno);
