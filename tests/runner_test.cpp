@@ -246,4 +246,44 @@ TEST(Runner, AnEngineThatCannotStartAndAStopRequestAreToldApart) {
         << v.duvod;
 }
 
+TEST(Runner, TheDirectoriesBelowTheTrustedRootAreMadeAgainNeverFollowed) {
+    Adresar adresar;
+    const std::string venku = adresar.soubor("outside"), koren = adresar.soubor("root");
+    const std::string hra = koren + "/game";
+    fs::create_directories(venku);
+    spoustec::Zadani zadani;
+    zadani.adresar = hra + "/A";
+    zadani.koren = koren;
+    zadani.soubory = {{"PLOCHA.dat", "board"}};
+    zadani.program = skript(adresar, "plays", "printf 1,1 > tah.dat");
+    // Made from nothing, the root included.
+    spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.tah.obsah, "1,1");
+    // The game's directory replaced by a link, and by a file.
+    for (const bool odkaz : {true, false}) {
+        SCOPED_TRACE(odkaz ? "a link" : "a file");
+        fs::remove_all(hra);
+        if (odkaz)
+            fs::create_directory_symlink(venku, hra);
+        else
+            zapis_soubor(hra, "");
+        v = spoustec::spust_tah(zadani);
+        ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+        EXPECT_EQ(v.tah.obsah, "1,1");
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(hra)));
+        EXPECT_EQ(precti_soubor(hra + "/A/PLOCHA.dat"), "board");
+        EXPECT_TRUE(fs::is_empty(venku));
+    }
+    // An engine that puts a link there, holding a move, is not read through it.
+    zadani.program =
+        skript(adresar, "links",
+               "mkdir -p '" + venku + "/A'; printf 2,2 > '" + venku +
+                   "/A/tah.dat'; cd /; rm -rf '" + hra + "'; ln -s '" + venku + "' '" + hra + "'");
+    v = spoustec::spust_tah(zadani);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.tah.stav, spoustec::Precteny::VADNY);
+    EXPECT_EQ(v.tah.duvod, "cannot be read: its working directory is gone");
+}
+
 } // namespace
