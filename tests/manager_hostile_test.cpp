@@ -318,6 +318,21 @@ TEST_F(StoppedManager, ASignalInTheMiddleOfAMoveKillsTheEngineAtOnce) {
     EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
 }
 
+TEST_F(StoppedManager, ASignalWhileAPersonThinksEndsTheGameAtOnce) {
+    Spusteni s = spusteni({"--human", "o", gm_, "--opening", "none"});
+    s.vstup_otevreny = true;
+    s.behem = [&](int pid, const std::string &vystup) {
+        if (!obsahuje(vystup, "Circles (o) to move")) return false;
+        kill(pid, SIGINT);
+        return true;
+    };
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.stav << d.vystup << d.chyby;
+    EXPECT_EQ(WTERMSIG(d.stav), SIGINT);
+    EXPECT_TRUE(obsahuje(d.vystup, "move 1: x 10,10")) << d.vystup;
+    EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
+}
+
 TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheErrorStream) {
     const std::string pomaly = engine("slow", "sleep 0.01; exec '" + gm_ + "'");
     Spusteni s = spusteni({pomaly, pomaly, "--games", "200", "--jobs", "2", "--seed", "4"});

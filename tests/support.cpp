@@ -244,15 +244,16 @@ std::vector<int> Znacka::procesy() const {
 }
 
 Dobehl spust_program(const Spusteni &spusteni) {
-    int vystup[2], chyby[2];
-    if (pipe2(vystup, O_CLOEXEC) != 0 || pipe2(chyby, O_CLOEXEC) != 0)
+    int vystup[2], chyby[2], vstup[2];
+    if (pipe2(vystup, O_CLOEXEC) != 0 || pipe2(chyby, O_CLOEXEC) != 0 ||
+        pipe2(vstup, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     const auto zacatek = std::chrono::steady_clock::now();
     const pid_t dite = fork();
     if (dite < 0) throw std::runtime_error("fork failed");
     if (dite == 0) {
         const int nic = open("/dev/null", O_RDONLY);
-        dup2(nic, 0);
+        dup2(spusteni.vstup_otevreny ? vstup[0] : nic, 0);
         dup2(vystup[1], 1);
         dup2(chyby[1], 2);
         if (chdir(spusteni.adresar.c_str()) != 0) _exit(126);
@@ -271,6 +272,7 @@ Dobehl spust_program(const Spusteni &spusteni) {
     }
     close(vystup[1]);
     close(chyby[1]);
+    close(vstup[0]);
     Dobehl dobehl;
     int fd[2] = {vystup[0], chyby[0]};
     std::string *kam[2] = {&dobehl.vystup, &dobehl.chyby};
@@ -302,6 +304,7 @@ Dobehl spust_program(const Spusteni &spusteni) {
         }
         if (!hotovo_behem) hotovo_behem = spusteni.behem(dite, dobehl.vystup);
     }
+    close(vstup[1]);
     rusage spotreba{};
     while (wait4(dite, &dobehl.stav, 0, &spotreba) < 0 && errno == EINTR) {
     }

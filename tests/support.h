@@ -134,14 +134,15 @@ struct Spusteni {
     std::string adresar = ".";           // where it starts
     long rlimit_fsize = -1;              // a limit on the size of files it writes (SIGXFSZ ignored)
     bool zavrit_vystup_po_radku = false; // close the reading end after the first line, as head -1
-    double limit_s = 30;                 // killed after this
+    bool vstup_otevreny = false; // standard input a pipe that stays open and silent, as a person
+    double limit_s = 30;         // killed after this
     // Called while it runs (about every 10 ms) with its pid and output so far,
     // until it returns true once.
     std::function<bool(int pid, const std::string &vystup)> behem;
 };
 
-// Runs a program with standard input from /dev/null and collects what it
-// printed, its status and its peak memory.
+// Runs a program with standard input from /dev/null (or a silent pipe) and
+// collects what it printed, its status and its peak memory.
 Dobehl spust_program(const Spusteni &spusteni);
 
 bool obsahuje(const std::string &text, const std::string &co);
