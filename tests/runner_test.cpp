@@ -177,7 +177,8 @@ TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {
         zadani.program = skript(adresar, p.jmeno, p.telo);
         zadani.adresar = adresar.soubor("work");
         zadani.soubory = {{"PLOCHA.dat", "board"}, {"tah.dat", "o\r\n"}};
-        zadani.limit_ms = 300;
+        // Generous for the others: a loaded machine may start a shell slowly.
+        zadani.limit_ms = p.konec == V::CAS ? 300 : 10000;
         const auto zacatek = std::chrono::steady_clock::now();
         const spoustec::Vysledek v = spoustec::spust_tah(zadani);
         const auto trvani = std::chrono::steady_clock::now() - zacatek;
