@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HostileEngine : public ::testing::Test {
+class AttackedManager : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directory(prace_);
@@ -75,7 +75,7 @@ class HostileEngine : public ::testing::Test {
 
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
-TEST_F(HostileEngine, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
+TEST_F(AttackedManager, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
     // A child that outlives the move, and one that keeps writing 10,10 into
     // every tah.dat of the game while the opponent thinks.
     const std::string lingerer = engine("lingerer", "'" + gm_ + "'; sleep 300 &");
@@ -99,7 +99,7 @@ TEST_F(HostileEngine, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
     }
 }
 
-TEST_F(HostileEngine, ASlowEngineLosesOnTimeWithEverythingItStartedKilled) {
+TEST_F(AttackedManager, ASlowEngineLosesOnTimeWithEverythingItStartedKilled) {
     const std::vector<std::pair<std::string, std::string>> pripady = {
         {"sleeper", "sleep 5"},
         {"deaf", "trap '' TERM INT HUP; sleep 5"},
@@ -118,7 +118,7 @@ TEST_F(HostileEngine, ASlowEngineLosesOnTimeWithEverythingItStartedKilled) {
     }
 }
 
-TEST_F(HostileEngine, SpecialFilesInsteadOfTahDatOrMsgDatLoseWithTheReason) {
+TEST_F(AttackedManager, SpecialFilesInsteadOfTahDatOrMsgDatLoseWithTheReason) {
     const std::vector<std::pair<std::string, std::string>> pripady = {
         {"rm -f tah.dat; mkfifo tah.dat", "tah.dat is a FIFO"},
         {"ln -sf /dev/zero tah.dat", "tah.dat is a symbolic link"},
@@ -141,7 +141,7 @@ TEST_F(HostileEngine, SpecialFilesInsteadOfTahDatOrMsgDatLoseWithTheReason) {
     }
 }
 
-TEST_F(HostileEngine, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
+TEST_F(AttackedManager, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
     // 400 MB on standard output at the first move, and a 1 GB MSG.DAT (a
     // sparse file) at the second; both play on.
     const std::string hlasity =
@@ -157,7 +157,7 @@ TEST_F(HostileEngine, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
     EXPECT_LT(d.max_rss_kb, 64 * 1024) << "the manager held the output";
 }
 
-TEST_F(HostileEngine, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
+TEST_F(AttackedManager, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
     const std::string obet = adresar_.soubor("victim");
     zapis_soubor(obet, "precious\n");
     const std::string hlaseni = adresar_.soubor("report");
@@ -184,7 +184,7 @@ TEST_F(HostileEngine, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
-TEST_F(HostileEngine, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
+TEST_F(AttackedManager, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
     const std::string venku = adresar_.soubor("outside");
     fs::create_directory(venku);
     const std::string venku2 = adresar_.soubor("outside-game");
@@ -241,7 +241,7 @@ TEST_F(HostileEngine, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
     EXPECT_EQ(venku_je, (std::vector<std::string>{"/A", "/A/tah.dat"}));
 }
 
-TEST_F(HostileEngine, AnEngineInheritsOnlyItsThreeStandardStreams) {
+TEST_F(AttackedManager, AnEngineInheritsOnlyItsThreeStandardStreams) {
     const std::string seznam = adresar_.soubor("fds");
     Spusteni s = spusteni({GOMOKU_TEST_FDS, GOMOKU_TEST_FDS, "--games", "8", "--jobs", "4",
                            "--seed", "2", "--save", adresar_.soubor("records")});
@@ -259,7 +259,7 @@ TEST_F(HostileEngine, AnEngineInheritsOnlyItsThreeStandardStreams) {
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
-TEST_F(HostileEngine, AFullDiskIsTheManagersOwnFailureNotTheEngines) {
+TEST_F(AttackedManager, AFullDiskIsTheManagersOwnFailureNotTheEngines) {
     // Every file the manager writes may hold 300 bytes: the board does not fit.
     Spusteni s = spusteni({gm_, gm_, "--games", "4", "--seed", "1"});
     s.rlimit_fsize = 300;
@@ -272,7 +272,7 @@ TEST_F(HostileEngine, AFullDiskIsTheManagersOwnFailureNotTheEngines) {
 
 // ---- Stopping the manager ----
 
-class StoppedManager : public HostileEngine {};
+class StoppedManager : public AttackedManager {};
 
 TEST_F(StoppedManager, ASignalInASeriesKillsEnginesKeepsRecordsPrintsTheTableAndEndsByIt) {
     const std::string pomaly = engine("slow", "exec '" + gm_ + "'");
@@ -348,7 +348,7 @@ TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheError
 
 // ---- What the manager is told ----
 
-TEST_F(HostileEngine, EveryBadOptionExitsTwoWithAMessage) {
+TEST_F(AttackedManager, EveryBadOptionExitsTwoWithAMessage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
         {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
         {{"--seed", "18446744073709551616"}, "--seed: must be a whole number"},
@@ -381,7 +381,7 @@ TEST_F(HostileEngine, EveryBadOptionExitsTwoWithAMessage) {
     EXPECT_TRUE(obsahuje(pomoc.vystup, "--workdir")) << pomoc.vystup;
 }
 
-TEST_F(HostileEngine, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {
+TEST_F(AttackedManager, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {
     // A message that fakes a result line and a terminal escape, from engines
     // whose names hold an escape, a line end or look like a move.
     const std::string telo =
@@ -414,7 +414,7 @@ TEST_F(HostileEngine, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {
     }
 }
 
-TEST_F(HostileEngine, SavedRecordsAreNeverOverwrittenButNumberedOn) {
+TEST_F(AttackedManager, SavedRecordsAreNeverOverwrittenButNumberedOn) {
     const std::string slozka = adresar_.soubor("records");
     fs::create_directory(slozka);
     zapis_soubor(slozka + "/game-007.psq", "an older record");
@@ -429,7 +429,7 @@ TEST_F(HostileEngine, SavedRecordsAreNeverOverwrittenButNumberedOn) {
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
-TEST_F(HostileEngine, ReplayRefusesAResultThatTheBoardContradicts) {
+TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
     const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
     // Crosses on row 1 from column 1, circles on row 2.
     std::string pet;
