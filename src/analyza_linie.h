@@ -128,7 +128,7 @@ constexpr bool vzor_sedi(LINIE linie, MASKA maska) {
 
 // Whether a pattern tests every position +1 .. +4 and wants one of them
 // empty: no line with the edge, an opponent's stone or no empty cell there
-// fits it. The scans pass such lines by (projdi_kameny), so every row of
+// fits it. The scans pass such lines by (analyza_tah.cpp), so every row of
 // every table is checked for it at compile time.
 constexpr bool chce_volno_vpredu(MASKA maska) {
     constexpr uint16_t VPREDU = pozice(1) | pozice(2) | pozice(3) | pozice(4);
