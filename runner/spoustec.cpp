@@ -5,13 +5,14 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -87,10 +88,10 @@ std::string obnov_adresar(const std::string &koren, const std::string &adresar) 
     return "";
 }
 
-// Whether every directory below the root is still a directory of its own.
-bool bez_odkazu(const std::string &koren, const std::string &adresar) {
+// Whether every directory below the root is still a directory of its own;
+// stav is then the working directory's.
+bool bez_odkazu(const std::string &koren, const std::string &adresar, struct stat &stav) {
     for (const std::string &cesta : cesty_dolu(koren, adresar)) {
-        struct stat stav;
         if (lstat(cesta.c_str(), &stav) != 0 || !S_ISDIR(stav.st_mode)) return false;
         if ((stav.st_mode & 0700) != 0700) chmod(cesta.c_str(), 0700);
     }
@@ -155,6 +156,38 @@ std::string zapis_do(int adresar_fd, const std::string &adresar, const std::stri
     return "";
 }
 
+// A file of a move, written where it stands when that is a plain file of
+// ours: regular, linked from nowhere else, readable and writable by its owner.
+// Nothing of the engine runs between its moves, so that is as safe as a new
+// file renamed over the name, and far cheaper. Anything else there (a link, a
+// FIFO, a device, a directory, a hard link, a file made unwritable) is
+// replaced as zapis_do replaces it; nothing is written before the check.
+std::string prepis(int adresar_fd, const std::string &adresar, const std::string &jmeno,
+                   std::string_view obsah) {
+    Fd fd(openat(adresar_fd, jmeno.c_str(),
+                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    struct stat stav;
+    if (fd.fd < 0 || fstat(fd.fd, &stav) != 0 || !S_ISREG(stav.st_mode) || stav.st_nlink != 1 ||
+        (stav.st_mode & 07600) != 0600)
+        return zapis_do(adresar_fd, adresar, jmeno, obsah, true);
+    bool zapsano = true;
+    for (size_t hotovo = 0; zapsano && hotovo < obsah.size();) {
+        const ssize_t n =
+            pwrite(fd.fd, obsah.data() + hotovo, obsah.size() - hotovo, static_cast<off_t>(hotovo));
+        if (n < 0 && errno == EINTR) continue;
+        zapsano = n > 0;
+        if (zapsano) hotovo += static_cast<size_t>(n);
+    }
+    if (zapsano && static_cast<uintmax_t>(stav.st_size) > obsah.size())
+        zapsano = ftruncate(fd.fd, static_cast<off_t>(obsah.size())) == 0;
+    int cislo = errno;
+    const int zavreno = close(fd.fd);
+    fd.fd = -1;
+    if (zapsano && zavreno != 0) cislo = errno;
+    if (!zapsano || zavreno != 0) return chyba_cesty("write", adresar + "/" + jmeno, cislo);
+    return "";
+}
+
 const char *druh_souboru(mode_t druh) {
     if (S_ISDIR(druh)) return "is a directory";
     if (S_ISFIFO(druh)) return "is a FIFO";
@@ -188,7 +221,8 @@ Precteny precti_soubor(int adresar_fd, const char *jmeno, size_t mez) {
     precteny.obsah.resize(mez + 1);
     size_t mame = 0;
     while (mame < mez + 1) {
-        const ssize_t n = read(fd.fd, precteny.obsah.data() + mame, mez + 1 - mame);
+        const size_t chci = mez + 1 - mame;
+        const ssize_t n = read(fd.fd, precteny.obsah.data() + mame, chci);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             precteny.stav = Precteny::VADNY;
@@ -198,30 +232,111 @@ Precteny precti_soubor(int adresar_fd, const char *jmeno, size_t mez) {
         }
         if (n == 0) break;
         mame += static_cast<size_t>(n);
+        // A regular file read short is read to its end.
+        if (static_cast<size_t>(n) < chci) break;
     }
     precteny.delsi = mame > mez;
     precteny.obsah.resize(std::min(mame, mez));
     return precteny;
 }
 
-// Keeps the first bytes of what the engine prints, counts the rest.
-void precti_vystup(int &roura, Vysledek &vysledek, size_t mez) {
+// Keeps the first bytes of what the engine prints, counts the rest; reads
+// what the pipe holds now (our own end for writing keeps it open), and at
+// most 1 MB a call, so that a process that never stops printing cannot keep
+// the caller from its limit.
+void precti_vystup(int roura, Vysledek &vysledek, size_t mez) {
     char blok[65536];
-    for (;;) {
+    for (int bloku = 0; bloku < 16; ++bloku) {
         const ssize_t n = read(roura, blok, sizeof blok);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return;
-        if (n <= 0) {
-            close(roura);
-            roura = -1;
-            return;
-        }
+        if (n <= 0) return;
         vysledek.delka_vystupu += static_cast<size_t>(n);
         if (vysledek.vystup.size() < mez)
             vysledek.vystup.append(blok,
                                    std::min(static_cast<size_t>(n), mez - vysledek.vystup.size()));
         if (static_cast<size_t>(n) < sizeof blok) return;
     }
+}
+
+// A descriptor moved above the three standard streams, which a caller
+// started without them could otherwise lend it; -1 on failure.
+int nad_standardni(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int vys = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return vys;
+}
+
+// The engine's standard input, opened once.
+int dev_null() {
+    static const int fd = nad_standardni(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return fd;
+}
+
+// What the engine's process does between its start and the exec. It runs in
+// our memory, on a stack of ours, while the starting thread waits (as
+// posix_spawn does, but with no memory mapped and unmapped for every start,
+// which stalls every other thread of a busy manager): system calls only.
+struct Start {
+    const char *program;
+    char **argv;
+    int adresar, nula, vystup;
+    int chyba; // errno of a start that failed
+};
+
+// The kernel's struct sigaction, for a disposition set without the C library.
+struct Dispozice {
+    void (*obsluha)(int);
+    unsigned long priznaky;
+    void (*navrat)();
+    uint64_t maska;
+};
+
+__attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
+    Start &start = *static_cast<Start *>(data);
+    // Every signal back to its default: the engine starts clean, and no
+    // handler of ours can run in this copy of us, which shares our memory.
+    const Dispozice vychozi{SIG_DFL, 0, nullptr, 0};
+    for (int s = 1; s <= 64; ++s)
+        if (s != SIGKILL && s != SIGSTOP)
+            syscall(SYS_rt_sigaction, s, &vychozi, nullptr, sizeof vychozi.maska);
+    if (setpgid(0, 0) != 0 || fchdir(start.adresar) != 0 || dup2(start.nula, 0) != 0 ||
+        dup2(start.vystup, 1) != 1 || dup2(start.vystup, 2) != 2) {
+        start.chyba = errno;
+        _exit(127);
+    }
+    // Whatever a library of the caller left open without close-on-exec.
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+        for (int fd = 3; fd < 65536; ++fd) close(fd);
+    const uint64_t zadne = 0;
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &zadne, nullptr, sizeof zadne);
+    execve(start.program, start.argv, environ);
+    start.chyba = errno;
+    _exit(127);
+}
+
+// Starts the engine's process: its pid, or -1 with errno; start.chyba tells
+// a start that failed in the new process (the pid is then to be reaped).
+// pidfd gets a process descriptor where the kernel gives one.
+pid_t spust(Start &start, int &pidfd) {
+    // Its stack, used only while this thread waits for its exec.
+    alignas(64) char zasobnik[32768];
+    // All signals blocked in this thread, so that none is handled on the new
+    // process's stack before it has reset them.
+    const uint64_t vsechny = ~uint64_t{0};
+    uint64_t predtim = 0;
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &vsechny, &predtim, sizeof vsechny);
+    pidfd = -1;
+    pid_t pid = clone(zacni, zasobnik + sizeof zasobnik,
+                      CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &start, &pidfd);
+    if (pid < 0 && errno == EINVAL) {
+        pidfd = -1;
+        pid = clone(zacni, zasobnik + sizeof zasobnik, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    }
+    const int cislo = errno;
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &predtim, nullptr, sizeof predtim);
+    errno = cislo;
+    return pid;
 }
 
 bool je_pripraven(int fd) {
@@ -365,13 +480,13 @@ Vysledek spust_tah(const Zadani &zadani) {
         return vysledek;
     }
     Fd adresar(open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (adresar.fd < 0) {
+    struct stat puvodni;
+    if (adresar.fd < 0 || fstat(adresar.fd, &puvodni) != 0) {
         vysledek.duvod = chyba_cesty("open", zadani.adresar, errno);
         return vysledek;
     }
     for (const Soubor &soubor : zadani.soubory) {
-        if (std::string chyba =
-                zapis_do(adresar.fd, zadani.adresar, soubor.jmeno, soubor.obsah, true);
+        if (std::string chyba = prepis(adresar.fd, zadani.adresar, soubor.jmeno, soubor.obsah);
             !chyba.empty()) {
             vysledek.duvod = chyba;
             return vysledek;
@@ -389,49 +504,43 @@ Vysledek spust_tah(const Zadani &zadani) {
         }
         program = std::string(kde) + "/" + program;
     }
+    const int nula = dev_null();
+    if (nula < 0) {
+        vysledek.duvod = std::string("cannot open /dev/null: ") + std::strerror(errno);
+        return vysledek;
+    }
+    // Our end of the output stays open for writing too, so that the pipe only
+    // wakes us when the engine prints, never when it closes it: the end of
+    // its process alone ends the wait.
     int roura[2];
     if (pipe2(roura, O_CLOEXEC) != 0) {
         vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
         return vysledek;
     }
-    Fd cteni(roura[0]), zapis(roura[1]);
+    Fd cteni(nad_standardni(roura[0])), zapis(nad_standardni(roura[1]));
+    if (cteni.fd < 0 || zapis.fd < 0 || fcntl(cteni.fd, F_SETFL, O_NONBLOCK) != 0) {
+        vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return vysledek;
+    }
 
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_addfchdir_np(&akce, adresar.fd);
-    posix_spawn_file_actions_addopen(&akce, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&akce, zapis.fd, 1);
-    posix_spawn_file_actions_adddup2(&akce, zapis.fd, 2);
-    // Whatever a library of the caller left open without close-on-exec.
-    posix_spawn_file_actions_addclosefrom_np(&akce, 3);
-    posix_spawnattr_t vlastnosti;
-    posix_spawnattr_init(&vlastnosti);
-    sigset_t zadne, vsechny;
-    sigemptyset(&zadne);
-    sigfillset(&vsechny);
-    posix_spawnattr_setflags(&vlastnosti, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&vlastnosti, 0);
-    posix_spawnattr_setsigmask(&vlastnosti, &zadne);
-    posix_spawnattr_setsigdefault(&vlastnosti, &vsechny);
     char *argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
+    Start start{program.c_str(), argv, adresar.fd, nula, zapis.fd, 0};
+    int pidfd = -1;
     const auto zacatek = Hodiny::now();
-    const int chyba = posix_spawn(&pid, program.c_str(), &akce, &vlastnosti, argv, environ);
-    posix_spawn_file_actions_destroy(&akce);
-    posix_spawnattr_destroy(&vlastnosti);
-    zapis.zavri();
-    if (chyba != 0) {
+    const pid_t pid = spust(start, pidfd);
+    Fd proces(pidfd);
+    if (pid < 0 || start.chyba != 0) {
         vysledek.konec = Vysledek::NESPUSTEN;
-        vysledek.duvod = std::strerror(chyba);
+        vysledek.duvod = std::strerror(pid < 0 ? errno : start.chyba);
+        if (pid > 0)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
         return vysledek;
     }
 
     // Wait for the end, the limit or the caller, reading the output meanwhile.
     // A process descriptor tells the end without polling; kernels without it
     // get a short sleep instead.
-    Fd proces(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
-    fcntl(cteni.fd, F_SETFL, O_NONBLOCK);
     const auto konec_limitu = zacatek + std::chrono::milliseconds(std::max(zadani.limit_ms, 1L));
     Hodiny::time_point konec = zacatek;
     bool skoncil = false, preruseno = false;
@@ -443,7 +552,7 @@ Vysledek spust_tah(const Zadani &zadani) {
         const int zaznam =
             poll(cekani, 3, proces.fd >= 0 ? static_cast<int>(std::min(zbyva, 86400000L)) : 1);
         if (zaznam < 0 && errno != EINTR) break;
-        if (cteni.fd >= 0 && (cekani[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        if (cekani[1].revents & (POLLIN | POLLHUP | POLLERR))
             precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
         if (cekani[2].revents & (POLLIN | POLLHUP | POLLERR)) {
             preruseno = true;
@@ -461,23 +570,17 @@ Vysledek spust_tah(const Zadani &zadani) {
     }
     if (!skoncil) konec = Hodiny::now();
     // The whole group goes, finished or not; the leader is still unreaped, so
-    // its number cannot have passed to another group meanwhile.
+    // its number cannot have passed to another group meanwhile. One still
+    // running may have left the group.
     kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
+    if (!skoncil) kill(pid, SIGKILL);
     int stav = 0;
     while (waitpid(pid, &stav, 0) < 0 && errno == EINTR) {
     }
     vysledek.us = std::chrono::duration_cast<std::chrono::microseconds>(konec - zacatek).count();
-    // What the group printed before it died; a process that left the group
-    // may hold the pipe open, so the reading is bounded in time too.
-    const auto konec_cteni = Hodiny::now() + std::chrono::milliseconds(200);
-    while (cteni.fd >= 0) {
-        const long zbyva = zbyva_ms(konec_cteni);
-        if (zbyva == 0) break;
-        pollfd cekani{cteni.fd, POLLIN, 0};
-        if (poll(&cekani, 1, static_cast<int>(zbyva)) < 0 && errno != EINTR) break;
-        if (cekani.revents) precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
-    }
+    // What the group printed before it died. A process that left the group
+    // may still hold the pipe: only what is there now is read.
+    precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
     if (preruseno) {
         vysledek.konec = Vysledek::PRERUSEN;
         return vysledek;
@@ -492,10 +595,15 @@ Vysledek spust_tah(const Zadani &zadani) {
         vysledek.kod = WEXITSTATUS(stav);
     }
 
-    // The engine may have removed, replaced or locked its directory.
-    adresar.zavri();
-    if (bez_odkazu(zadani.koren, zadani.adresar))
+    // The engine may have removed, replaced or locked its directory: it is
+    // read only where it still stands below the root, as a directory.
+    struct stat ted;
+    if (!bez_odkazu(zadani.koren, zadani.adresar, ted)) {
+        adresar.zavri();
+    } else if (ted.st_dev != puvodni.st_dev || ted.st_ino != puvodni.st_ino) {
+        adresar.zavri();
         adresar.fd = open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (adresar.fd < 0) {
         Precteny pryc;
         pryc.stav = Precteny::VADNY;

@@ -6,7 +6,10 @@
 #include "spoustec.h"
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +199,96 @@ TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {
     }
 }
 
+TEST(Runner, TheFilesOfAMoveReplaceWhatTheEngineLeftAndNeverWriteThroughIt) {
+    Adresar adresar;
+    const std::string venku = adresar.soubor("outside");
+    zapis_soubor(venku, "keep me");
+    const std::string dir = adresar.soubor("work");
+    const std::vector<std::string> jmena = {"PLOCHA.dat", "tah.dat", "TIMEOUTS.DAT", "INFO.DAT",
+                                            "MSG.DAT"};
+    spoustec::Zadani zadani;
+    zadani.program =
+        skript(adresar, "reads", "cat PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT");
+    zadani.adresar = dir;
+    for (const std::string &jmeno : jmena) zadani.soubory.push_back({jmeno, jmeno + ";"});
+    const std::string vsechno = "PLOCHA.dat;tah.dat;TIMEOUTS.DAT;INFO.DAT;MSG.DAT;";
+    // What an engine may leave at each of the five names after its move.
+    const std::vector<std::pair<std::string, std::function<void(const std::string &)>>> prekazky = {
+        {"the files of the last move", [](const std::string &) {}},
+        {"a longer file", [](const std::string &c) { zapis_soubor(c, std::string(5000, 'o')); }},
+        {"a hard link to a file outside",
+         [&](const std::string &c) {
+             fs::remove(c);
+             fs::create_hard_link(venku, c);
+         }},
+        {"a link outside",
+         [&](const std::string &c) {
+             fs::remove(c);
+             fs::create_symlink(venku, c);
+         }},
+        {"a FIFO",
+         [](const std::string &c) {
+             fs::remove(c);
+             ASSERT_EQ(mkfifo(c.c_str(), 0600), 0);
+         }},
+        {"a directory",
+         [](const std::string &c) {
+             fs::remove(c);
+             fs::create_directories(c + "/deep");
+             zapis_soubor(c + "/deep/f", "x");
+         }},
+        {"a file its owner cannot write", [](const std::string &c) { chmod(c.c_str(), 0400); }},
+        {"a set-user-ID file", [](const std::string &c) { chmod(c.c_str(), 04755); }},
+    };
+    for (const auto &[popis, postav] : prekazky) {
+        SCOPED_TRACE(popis);
+        ASSERT_EQ(spoustec::spust_tah(zadani).konec, spoustec::Vysledek::SKONCIL);
+        for (const std::string &jmeno : jmena) postav(dir + "/" + jmeno);
+        const spoustec::Vysledek v = spoustec::spust_tah(zadani);
+        ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+        EXPECT_EQ(v.vystup, vsechno);
+        EXPECT_EQ(precti_soubor(venku), "keep me");
+        EXPECT_EQ(fs::hard_link_count(venku), 1u);
+        for (const std::string &jmeno : jmena) {
+            struct stat stav;
+            ASSERT_EQ(lstat((dir + "/" + jmeno).c_str(), &stav), 0) << jmeno;
+            EXPECT_TRUE(S_ISREG(stav.st_mode)) << jmeno;
+            EXPECT_EQ(stav.st_nlink, 1u) << jmeno;
+            EXPECT_EQ(stav.st_mode & 07600, 0600u) << jmeno;
+        }
+    }
+    // Nothing but the five files is left.
+    std::vector<std::string> zbylo;
+    for (const auto &polozka : fs::directory_iterator(dir))
+        zbylo.push_back(polozka.path().filename().string());
+    std::sort(zbylo.begin(), zbylo.end());
+    EXPECT_EQ(zbylo, (std::vector<std::string>{"INFO.DAT", "MSG.DAT", "PLOCHA.dat", "TIMEOUTS.DAT",
+                                               "tah.dat"}));
+}
+
+TEST(Runner, AnEngineStartsWithNoSignalBlockedOrIgnoredWhateverTheCallerDoes) {
+    Adresar adresar;
+    spoustec::Zadani zadani;
+    zadani.program = skript(adresar, "signals", "exec grep '^Sig[BI]' /proc/self/status");
+    zadani.adresar = adresar.soubor("work");
+    // Ignored, handled and blocked in the caller, as managers and brains do.
+    const auto puvodni_pipe = std::signal(SIGPIPE, SIG_IGN);
+    const auto puvodni_int = std::signal(SIGINT, SIG_IGN);
+    const auto puvodni_usr1 = std::signal(SIGUSR1, [](int) {});
+    sigset_t blokovane, predtim;
+    sigemptyset(&blokovane);
+    sigaddset(&blokovane, SIGTERM);
+    sigaddset(&blokovane, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &blokovane, &predtim);
+    const spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    pthread_sigmask(SIG_SETMASK, &predtim, nullptr);
+    std::signal(SIGPIPE, puvodni_pipe);
+    std::signal(SIGINT, puvodni_int);
+    std::signal(SIGUSR1, puvodni_usr1);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.vystup, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 TEST(Runner, WhatIsKeptOfOutputAndFilesIsBounded) {
     Adresar adresar;
     spoustec::Zadani zadani;
@@ -213,6 +306,39 @@ TEST(Runner, WhatIsKeptOfOutputAndFilesIsBounded) {
     EXPECT_TRUE(v.zprava.delsi);
     EXPECT_EQ(v.tah.obsah, "1,1");
     EXPECT_FALSE(v.tah.delsi);
+}
+
+TEST(Runner, OutputThatNeverEndsOrOutlivesTheGroupDoesNotHoldTheMove) {
+    Adresar adresar;
+    spoustec::Zadani zadani;
+    zadani.adresar = adresar.soubor("work");
+    zadani.mez_vystupu = 10;
+    // Printing without end: the limit still holds.
+    zadani.program = skript(adresar, "endless", "exec yes");
+    zadani.limit_ms = 300;
+    auto zacatek = std::chrono::steady_clock::now();
+    spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(2));
+    EXPECT_EQ(v.konec, spoustec::Vysledek::CAS);
+    EXPECT_EQ(v.vystup, "y\ny\ny\ny\ny\n");
+    EXPECT_GT(v.delka_vystupu, 10u);
+    // A process that left the group keeps the output open after the move.
+    const std::string pid = adresar.soubor("escaped.pid");
+    zadani.program = skript(adresar, "escapes",
+                            "setsid sh -c 'echo $$ > " + pid + ".part; mv " + pid + ".part " + pid +
+                                "; exec sleep 5' &\nuntil [ -s " + pid +
+                                " ]; do sleep 0.01; done; echo left; printf 1,1 > tah.dat");
+    zadani.limit_ms = 10000;
+    zacatek = std::chrono::steady_clock::now();
+    v = spoustec::spust_tah(zadani);
+    const auto trvani = std::chrono::steady_clock::now() - zacatek;
+    const int unikly = std::atoi(precti_soubor(pid).c_str());
+    if (unikly > 0) kill(unikly, SIGKILL);
+    ASSERT_GT(unikly, 0);
+    EXPECT_LT(trvani, std::chrono::seconds(2));
+    EXPECT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.vystup, "left\n");
+    EXPECT_EQ(v.tah.obsah, "1,1");
 }
 
 TEST(Runner, AnEngineThatCannotStartAndAStopRequestAreToldApart) {
