@@ -3,7 +3,9 @@
 // Shared by the game manager and the pipe-protocol bridge (POSIX, Linux).
 //
 // A move: the working directory is made (again, when the engine removed or
-// replaced it), the files are written into it, the engine is started there
+// replaced it), the files are written into it (a file of the last move that
+// is still a plain one of ours in place, anything else the engine left at
+// the name replaced, never followed), the engine is started there
 // in a process group of its own, with standard input from /dev/null and no
 // descriptor but its three standard streams, and waited for at most the
 // limit; then its whole group is killed, finished or not. Its standard output
