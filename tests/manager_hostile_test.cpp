@@ -184,6 +184,30 @@ TEST_F(AttackedManager, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged)
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
+TEST_F(AttackedManager, HardLinksInPlaceOfTheFilesAreReplacedNotWrittenThrough) {
+    // The manager rewrites a file of the last move in place: a hard link to
+    // a file of the engine's choice, its own or the opponent's, must not be.
+    const std::string obet = adresar_.soubor("victim");
+    zapis_soubor(obet, "precious\n");
+    const std::string zly =
+        engine("linker", "'" + gm_ +
+                             "'\n"
+                             "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do ln -f '" +
+                             obet +
+                             "' $f; done\n"
+                             "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
+                             "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                             "    ln -f '" +
+                             obet + "' \"$d$f\"; done; done");
+    const std::string slozka = adresar_.soubor("records");
+    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
+    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_EQ(precti_soubor(obet), "precious\n");
+    ASSERT_EQ(zaznamy(slozka).size(), 2u);
+    for (const std::string &jmeno : zaznamy(slozka))
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+}
+
 TEST_F(AttackedManager, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
     const std::string venku = adresar_.soubor("outside");
     fs::create_directory(venku);
