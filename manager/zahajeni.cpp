@@ -73,12 +73,11 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
         std::istringstream vstup(text);
         for (std::string radek; std::getline(vstup, radek);) {
             if (!radek.empty() && radek.back() == '\r') radek.pop_back();
-            radky.push_back(radek);
+            radky.push_back(radek.substr(0, radek.find('#')));
         }
     }
     const auto prazdny = [](const std::string &radek) {
-        const size_t prvni = radek.find_first_not_of(" \t");
-        return prvni == std::string::npos || radek[prvni] == '#';
+        return radek.find_first_not_of(" \t") == std::string::npos;
     };
     // A one-move line is read as the file's first line that decides is.
     Zapis vychozi = Zapis::BUNKY;

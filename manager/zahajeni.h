@@ -14,8 +14,8 @@ using Zahajeni = std::vector<Pole>;
 // k random stones near the centre, none of them making a five.
 Zahajeni nahodne_zahajeni(int k, uint64_t seminko);
 
-// One opening a line, the stones in the order played (crosses first); blank
-// lines and lines starting with # are skipped. A line is written either as
+// One opening a line, the stones in the order played (crosses first); a #
+// begins a comment to the end of its line, and blank lines are skipped. A line is written either as
 // cells, x,y pairs separated by blanks ("10,10 11,9"), or as the tournament
 // judge writes openings: dx,dy offsets from the cell 10,10, every number
 // after a comma and blanks anywhere ("0,0, 1,-1" is the same opening). The
@@ -27,5 +27,9 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko);
 std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno);
 // The same, read from a file.
 std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor);
+
+// The text of openings/balanced-20.txt, built in: the default openings of
+// tournaments (how they were chosen is in the file and tools/make-openings).
+const char *vychozi_sada();
 
 } // namespace zapas

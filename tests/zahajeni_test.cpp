@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using zapas::Zahajeni;
@@ -39,6 +43,7 @@ TEST(Openings, TheJudgesOffsetsFromTheCentreAndPlainCellsAreToldApartByTheirShap
         // A negative number is an offset, and tells for the file.
         {"3,4\n-1,0\n", {{{13, 14}}, {{9, 10}}}},
         {"9,-10\n", {{{19, 0}}}},
+        {"0,0, 1,1  # a comment\n2,2 3,3# another\n", {{{10, 10}, {11, 11}}, {{2, 2}, {3, 3}}}},
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.text);
@@ -60,6 +65,23 @@ TEST(Openings, FaultsInTheJudgesFormatNameTheLine) {
     EXPECT_EQ(chyba("0,0,, 1,1\n"), "f:1: \"0,0,,\" is not a move such as 10,10");
     EXPECT_EQ(chyba("0,0, 1,1,\n"), "f:1: \"0,0,\" is not a move such as 10,10");
     EXPECT_EQ(chyba("# only\n"), "f: holds no opening");
+}
+
+TEST(Openings, TheBuiltInSuiteIsTheShippedFileOfTwentyFourStoneOpenings) {
+    std::ifstream soubor(GOMOKU_SADA, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(soubor), {}};
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(zapas::vychozi_sada(), text);
+    const std::vector<Zahajeni> sada = zapas::precti_zahajeni(text, "suite");
+    ASSERT_EQ(sada.size(), 20u);
+    for (const Zahajeni &z : sada) {
+        ASSERT_EQ(z.size(), 4u);
+        for (const zapas::Pole p : z) { // near the centre: columns and rows 7 to 13
+            EXPECT_GE(std::min(p.x, p.y), 7);
+            EXPECT_LE(std::max(p.x, p.y), 13);
+        }
+        EXPECT_EQ(std::count(sada.begin(), sada.end(), z), 1);
+    }
 }
 
 } // namespace
