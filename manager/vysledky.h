@@ -1,0 +1,76 @@
+// The results of a series for scripts, organisers and later runs.
+//
+// In a --save folder every game of a tournament leaves two files named after
+// its place in the schedule: "game-0007.psq", the record for viewers, and
+// "game-0007.json", the same game with what the record cannot hold (the
+// engines' places in the schedule, the opening, why the loser lost). The
+// .json is written last, each file whole or not at all, so a game counts as
+// played when its .json is there. "series.json" says which series the
+// folder belongs to (the engines, the kind, the games per pairing, the
+// openings); every share of a series writes the same one, which is how
+// --merge and --resume know that records belong together.
+#pragma once
+
+#include "turnaj.h"
+#include "zahajeni.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+// What fixes a series: the same command gives the same one.
+struct Serie {
+    std::vector<std::string> enginy; // the engines' names, in the command's order
+    DruhTurnaje druh = DruhTurnaje::KAZDY_S_KAZDYM;
+    int her_na_dvojici = 2;
+    std::vector<Zahajeni> zahajeni; // opening k of every pairing
+    bool presne_pet = false;
+    bool operator==(const Serie &jina) const;
+};
+
+nlohmann::json json_serie(const Serie &serie);
+Serie serie_z_json(const nlohmann::json &json); // throws std::runtime_error
+
+// "game-0007.psq" and "game-0007.json" for the game at schedule position 6.
+std::string jmeno_zaznamu(int poradi, const char *pripona = ".psq");
+
+nlohmann::json json_hry(const Odehrana &hra);
+Odehrana hra_z_json(const nlohmann::json &json); // throws std::runtime_error
+
+// Writes "series.json" into the folder, or checks that the one there is the
+// same series. Throws std::runtime_error when it is another series or
+// cannot be written.
+void zapis_serii(const std::string &slozka, const Serie &serie);
+Serie nacti_serii(const std::string &slozka); // throws std::runtime_error
+
+// Writes the game's .json into the folder (after its .psq), whole.
+void uloz_hru(const std::string &slozka, const Odehrana &hra);
+
+// The games of the series found in the folder, by schedule position. Each
+// must match its place in the schedule. Throws std::runtime_error naming
+// the file of the first fault.
+std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie);
+
+// The results of the games played so far as one document: the series, each
+// engine's sums and rating, the crosstable, every game, and the test's
+// verdict when there is one.
+struct Souhrn {
+    Serie serie;
+    std::vector<Odehrana> hry; // in schedule order
+    std::optional<std::pair<Sprt, VerdiktSprt>> sprt;
+    int her_celkem = 0; // games in the schedule (or the share) asked for
+};
+std::string json_souhrnu(const Souhrn &souhrn);
+// A page with the table, the ratings and the crosstable, and every game
+// linked to its record (records at the link's relative path, "" for none).
+std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu);
+
+// Writes text into the file whole (a temporary file beside it, renamed).
+// Throws std::runtime_error saying what failed.
+void zapis_cely(const std::string &cesta, const std::string &text);
+
+} // namespace zapas
