@@ -4,8 +4,8 @@
 // its place in the schedule: "game-0007.psq", the record for viewers, and
 // "game-0007.json", the same game with what the record cannot hold (the
 // engines' places in the schedule, the opening, why the loser lost). The
-// .json is written last, each file whole or not at all, so a game counts as
-// played when its .json is there. "series.json" says which series the
+// .json is written first, each file whole or not at all: a game counts as
+// played when its .json is there, and its record can be made again from it. "series.json" says which series the
 // folder belongs to (the engines, the kind, the games per pairing, the
 // openings); every share of a series writes the same one, which is how
 // --merge and --resume know that records belong together.

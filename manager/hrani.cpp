@@ -1,0 +1,150 @@
+#include "hrani.h"
+
+#include "zaznam.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+// The schedule of the share.
+std::vector<Partie> moje_partie(const ZadaniSerie &z) {
+    std::vector<Partie> vsechny =
+        rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
+    std::vector<Partie> moje;
+    for (const Partie &p : vsechny)
+        if (v_dilu(p, z.dil)) moje.push_back(p);
+    return moje;
+}
+
+// A scratch directory of one game, removed at the end unless kept.
+struct AdresarHry {
+    fs::path cesta;
+    bool nechat;
+    AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
+        std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
+        if (mkdtemp(vzor.data()) == nullptr)
+            throw std::runtime_error("cannot make a working directory in " + kde + ": " +
+                                     std::strerror(errno));
+        cesta = vzor;
+    }
+    ~AdresarHry() {
+        std::error_code chyba;
+        if (!nechat) fs::remove_all(cesta, chyba);
+    }
+};
+
+} // namespace
+
+void priprav_slozku(const ZadaniSerie &z) {
+    if (z.ulozit.empty()) return;
+    zapis_serii(z.ulozit, z.serie);
+    if (z.pokracovat) return;
+    const std::vector<Odehrana> ulozene = nacti_hry(z.ulozit, z.serie);
+    for (const Odehrana &o : ulozene)
+        if (v_dilu(o.partie, z.dil))
+            throw std::runtime_error(z.ulozit + " already holds games of this series (" +
+                                     jmeno_zaznamu(o.partie.poradi, ".json") +
+                                     "): --resume plays the rest, or use another folder");
+}
+
+VysledekSerie odehraj(const ZadaniSerie &z) {
+    VysledekSerie vysledek;
+    const std::vector<Partie> partie = moje_partie(z);
+    vysledek.naplanovano = static_cast<int>(partie.size());
+
+    // What is saved already counts, and is not played again.
+    std::map<int, Odehrana> hotove;
+    if (!z.ulozit.empty() && z.pokracovat)
+        for (Odehrana &o : nacti_hry(z.ulozit, z.serie))
+            if (v_dilu(o.partie, z.dil)) {
+                // The record goes after its .json: one may be missing.
+                const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.partie.poradi);
+                std::error_code chyba;
+                if (!fs::exists(zaznam, chyba)) uloz_psq(o.hra, zaznam);
+                hotove.emplace(o.partie.poradi, std::move(o));
+            }
+    std::vector<Partie> zbyva;
+    for (const Partie &p : partie)
+        if (!hotove.count(p.poradi)) zbyva.push_back(p);
+
+    std::mutex zamek;
+    std::atomic<size_t> dalsi{0};
+    std::atomic<bool> rozhodnuto{false};
+    const auto serazene = [&] {
+        std::vector<Odehrana> hry;
+        for (const auto &[p, o] : hotove) hry.push_back(o);
+        return hry;
+    };
+    const auto zkus_sprt = [&] {
+        if (!z.sprt) return;
+        vysledek.verdikt = sprt(*z.sprt, dvojice(serazene()));
+        if (vysledek.verdikt->stav != VerdiktSprt::POKRACUJ) rozhodnuto = true;
+    };
+    zkus_sprt();
+    const auto pracovnik = [&] {
+        for (size_t i;
+             !rozhodnuto && !(z.zastavit && *z.zastavit) && (i = dalsi++) < zbyva.size();) {
+            try {
+                const Partie &p = zbyva[i];
+                AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
+                auto krizky = z.novy_hrac(p.krizky, adresar.cesta / "x");
+                auto kolecka = z.novy_hrac(p.kolecka, adresar.cesta / "o");
+                Hrac *hraci[2] = {krizky.get(), kolecka.get()};
+                const Zahajeni &zahajeni =
+                    z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
+                Odehrana o{p, hraj(hraci, zahajeni, z.nastaveni)};
+                krizky.reset(), kolecka.reset(); // a brain's end is part of its game
+                if (!z.ulozit.empty()) {
+                    uloz_hru(z.ulozit, o);
+                    uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(p.poradi));
+                }
+                std::lock_guard<std::mutex> drzim(zamek);
+                hotove.emplace(p.poradi, std::move(o));
+                zkus_sprt();
+                if (z.prubeh) z.prubeh(serazene(), vysledek.naplanovano);
+            } catch (const std::exception &e) {
+                std::lock_guard<std::mutex> drzim(zamek);
+                if (vysledek.chyba.empty()) vysledek.chyba = e.what();
+                dalsi = zbyva.size();
+            }
+        }
+    };
+    std::vector<std::thread> vlakna;
+    for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
+    for (std::thread &vlakno : vlakna) vlakno.join();
+    vysledek.hry = serazene();
+    if (z.sprt) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
+    return vysledek;
+}
+
+std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie) {
+    std::map<int, std::pair<Odehrana, std::string>> hry;
+    for (size_t i = 0; i < slozky.size(); ++i) {
+        const Serie tato = nacti_serii(slozky[i]);
+        if (i == 0)
+            serie = tato;
+        else if (!(tato == serie))
+            throw std::runtime_error(slozky[i] + " holds another series than " + slozky[0]);
+        for (Odehrana &o : nacti_hry(slozky[i], serie)) {
+            const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozky[i]);
+            if (!nova && json_hry(kde->second.first) != json_hry(o))
+                throw std::runtime_error(jmeno_zaznamu(o.partie.poradi, ".json") + " differs in " +
+                                         kde->second.second + " and " + slozky[i]);
+        }
+    }
+    std::vector<Odehrana> vysledek;
+    for (auto &[p, o] : hry) vysledek.push_back(std::move(o.first));
+    return vysledek;
+}
+
+} // namespace zapas

@@ -1,0 +1,59 @@
+// Playing a series or a tournament: the games of the schedule (or of one
+// share of it) spread over worker threads, each game with new players in
+// its own directories; records saved as the games end; games already saved
+// skipped on --resume; the sequential test stopping the series once it
+// decides.
+#pragma once
+
+#include "vysledky.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+// Makes the player of engine i for one game, with adresar its working directory.
+using NovyHrac =
+    std::function<std::unique_ptr<Hrac>(int engine, const std::filesystem::path &adresar)>;
+
+struct ZadaniSerie {
+    Serie serie;
+    Nastaveni nastaveni;
+    NovyHrac novy_hrac;
+    int uloh = 1;             // games at once
+    Dil dil;                  // the share of the schedule to play
+    std::string ulozit;       // the records' folder, or ""
+    bool pokracovat = false;  // --resume: games saved there are not played again
+    std::optional<Sprt> sprt; // stop once the test decides (two engines)
+    std::string pracovni;     // where the games' working directories go
+    // Called under a lock after every game, for the progress line.
+    std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
+    // Turns true when the series must stop (a signal): no new game starts.
+    const std::atomic<bool> *zastavit = nullptr;
+};
+
+struct VysledekSerie {
+    std::vector<Odehrana> hry; // the games played and those found saved, in schedule order
+    int naplanovano = 0;       // games in the share
+    std::optional<VerdiktSprt> verdikt;
+    std::string chyba; // the manager's own failure that ended the series, if any
+};
+
+// Checks the records' folder before any game (throws std::runtime_error):
+// it holds no series or this one, and without pokracovat none of the games
+// of this share is saved there yet.
+void priprav_slozku(const ZadaniSerie &zadani);
+
+VysledekSerie odehraj(const ZadaniSerie &zadani);
+
+// The games saved in the folders (the shares of one series) as one list, in
+// schedule order, and the series into serie. Throws std::runtime_error when
+// the folders hold different series, or one game twice with two results.
+std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie);
+
+} // namespace zapas
