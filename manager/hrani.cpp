@@ -45,15 +45,15 @@ struct AdresarHry {
 
 } // namespace
 
-void priprav_slozku(const ZadaniSerie &z) {
+void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
-    zapis_serii(z.ulozit, z.serie);
+    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie);
     if (z.pokracovat) return;
-    const std::vector<Odehrana> ulozene = nacti_hry(z.ulozit, z.serie);
+    const std::vector<Odehrana> ulozene = nacti_hry(z.ulozit, z.serie, z.prvni_zaznam);
     for (const Odehrana &o : ulozene)
         if (v_dilu(o.partie, z.dil))
             throw std::runtime_error(z.ulozit + " already holds games of this series (" +
-                                     jmeno_zaznamu(o.partie.poradi, ".json") +
+                                     jmeno_zaznamu(o.zaznam, ".json") +
                                      "): --resume plays the rest, or use another folder");
 }
 
@@ -65,10 +65,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     // What is saved already counts, and is not played again.
     std::map<int, Odehrana> hotove;
     if (!z.ulozit.empty() && z.pokracovat)
-        for (Odehrana &o : nacti_hry(z.ulozit, z.serie))
+        for (Odehrana &o : nacti_hry(z.ulozit, z.serie, z.prvni_zaznam))
             if (v_dilu(o.partie, z.dil)) {
                 // The record goes after its .json: one may be missing.
-                const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.partie.poradi);
+                const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
                 std::error_code chyba;
                 if (!fs::exists(zaznam, chyba)) uloz_psq(o.hra, zaznam);
                 hotove.emplace(o.partie.poradi, std::move(o));
@@ -105,8 +105,9 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 Odehrana o{p, hraj(hraci, zahajeni, z.nastaveni)};
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
                 if (!z.ulozit.empty()) {
+                    o.zaznam = z.prvni_zaznam + p.poradi;
                     uloz_hru(z.ulozit, o);
-                    uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(p.poradi));
+                    uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam));
                 }
                 std::lock_guard<std::mutex> drzim(zamek);
                 hotove.emplace(p.poradi, std::move(o));
@@ -130,16 +131,21 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
 std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie) {
     std::map<int, std::pair<Odehrana, std::string>> hry;
     for (size_t i = 0; i < slozky.size(); ++i) {
-        const Serie tato = nacti_serii(slozky[i]);
+        int prvni = 1;
+        const Serie tato = nacti_serii(slozky[i], &prvni);
         if (i == 0)
             serie = tato;
         else if (!(tato == serie))
             throw std::runtime_error(slozky[i] + " holds another series than " + slozky[0]);
-        for (Odehrana &o : nacti_hry(slozky[i], serie)) {
+        for (Odehrana &o : nacti_hry(slozky[i], serie, prvni)) {
             const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozky[i]);
-            if (!nova && json_hry(kde->second.first) != json_hry(o))
-                throw std::runtime_error(jmeno_zaznamu(o.partie.poradi, ".json") + " differs in " +
-                                         kde->second.second + " and " + slozky[i]);
+            // The same game in two folders must be the same, whatever its number.
+            Odehrana a = kde->second.first, b = o;
+            a.zaznam = b.zaznam = 0;
+            if (!nova && json_hry(a) != json_hry(b))
+                throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
+                                         " of the schedule differs in " + kde->second.second +
+                                         " and " + slozky[i]);
         }
     }
     std::vector<Odehrana> vysledek;

@@ -28,6 +28,7 @@ struct ZadaniSerie {
     int uloh = 1;             // games at once
     Dil dil;                  // the share of the schedule to play
     std::string ulozit;       // the records' folder, or ""
+    int prvni_zaznam = 1;     // the number of the series' first record there
     bool pokracovat = false;  // --resume: games saved there are not played again
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
@@ -46,8 +47,8 @@ struct VysledekSerie {
 
 // Checks the records' folder before any game (throws std::runtime_error):
 // it holds no series or this one, and without pokracovat none of the games
-// of this share is saved there yet.
-void priprav_slozku(const ZadaniSerie &zadani);
+// of this share is saved there yet. Sets zadani.prvni_zaznam.
+void priprav_slozku(ZadaniSerie &zadani);
 
 VysledekSerie odehraj(const ZadaniSerie &zadani);
 

@@ -45,6 +45,7 @@ inline bool v_dilu(const Partie &partie, Dil dil) { return partie.dvojice % dil.
 struct Odehrana {
     Partie partie;
     Hra hra;
+    int zaznam = 0; // the number of its record (game-NNN.psq), 0 when not saved
 };
 
 // An engine's sums over its games.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -135,17 +136,40 @@ Serie serie_z_json(const json &j) {
     }
 }
 
-std::string jmeno_zaznamu(int poradi, const char *pripona) {
+std::string jmeno_zaznamu(int cislo, const char *pripona) {
     char jmeno[48];
-    std::snprintf(jmeno, sizeof jmeno, "game-%04d%s", poradi + 1, pripona);
+    std::snprintf(jmeno, sizeof jmeno, "game-%03d%s", cislo, pripona);
     return jmeno;
+}
+
+namespace {
+
+// NNN of game-NNN.psq or game-NNN.json (pripona ".json" for the second only), or -1.
+int cislo_zaznamu(const std::string &jmeno, const char *pripona = nullptr) {
+    const size_t tecka = jmeno.rfind('.');
+    if (jmeno.rfind("game-", 0) != 0 || tecka == std::string::npos || tecka <= 5) return -1;
+    const std::string konec = jmeno.substr(tecka);
+    if (pripona ? konec != pripona : konec != ".psq" && konec != ".json") return -1;
+    int cislo = -1;
+    const auto [kde, chyba] = std::from_chars(jmeno.data() + 5, jmeno.data() + tecka, cislo);
+    return chyba == std::errc() && kde == jmeno.data() + tecka && jmeno[5] != '-' ? cislo : -1;
+}
+
+} // namespace
+
+int dalsi_zaznam(const std::string &slozka) {
+    int posledni = 0;
+    std::error_code chyba;
+    for (const auto &polozka : fs::directory_iterator(slozka, chyba))
+        posledni = std::max(posledni, cislo_zaznamu(polozka.path().filename().string()));
+    return posledni + 1;
 }
 
 json json_hry(const Odehrana &o) {
     json tahy = json::array();
     for (const Tah &t : o.hra.tahy) tahy.push_back({t.pole.x, t.pole.y, t.ms});
     return {{"game", o.partie.poradi + 1},
-            {"record", jmeno_zaznamu(o.partie.poradi)},
+            {"record", o.zaznam > 0 ? jmeno_zaznamu(o.zaznam) : ""},
             {"crosses", o.partie.krizky},
             {"circles", o.partie.kolecka},
             {"crosses_name", o.hra.jmena[0]},
@@ -219,22 +243,36 @@ void zapis_cely(const std::string &cesta, const std::string &text) {
     }
 }
 
-void zapis_serii(const std::string &slozka, const Serie &serie) {
+int zapis_serii(const std::string &slozka, const Serie &serie) {
     const std::string cesta = (fs::path(slozka) / "series.json").string();
     std::error_code chyba;
     if (fs::exists(cesta, chyba)) {
-        if (!(nacti_serii(slozka) == serie))
+        int prvni = 1;
+        if (!(nacti_serii(slozka, &prvni) == serie))
             throw std::runtime_error(slozka + " holds records of another series (" + cesta +
                                      "): use another folder");
-        return;
+        return prvni;
     }
-    zapis_cely(cesta, text_json(json_serie(serie)));
+    const int prvni = dalsi_zaznam(slozka);
+    json j = json_serie(serie);
+    j["first_record"] = prvni;
+    zapis_cely(cesta, text_json(j));
+    return prvni;
 }
 
-Serie nacti_serii(const std::string &slozka) {
+Serie nacti_serii(const std::string &slozka, int *prvni) {
     const std::string cesta = (fs::path(slozka) / "series.json").string();
     try {
-        return serie_z_json(nacti_json(cesta));
+        const json j = nacti_json(cesta);
+        if (prvni) {
+            try {
+                *prvni = j.at("first_record").get<int>();
+            } catch (const json::exception &e) {
+                throw std::runtime_error(e.what());
+            }
+            if (*prvni < 1) throw std::runtime_error("first_record below 1");
+        }
+        return serie_z_json(j);
     } catch (const std::runtime_error &e) {
         const std::string zprava = e.what();
         throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
@@ -242,21 +280,18 @@ Serie nacti_serii(const std::string &slozka) {
 }
 
 void uloz_hru(const std::string &slozka, const Odehrana &hra) {
-    zapis_cely((fs::path(slozka) / jmeno_zaznamu(hra.partie.poradi, ".json")).string(),
+    zapis_cely((fs::path(slozka) / jmeno_zaznamu(hra.zaznam, ".json")).string(),
                text_json(json_hry(hra)));
 }
 
-std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie) {
+std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni) {
     const std::vector<Partie> rozvrh =
         rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
     std::map<int, Odehrana> hry;
     std::error_code chyba;
     for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
         const std::string jmeno = polozka.path().filename().string();
-        if (jmeno.size() < 14 || jmeno.rfind("game-", 0) != 0 ||
-            jmeno.substr(jmeno.size() - 5) != ".json" ||
-            jmeno.find_first_not_of("0123456789", 5) != jmeno.size() - 5)
-            continue;
+        if (cislo_zaznamu(jmeno, ".json") < 0) continue;
         const std::string cesta = polozka.path().string();
         Odehrana o;
         try {
@@ -266,7 +301,9 @@ std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie) {
             throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
         }
         const int p = o.partie.poradi;
-        if (jmeno != jmeno_zaznamu(p, ".json") || p < 0 || p >= static_cast<int>(rozvrh.size()))
+        o.zaznam = prvni + p;
+        if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 ||
+            p >= static_cast<int>(rozvrh.size()))
             throw std::runtime_error(cesta + ": not a game of this series");
         const Partie &mela = rozvrh[p];
         const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
@@ -388,9 +425,9 @@ std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"
       << "<th class=n>how it ended</th></tr>\n";
     for (const Odehrana &o : souhrn.hry) {
-        const std::string zaznam = jmeno_zaznamu(o.partie.poradi);
+        const std::string zaznam = jmeno_zaznamu(o.zaznam);
         h << "<tr><td>";
-        if (slozka_zaznamu.empty())
+        if (slozka_zaznamu.empty() || o.zaznam <= 0)
             h << o.partie.poradi + 1;
         else
             h << "<a href=\"" << html(slozka_zaznamu + zaznam) << "\">" << o.partie.poradi + 1

@@ -1,13 +1,16 @@
 // The results of a series for scripts, organisers and later runs.
 //
-// In a --save folder every game of a tournament leaves two files named after
-// its place in the schedule: "game-0007.psq", the record for viewers, and
-// "game-0007.json", the same game with what the record cannot hold (the
+// In a --save folder every game of a series leaves two files named after
+// its place in the schedule: "game-007.psq", the record for viewers, and
+// "game-007.json", the same game with what the record cannot hold (the
 // engines' places in the schedule, the opening, why the loser lost). The
+// numbers go on after the records already in the folder when the series
+// began (game-021 is the series' first game when game-020.psq was there),
+// and "series.json" keeps the first. The
 // .json is written first, each file whole or not at all: a game counts as
-// played when its .json is there, and its record can be made again from it. "series.json" says which series the
-// folder belongs to (the engines, the kind, the games per pairing, the
-// openings); every share of a series writes the same one, which is how
+// played when its .json is there, and its record can be made again from it. "series.json" says
+// which series the folder belongs to (the engines, the kind, the games per pairing, the openings);
+// every share of a series writes the same one, which is how
 // --merge and --resume know that records belong together.
 #pragma once
 
@@ -35,25 +38,29 @@ struct Serie {
 nlohmann::json json_serie(const Serie &serie);
 Serie serie_z_json(const nlohmann::json &json); // throws std::runtime_error
 
-// "game-0007.psq" and "game-0007.json" for the game at schedule position 6.
-std::string jmeno_zaznamu(int poradi, const char *pripona = ".psq");
+// "game-007.psq" and "game-007.json": the files of record number 7.
+std::string jmeno_zaznamu(int cislo, const char *pripona = ".psq");
+
+// The number after the last game-NNN.psq or game-NNN.json in the folder.
+int dalsi_zaznam(const std::string &slozka);
 
 nlohmann::json json_hry(const Odehrana &hra);
 Odehrana hra_z_json(const nlohmann::json &json); // throws std::runtime_error
 
 // Writes "series.json" into the folder, or checks that the one there is the
-// same series. Throws std::runtime_error when it is another series or
-// cannot be written.
-void zapis_serii(const std::string &slozka, const Serie &serie);
-Serie nacti_serii(const std::string &slozka); // throws std::runtime_error
+// same series, and returns the number of the series' first record. Throws
+// std::runtime_error when it is another series or cannot be written.
+int zapis_serii(const std::string &slozka, const Serie &serie);
+// Throws std::runtime_error; prvni, when given, gets the first record's number.
+Serie nacti_serii(const std::string &slozka, int *prvni = nullptr);
 
-// Writes the game's .json into the folder (after its .psq), whole.
+// Writes the game's .json into the folder (before its .psq), whole.
 void uloz_hru(const std::string &slozka, const Odehrana &hra);
 
 // The games of the series found in the folder, by schedule position. Each
 // must match its place in the schedule. Throws std::runtime_error naming
 // the file of the first fault.
-std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie);
+std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni);
 
 // The results of the games played so far as one document: the series, each
 // engine's sums and rating, the crosstable, every game, and the test's

@@ -98,8 +98,8 @@ TEST_F(HraniTest, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     ASSERT_EQ(v.hry.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(v.hry[i].partie.poradi, i);
-        EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i)));
-        EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i, ".json")));
+        EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1)));
+        EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1, ".json")));
     }
     // The strong engines never lose to the weak one, from either colour.
     const auto k = zapas::krizova(3, v.hry);
@@ -107,14 +107,14 @@ TEST_F(HraniTest, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     EXPECT_EQ(k[2][1].vyhry, 4);
     EXPECT_EQ(k[0][2].her(), 4);
     // The folder reads back to the same tables.
-    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie)), tabulky(z.serie, v.hry));
+    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(z.serie, v.hry));
     // Without --resume, the same series into the same folder is refused.
     try {
         zapas::priprav_slozku(z);
         ADD_FAILURE() << "a second run into the folder accepted";
     } catch (const std::runtime_error &e) {
         EXPECT_EQ(std::string(e.what()),
-                  z.ulozit + " already holds games of this series (game-0001.json): --resume "
+                  z.ulozit + " already holds games of this series (game-001.json): --resume "
                              "plays the rest, or use another folder");
     }
 }
@@ -165,7 +165,7 @@ TEST_F(HraniTest, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     const zapas::VysledekSerie prvni = zapas::odehraj(z);
     EXPECT_EQ(prvni.hry.size(), 5u);
     // The record of game 3 lost (its .json kept): it is made again.
-    fs::remove(z.ulozit + "/game-0003.psq");
+    fs::remove(z.ulozit + "/game-003.psq");
     stop = false;
     int odehrano = 0;
     z.prubeh = [&](const std::vector<zapas::Odehrana> &, int) { ++odehrano; };
@@ -176,7 +176,7 @@ TEST_F(HraniTest, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     EXPECT_EQ(odehrano, 7);
     EXPECT_EQ(druha.hry.size(), 12u);
     EXPECT_EQ(tabulky(z.serie, druha.hry), cela);
-    EXPECT_TRUE(fs::exists(z.ulozit + "/game-0003.psq"));
+    EXPECT_TRUE(fs::exists(z.ulozit + "/game-003.psq"));
 }
 
 TEST_F(HraniTest, TheSequentialTestStopsTheSeriesOnceItDecides) {

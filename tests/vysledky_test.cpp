@@ -40,6 +40,7 @@ zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
     o.hra.vitez = vitez;
     o.hra.prohra = prohra;
     o.hra.duvod = "how game " + std::to_string(p + 1) + " ended";
+    o.zaznam = p + 1;
     return o;
 }
 
@@ -74,21 +75,26 @@ TEST(Results, AGameAndASeriesReadBackAsTheyWereWritten) {
     }
     const json j = zapas::json_hry(hra(serie, 3, 7, 'o', zapas::Odpoved::CAS));
     EXPECT_EQ(j["game"], 4);
-    EXPECT_EQ(j["record"], "game-0004.psq");
+    EXPECT_EQ(j["record"], "game-004.psq");
     EXPECT_EQ(j["winner"], "circles");
     EXPECT_EQ(j["loss"], "timeout");
     EXPECT_EQ(j["moves"][2], json::parse("[0,0,1]"));
     EXPECT_TRUE(zapas::serie_z_json(json::parse(zapas::json_serie(serie).dump())) == serie);
-    EXPECT_EQ(zapas::jmeno_zaznamu(0), "game-0001.psq");
-    EXPECT_EQ(zapas::jmeno_zaznamu(12344, ".json"), "game-12345.json");
+    EXPECT_EQ(zapas::jmeno_zaznamu(1), "game-001.psq");
+    EXPECT_EQ(zapas::jmeno_zaznamu(12345, ".json"), "game-12345.json");
 }
 
 TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     Adresar adresar;
     const std::string slozka = adresar.cesta();
     const zapas::Serie serie = trojice();
-    zapas::zapis_serii(slozka, serie);
-    zapas::zapis_serii(slozka, serie); // the same series again: fine
+    // Records of earlier runs: the series numbers its games on after them.
+    for (const char *jmeno : {"game-001.psq", "game-019.psq", "game-7.psq", "game-x.psq",
+                              "game--30.psq", "game-040.txt"})
+        zapis_soubor(adresar.soubor(jmeno), "");
+    EXPECT_EQ(zapas::dalsi_zaznam(slozka), 20);
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie), 20);
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie), 20); // the same series again: fine
     zapas::Serie jina = serie;
     jina.her_na_dvojici = 4;
     try {
@@ -98,24 +104,33 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
         EXPECT_EQ(std::string(e.what()), slozka + " holds records of another series (" + slozka +
                                              "/series.json): use another folder");
     }
-    EXPECT_TRUE(zapas::nacti_serii(slozka) == serie);
+    int prvni = 0;
+    EXPECT_TRUE(zapas::nacti_serii(slozka, &prvni) == serie);
+    EXPECT_EQ(prvni, 20);
 
-    for (const int p : {4, 0, 2}) zapas::uloz_hru(slozka, hra(serie, p, 5, 'x'));
+    const auto ulozena = [&](int p) {
+        zapas::Odehrana o = hra(serie, p, 5, 'x');
+        o.zaznam = 20 + p;
+        return o;
+    };
+    for (const int p : {4, 0, 2}) zapas::uloz_hru(slozka, ulozena(p));
+    EXPECT_TRUE(fs::exists(adresar.soubor("game-024.json")));
     // Other files do not count: records, half-written files, notes.
-    zapis_soubor(adresar.soubor("game-0002.psq"), "Piskvorky 20x20, 11:11, 0\n");
-    zapis_soubor(adresar.soubor("game-0002.json.Ab12Cd"), "{");
+    zapis_soubor(adresar.soubor("game-021.psq"), "Piskvorky 20x20, 11:11, 0\n");
+    zapis_soubor(adresar.soubor("game-021.json.Ab12Cd"), "{");
     zapis_soubor(adresar.soubor("notes.json"), "{");
-    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, serie);
+    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, serie, 20);
     ASSERT_EQ(hry.size(), 3u);
-    stejne(hry[0], hra(serie, 0, 5, 'x'));
-    stejne(hry[1], hra(serie, 2, 5, 'x'));
-    stejne(hry[2], hra(serie, 4, 5, 'x'));
+    stejne(hry[0], ulozena(0));
+    stejne(hry[1], ulozena(2));
+    stejne(hry[2], ulozena(4));
+    EXPECT_EQ(hry[2].zaznam, 24);
 
     const auto chyba = [&](const std::string &jmeno, const std::string &obsah) -> std::string {
         Adresar jiny;
         zapis_soubor(jiny.soubor(jmeno), obsah);
         try {
-            zapas::nacti_hry(jiny.cesta(), serie);
+            zapas::nacti_hry(jiny.cesta(), serie, 1);
         } catch (const std::runtime_error &e) {
             return std::string(e.what()).substr(jiny.cesta().size() + 1);
         }
@@ -123,25 +138,25 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     };
     zapas::Odehrana prohozena = hra(serie, 1, 5, 'x');
     std::swap(prohozena.partie.krizky, prohozena.partie.kolecka);
-    EXPECT_EQ(chyba("game-0002.json", zapas::json_hry(prohozena).dump()),
-              "game-0002.json: not the game the schedule has there");
+    EXPECT_EQ(chyba("game-002.json", zapas::json_hry(prohozena).dump()),
+              "game-002.json: not the game the schedule has there");
     zapas::Odehrana jinde = hra(serie, 1, 5, 'x');
     jinde.hra.tahy[1].pole = {12, 12};
-    EXPECT_EQ(chyba("game-0002.json", zapas::json_hry(jinde).dump()),
-              "game-0002.json: not the game the schedule has there");
-    EXPECT_EQ(chyba("game-0003.json", zapas::json_hry(hra(serie, 1, 5, 'x')).dump()),
-              "game-0003.json: not a game of this series");
+    EXPECT_EQ(chyba("game-002.json", zapas::json_hry(jinde).dump()),
+              "game-002.json: not the game the schedule has there");
+    EXPECT_EQ(chyba("game-003.json", zapas::json_hry(hra(serie, 1, 5, 'x')).dump()),
+              "game-003.json: not a game of this series");
     json mimo = zapas::json_hry(hra(serie, 1, 5, 'x'));
     mimo["game"] = 7;
-    EXPECT_EQ(chyba("game-0007.json", mimo.dump()), "game-0007.json: not a game of this series");
-    EXPECT_EQ(chyba("game-0001.json", "{\"game\": 1").substr(0, 37),
-              "game-0001.json: not a JSON document: ");
-    EXPECT_EQ(chyba("game-0001.json", "{\"game\": 1}").substr(0, 16), "game-0001.json: ");
+    EXPECT_EQ(chyba("game-007.json", mimo.dump()), "game-007.json: not a game of this series");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1").substr(0, 36),
+              "game-001.json: not a JSON document: ");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1}").substr(0, 15), "game-001.json: ");
     EXPECT_EQ(chyba("notes.json", "{"), "no error");
     json dvakrat = zapas::json_hry(hra(serie, 0, 5, 'x'));
     dvakrat["moves"][3] = dvakrat["moves"][2];
-    EXPECT_EQ(chyba("game-0001.json", dvakrat.dump()),
-              "game-0001.json: move 0,0 is not on an empty cell");
+    EXPECT_EQ(chyba("game-001.json", dvakrat.dump()),
+              "game-001.json: move 0,0 is not on an empty cell");
 }
 
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
@@ -173,7 +188,7 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
 
     const std::string stranka = zapas::html_souhrnu(souhrn, "records/");
     for (const char *kus :
-         {"<a href=\"records/game-0001.psq\">1</a>", "<a href=\"records/game-0004.psq\">4</a>",
+         {"<a href=\"records/game-001.psq\">1</a>", "<a href=\"records/game-004.psq\">4</a>",
           "<td class=n>B: two &lt;b&gt;</td>", "<td>2-0-0</td>", "<td>1-1-0</td>",
           "<td>&frac12;-&frac12;</td>", "how game 4 ended", "<h1>4 of 6 games</h1>"})
         EXPECT_NE(stranka.find(kus), std::string::npos) << kus << "\n" << stranka;
