@@ -118,39 +118,27 @@ struct Pozice {
         for (auto &sloupec : bunky)
             for (char &bunka : sloupec) bunka = '-';
     }
+    Kresba kresba() const {
+        Kresba kresba = prazdna_kresba();
+        for (int py = 0; py < ROZMER; ++py)
+            for (int px = 0; px < ROZMER; ++px) kresba[py][px] = bunky[px][py];
+        return kresba;
+    }
 };
 
-bool na_desce(int px, int py) { return px >= 0 && px < ROZMER && py >= 0 && py < ROZMER; }
-
-bool ma_petku(const Pozice &pozice, int px, int py) {
-    const char kamen = pozice.bunky[px][py];
-    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &smer : smery) {
-        int rada = 1;
-        for (const int z : {1, -1})
-            for (int k = 1; na_desce(px + z * k * smer[0], py + z * k * smer[1]) &&
-                            pozice.bunky[px + z * k * smer[0]][py + z * k * smer[1]] == kamen;
-                 ++k)
-                ++rada;
-        if (rada >= 5) return true;
-    }
-    return false;
-}
+bool ma_petku(const Pozice &pozice, int px, int py) { return v_petce(pozice.kresba(), px, py); }
 
 // What gomoku-move writes for the position, run directly as a file manager runs it.
 std::string primy_tah(const Pozice &pozice, char strana) {
-    std::string plocha;
-    for (int py = 0; py < ROZMER; ++py) {
-        for (int px = 0; px < ROZMER; ++px) plocha += pozice.bunky[px][py];
-        plocha += "\r\n";
-    }
-    return spust_engine(plocha, std::string(1, strana) + "\r\n").tah.value_or("none");
+    return spust_engine(soubor_plochy(pozice.kresba(), "\r\n"), std::string(1, strana) + "\r\n")
+        .tah.value_or("none");
 }
 
 bool zahraj(Pozice &pozice, const std::string &tah, char kamen, int &px, int &py) {
-    char zbytek;
-    if (std::sscanf(tah.c_str(), "%d,%d%c", &px, &py, &zbytek) != 2 || !na_desce(px, py) ||
-        pozice.bunky[px][py] != '-')
+    const auto pole = tah_z_textu(tah);
+    if (!pole) return false;
+    std::tie(px, py) = *pole;
+    if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || pozice.bunky[px][py] != '-')
         return false;
     pozice.bunky[px][py] = kamen;
     return true;
