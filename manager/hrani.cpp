@@ -47,14 +47,7 @@ struct AdresarHry {
 
 void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
-    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie);
-    if (z.pokracovat) return;
-    const std::vector<Odehrana> ulozene = nacti_hry(z.ulozit, z.serie, z.prvni_zaznam);
-    for (const Odehrana &o : ulozene)
-        if (v_dilu(o.partie, z.dil))
-            throw std::runtime_error(z.ulozit + " already holds games of this series (" +
-                                     jmeno_zaznamu(o.zaznam, ".json") +
-                                     "): --resume plays the rest, or use another folder");
+    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat);
 }
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
@@ -130,22 +123,25 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
 
 std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie) {
     std::map<int, std::pair<Odehrana, std::string>> hry;
-    for (size_t i = 0; i < slozky.size(); ++i) {
-        int prvni = 1;
-        const Serie tato = nacti_serii(slozky[i], &prvni);
-        if (i == 0)
-            serie = tato;
-        else if (!(tato == serie))
-            throw std::runtime_error(slozky[i] + " holds another series than " + slozky[0]);
-        for (Odehrana &o : nacti_hry(slozky[i], serie, prvni)) {
-            const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozky[i]);
-            // The same game in two folders must be the same, whatever its number.
-            Odehrana a = kde->second.first, b = o;
-            a.zaznam = b.zaznam = 0;
-            if (!nova && json_hry(a) != json_hry(b))
-                throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
-                                         " of the schedule differs in " + kde->second.second +
-                                         " and " + slozky[i]);
+    bool mam_serii = false;
+    for (const std::string &slozka : slozky) {
+        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
+        if (vsechny.empty()) throw std::runtime_error(slozka + " holds no series");
+        for (const UlozenaSerie &ulozena : vsechny) {
+            if (!mam_serii)
+                serie = ulozena.serie, mam_serii = true;
+            else if (!(ulozena.serie == serie))
+                throw std::runtime_error(slozka + " holds another series than " + slozky[0]);
+            for (Odehrana &o : nacti_hry(slozka, serie, ulozena.prvni)) {
+                const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozka);
+                // The same game twice must be the same, whatever its number.
+                Odehrana a = kde->second.first, b = o;
+                a.zaznam = b.zaznam = 0;
+                if (!nova && json_hry(a) != json_hry(b))
+                    throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
+                                             " of the schedule differs in " + kde->second.second +
+                                             " and " + slozka);
+            }
         }
     }
     std::vector<Odehrana> vysledek;

@@ -45,9 +45,8 @@ struct VysledekSerie {
     std::string chyba; // the manager's own failure that ended the series, if any
 };
 
-// Checks the records' folder before any game (throws std::runtime_error):
-// it holds no series or this one, and without pokracovat none of the games
-// of this share is saved there yet. Sets zadani.prvni_zaznam.
+// Finds or makes the series in the records' folder before any game (see
+// zapis_serii) and sets zadani.prvni_zaznam. Throws std::runtime_error.
 void priprav_slozku(ZadaniSerie &zadani);
 
 VysledekSerie odehraj(const ZadaniSerie &zadani);

@@ -1,5 +1,7 @@
 #include "vysledky.h"
 
+#include "spoustec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -162,6 +164,15 @@ int dalsi_zaznam(const std::string &slozka) {
     std::error_code chyba;
     for (const auto &polozka : fs::directory_iterator(slozka, chyba))
         posledni = std::max(posledni, cislo_zaznamu(polozka.path().filename().string()));
+    // A series keeps the numbers of its whole schedule, played or not.
+    for (const UlozenaSerie &s : serie_ve_slozce(slozka))
+        posledni =
+            std::max(posledni, s.prvni +
+                                   static_cast<int>(rozpis(s.serie.druh,
+                                                           static_cast<int>(s.serie.enginy.size()),
+                                                           s.serie.her_na_dvojici)
+                                                        .size()) -
+                                   1);
     return posledni + 1;
 }
 
@@ -243,40 +254,51 @@ void zapis_cely(const std::string &cesta, const std::string &text) {
     }
 }
 
-int zapis_serii(const std::string &slozka, const Serie &serie) {
-    const std::string cesta = (fs::path(slozka) / "series.json").string();
+std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
+    std::vector<UlozenaSerie> vsechny;
     std::error_code chyba;
-    if (fs::exists(cesta, chyba)) {
-        int prvni = 1;
-        if (!(nacti_serii(slozka, &prvni) == serie))
-            throw std::runtime_error(slozka + " holds records of another series (" + cesta +
-                                     "): use another folder");
-        return prvni;
+    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
+        const std::string jmeno = polozka.path().filename().string();
+        int prvni = -1;
+        if (jmeno.rfind("series-", 0) != 0 || jmeno.size() < 13 ||
+            jmeno.compare(jmeno.size() - 5, 5, ".json") != 0)
+            continue;
+        const auto [kde, ok] =
+            std::from_chars(jmeno.data() + 7, jmeno.data() + jmeno.size() - 5, prvni);
+        if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
+        const std::string cesta = polozka.path().string();
+        try {
+            vsechny.push_back({prvni, serie_z_json(nacti_json(cesta))});
+        } catch (const std::runtime_error &e) {
+            const std::string zprava = e.what();
+            throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
+        }
     }
-    const int prvni = dalsi_zaznam(slozka);
-    json j = json_serie(serie);
-    j["first_record"] = prvni;
-    zapis_cely(cesta, text_json(j));
-    return prvni;
+    std::sort(vsechny.begin(), vsechny.end(),
+              [](const UlozenaSerie &a, const UlozenaSerie &b) { return a.prvni < b.prvni; });
+    return vsechny;
 }
 
-Serie nacti_serii(const std::string &slozka, int *prvni) {
-    const std::string cesta = (fs::path(slozka) / "series.json").string();
-    try {
-        const json j = nacti_json(cesta);
-        if (prvni) {
-            try {
-                *prvni = j.at("first_record").get<int>();
-            } catch (const json::exception &e) {
-                throw std::runtime_error(e.what());
-            }
-            if (*prvni < 1) throw std::runtime_error("first_record below 1");
-        }
-        return serie_z_json(j);
-    } catch (const std::runtime_error &e) {
-        const std::string zprava = e.what();
-        throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat) {
+    if (pokracovat) {
+        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
+        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s)
+            if (s->serie == serie) return s->prvni;
     }
+    // A new series takes the numbers after every record and every series
+    // already there; another run making one at the same moment is seen
+    // through the name taken.
+    const std::string text = text_json(json_serie(serie));
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        const int prvni = dalsi_zaznam(slozka);
+        char jmeno[48];
+        std::snprintf(jmeno, sizeof jmeno, "series-%03d.json", prvni);
+        const std::string chyba = spoustec::zapis_soubor(slozka, jmeno, text, false);
+        if (chyba.empty()) return prvni;
+        std::error_code e;
+        if (!fs::exists(fs::path(slozka) / jmeno, e)) throw std::runtime_error(chyba);
+    }
+    throw std::runtime_error("cannot name a new series in " + slozka);
 }
 
 void uloz_hru(const std::string &slozka, const Odehrana &hra) {
@@ -291,7 +313,9 @@ std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, i
     std::error_code chyba;
     for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
         const std::string jmeno = polozka.path().filename().string();
-        if (cislo_zaznamu(jmeno, ".json") < 0) continue;
+        const int cislo = cislo_zaznamu(jmeno, ".json");
+        // Numbers outside the series' own belong to other series.
+        if (cislo < prvni || cislo >= prvni + static_cast<int>(rozvrh.size())) continue;
         const std::string cesta = polozka.path().string();
         Odehrana o;
         try {

@@ -4,14 +4,13 @@
 // its place in the schedule: "game-007.psq", the record for viewers, and
 // "game-007.json", the same game with what the record cannot hold (the
 // engines' places in the schedule, the opening, why the loser lost). The
-// numbers go on after the records already in the folder when the series
-// began (game-021 is the series' first game when game-020.psq was there),
-// and "series.json" keeps the first. The
 // .json is written first, each file whole or not at all: a game counts as
-// played when its .json is there, and its record can be made again from it. "series.json" says
-// which series the folder belongs to (the engines, the kind, the games per pairing, the openings);
-// every share of a series writes the same one, which is how
-// --merge and --resume know that records belong together.
+// played when its .json is there, and its record can be made again from it.
+// A series starts numbering after the records and series already in the
+// folder, and "series-NNN.json" (NNN its first number) says what the series
+// is (the engines, the kind, the games per pairing, the openings), which is
+// how --resume finds its games again and --merge knows that the folders of
+// several shares hold one series.
 #pragma once
 
 #include "turnaj.h"
@@ -47,12 +46,20 @@ int dalsi_zaznam(const std::string &slozka);
 nlohmann::json json_hry(const Odehrana &hra);
 Odehrana hra_z_json(const nlohmann::json &json); // throws std::runtime_error
 
-// Writes "series.json" into the folder, or checks that the one there is the
-// same series, and returns the number of the series' first record. Throws
-// std::runtime_error when it is another series or cannot be written.
-int zapis_serii(const std::string &slozka, const Serie &serie);
-// Throws std::runtime_error; prvni, when given, gets the first record's number.
-Serie nacti_serii(const std::string &slozka, int *prvni = nullptr);
+// The series saved in a folder: "series-NNN.json", NNN the number of its
+// first record, in the order of their numbers. Throws std::runtime_error
+// naming a file that does not read.
+struct UlozenaSerie {
+    int prvni;
+    Serie serie;
+};
+std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka);
+
+// The number of the first record of the series in the folder. With
+// pokracovat, of the last series there that is this one, when there is one;
+// otherwise a new series-NNN.json is written, numbered after every record
+// and every series' schedule in the folder. Throws std::runtime_error.
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat);
 
 // Writes the game's .json into the folder (before its .psq), whole.
 void uloz_hru(const std::string &slozka, const Odehrana &hra);

@@ -108,15 +108,16 @@ TEST_F(HraniTest, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     EXPECT_EQ(k[0][2].her(), 4);
     // The folder reads back to the same tables.
     EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(z.serie, v.hry));
-    // Without --resume, the same series into the same folder is refused.
-    try {
-        zapas::priprav_slozku(z);
-        ADD_FAILURE() << "a second run into the folder accepted";
-    } catch (const std::runtime_error &e) {
-        EXPECT_EQ(std::string(e.what()),
-                  z.ulozit + " already holds games of this series (game-001.json): --resume "
-                             "plays the rest, or use another folder");
-    }
+    // Without --resume, the same series into the same folder is another
+    // copy, numbered on; merged, the folder gives the same tables.
+    zapas::ZadaniSerie znovu = zadani(3, 4);
+    znovu.ulozit = z.ulozit;
+    zapas::priprav_slozku(znovu);
+    EXPECT_EQ(znovu.prvni_zaznam, 13);
+    EXPECT_EQ(zapas::odehraj(znovu).hry.size(), 12u);
+    EXPECT_TRUE(fs::exists(z.ulozit + "/game-024.psq"));
+    zapas::Serie serie;
+    EXPECT_EQ(tabulky(z.serie, zapas::sluc({z.ulozit}, serie)), tabulky(z.serie, v.hry));
 }
 
 TEST_F(HraniTest, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {

@@ -93,20 +93,30 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
                               "game--30.psq", "game-040.txt"})
         zapis_soubor(adresar.soubor(jmeno), "");
     EXPECT_EQ(zapas::dalsi_zaznam(slozka), 20);
-    EXPECT_EQ(zapas::zapis_serii(slozka, serie), 20);
-    EXPECT_EQ(zapas::zapis_serii(slozka, serie), 20); // the same series again: fine
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, false), 20);
+    EXPECT_TRUE(fs::exists(adresar.soubor("series-020.json")));
+    // The series keeps its six numbers: the next series starts at 26.
+    EXPECT_EQ(zapas::dalsi_zaznam(slozka), 26);
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, true), 20); // resumed: the same one
     zapas::Serie jina = serie;
     jina.her_na_dvojici = 4;
+    EXPECT_EQ(zapas::zapis_serii(slozka, jina, true), 26);   // none like it: a new one
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, false), 38); // not resumed: a new one
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, true), 38);  // the last of its kind
+    const std::vector<zapas::UlozenaSerie> vsechny = zapas::serie_ve_slozce(slozka);
+    ASSERT_EQ(vsechny.size(), 3u);
+    EXPECT_EQ(vsechny[0].prvni, 20);
+    EXPECT_TRUE(vsechny[1].serie == jina);
+    EXPECT_EQ(vsechny[2].prvni, 38);
+    zapis_soubor(adresar.soubor("series-050.json"), "{\"engines\": 3}");
     try {
-        zapas::zapis_serii(slozka, jina);
-        ADD_FAILURE() << "another series accepted";
+        zapas::serie_ve_slozce(slozka);
+        ADD_FAILURE() << "a malformed series accepted";
     } catch (const std::runtime_error &e) {
-        EXPECT_EQ(std::string(e.what()), slozka + " holds records of another series (" + slozka +
-                                             "/series.json): use another folder");
+        EXPECT_EQ(std::string(e.what()).substr(0, slozka.size() + 18),
+                  slozka + "/series-050.json: ");
     }
-    int prvni = 0;
-    EXPECT_TRUE(zapas::nacti_serii(slozka, &prvni) == serie);
-    EXPECT_EQ(prvni, 20);
+    fs::remove(adresar.soubor("series-050.json"));
 
     const auto ulozena = [&](int p) {
         zapas::Odehrana o = hra(serie, p, 5, 'x');
@@ -148,7 +158,9 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
               "game-003.json: not a game of this series");
     json mimo = zapas::json_hry(hra(serie, 1, 5, 'x'));
     mimo["game"] = 7;
-    EXPECT_EQ(chyba("game-007.json", mimo.dump()), "game-007.json: not a game of this series");
+    EXPECT_EQ(chyba("game-002.json", mimo.dump()), "game-002.json: not a game of this series");
+    // Numbers beyond the series' six are other series' games.
+    EXPECT_EQ(chyba("game-007.json", "{"), "no error");
     EXPECT_EQ(chyba("game-001.json", "{\"game\": 1").substr(0, 36),
               "game-001.json: not a JSON document: ");
     EXPECT_EQ(chyba("game-001.json", "{\"game\": 1}").substr(0, 15), "game-001.json: ");
