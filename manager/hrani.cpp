@@ -1,5 +1,6 @@
 #include "hrani.h"
 
+#include "spoustec.h"
 #include "zaznam.h"
 
 #include <cerrno>
@@ -26,24 +27,19 @@ std::vector<Partie> moje_partie(const ZadaniSerie &z) {
     return moje;
 }
 
-// A scratch directory of one game, removed at the end unless kept.
-struct AdresarHry {
-    fs::path cesta;
-    bool nechat;
-    AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
-        std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
-        if (mkdtemp(vzor.data()) == nullptr)
-            throw std::runtime_error("cannot make a working directory in " + kde + ": " +
-                                     std::strerror(errno));
-        cesta = vzor;
-    }
-    ~AdresarHry() {
-        std::error_code chyba;
-        if (!nechat) fs::remove_all(cesta, chyba);
-    }
-};
-
 } // namespace
+
+AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
+    std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
+    if (mkdtemp(vzor.data()) == nullptr)
+        throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
+                           std::strerror(errno));
+    cesta = vzor;
+}
+
+AdresarHry::~AdresarHry() {
+    if (!nechat) spoustec::odstran_strom(cesta.string());
+}
 
 void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
@@ -86,7 +82,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     zkus_sprt();
     const auto pracovnik = [&] {
         for (size_t i;
-             !rozhodnuto && !(z.zastavit && *z.zastavit) && (i = dalsi++) < zbyva.size();) {
+             !rozhodnuto && !(z.zastavit && z.zastavit()) && (i = dalsi++) < zbyva.size();) {
             try {
                 const Partie &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
@@ -106,6 +102,11 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 hotove.emplace(p.poradi, std::move(o));
                 zkus_sprt();
                 if (z.prubeh) z.prubeh(serazene(), vysledek.naplanovano);
+            } catch (const Preruseni &) {
+                // The game was abandoned, its players already gone.
+                std::lock_guard<std::mutex> drzim(zamek);
+                vysledek.prerusena = true;
+                dalsi = zbyva.size();
             } catch (const std::exception &e) {
                 std::lock_guard<std::mutex> drzim(zamek);
                 if (vysledek.chyba.empty()) vysledek.chyba = e.what();
@@ -116,6 +117,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     std::vector<std::thread> vlakna;
     for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
+    if (z.zastavit && z.zastavit()) vysledek.prerusena = true;
     vysledek.hry = serazene();
     if (z.sprt) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
     return vysledek;

@@ -17,6 +17,17 @@
 
 namespace zapas {
 
+// A scratch directory of one game in kde, removed with all in it at the end
+// unless kept. Throws ChybaSpravce when it cannot be made.
+struct AdresarHry {
+    std::filesystem::path cesta;
+    bool nechat;
+    AdresarHry(const std::string &kde, bool nechat_ho);
+    ~AdresarHry();
+    AdresarHry(const AdresarHry &) = delete;
+    AdresarHry &operator=(const AdresarHry &) = delete;
+};
+
 // Makes the player of engine i for one game, with adresar its working directory.
 using NovyHrac =
     std::function<std::unique_ptr<Hrac>(int engine, const std::filesystem::path &adresar)>;
@@ -34,15 +45,16 @@ struct ZadaniSerie {
     std::string pracovni;     // where the games' working directories go
     // Called under a lock after every game, for the progress line.
     std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
-    // Turns true when the series must stop (a signal): no new game starts.
-    const std::atomic<bool> *zastavit = nullptr;
+    // True when the series must stop (a signal): no new game starts.
+    std::function<bool()> zastavit;
 };
 
 struct VysledekSerie {
     std::vector<Odehrana> hry; // the games played and those found saved, in schedule order
     int naplanovano = 0;       // games in the share
     std::optional<VerdiktSprt> verdikt;
-    std::string chyba; // the manager's own failure that ended the series, if any
+    std::string chyba;      // the manager's own failure that ended the series, if any
+    bool prerusena = false; // stopped by zastavit, or by a move that was stopped
 };
 
 // Finds or makes the series in the records' folder before any game (see

@@ -193,13 +193,20 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, Hodiny::time_point do_kdy) {
         // The brain's end counts even when a child of it keeps the pipe open:
         // its pidfd turns readable when it exits (without one, it is looked
         // at every 10 ms).
-        pollfd cekani[2] = {{z_mozku_, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
-        const int p = poll(cekani, konec_fd_ >= 0 ? 2 : 1,
+        // The manager's stop ends the wait too: the brain is killed and the
+        // game abandoned.
+        pollfd cekani[3] = {
+            {z_mozku_, POLLIN, 0}, {nastaveni_.zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
+        const int p = poll(cekani, konec_fd_ >= 0 ? 3 : 2,
                            static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
         if (p < 0 && errno != EINTR) return KONEC;
+        if (p > 0 && (cekani[1].revents & POLLIN)) {
+            zabij();
+            throw Preruseni{};
+        }
         if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
             siginfo_t stav{};
-            if ((konec_fd_ >= 0 && (cekani[1].revents & POLLIN)) ||
+            if ((konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
                 (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                  stav.si_pid == pid_))
                 return KONEC;
@@ -253,7 +260,9 @@ void Mozek::ukonci() {
     close(do_mozku_);
     do_mozku_ = -1;
     const auto zacatek = Hodiny::now();
-    while (ms_od(zacatek) < mozek_.milost_ms) {
+    pollfd stop{nastaveni_.zastav, POLLIN, 0};
+    // No grace when the manager must stop.
+    while (ms_od(zacatek) < mozek_.milost_ms && !(poll(&stop, 1, 0) > 0)) {
         siginfo_t stav{};
         if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
             break;

@@ -158,7 +158,7 @@ TEST_F(HraniTest, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     z.ulozit = slozka("records");
     zapas::priprav_slozku(z);
     std::atomic<bool> stop{false};
-    z.zastavit = &stop;
+    z.zastavit = [&] { return stop.load(); };
     z.uloh = 1;
     z.prubeh = [&](const std::vector<zapas::Odehrana> &hotove, int) {
         if (hotove.size() == 5) stop = true;
