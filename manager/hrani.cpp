@@ -86,8 +86,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             try {
                 const Partie &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
-                auto krizky = z.novy_hrac(p.krizky, adresar.cesta / "x");
-                auto kolecka = z.novy_hrac(p.kolecka, adresar.cesta / "o");
+                auto krizky = z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky));
+                auto kolecka = z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka));
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
