@@ -46,7 +46,7 @@ std::vector<double> nejblizsi(const std::vector<double> &x, const std::vector<do
 double elo_ze_skore(double skore) {
     if (skore <= 0) return -NEKONECNO;
     if (skore >= 1) return NEKONECNO;
-    return -400 * std::log10(1 / skore - 1);
+    return -400 * std::log10(1 / skore - 1) + 0.0; // + 0.0: an even score is +0, not -0
 }
 
 double skore_z_elo(double elo) { return 1 / (1 + std::pow(10.0, -elo / 400)); }

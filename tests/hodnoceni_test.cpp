@@ -43,6 +43,7 @@ TEST(Ratings, EloAndItsIntervalFromWinsDrawsAndLosses) {
     EXPECT_NEAR(zapas::elo_ze_skore(0.64), 99.95, 0.01);
     EXPECT_NEAR(zapas::skore_z_elo(-200), 1 / (1 + std::sqrt(10.0)), 1e-12);
     EXPECT_EQ(zapas::elo_ze_skore(0), -NEK);
+    EXPECT_FALSE(std::signbit(zapas::elo_ze_skore(0.5))); // shown as +0.0, never -0.0
 }
 
 TEST(Ratings, LikelihoodOfSuperiorityCountsTheDecidedGames) {
