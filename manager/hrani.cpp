@@ -91,7 +91,13 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
-                Odehrana o{p, hraj(hraci, zahajeni, z.nastaveni)};
+                Odehrana o{p, {}};
+                o.hra = hraj(hraci, zahajeni, z.nastaveni, [&o](const Hra &h, const Odpoved &a) {
+                    if (a.zprava.empty()) return;
+                    const int tah =
+                        static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
+                    o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
+                });
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
                 if (!z.ulozit.empty()) {
                     o.zaznam = z.prvni_zaznam + p.poradi;

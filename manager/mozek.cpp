@@ -1,5 +1,7 @@
 #include "mozek.h"
 
+#include "spoustec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -29,19 +31,9 @@ long ms_od(Hodiny::time_point zacatek) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Hodiny::now() - zacatek).count();
 }
 
-// What a brain sent, made safe to show: control bytes as \xNN.
+// What a brain sent, made safe to show, and at most 200 bytes of it.
 std::string ukazka(const std::string &text) {
-    std::string vysledek;
-    for (const char znak : text.substr(0, 200)) {
-        if (static_cast<unsigned char>(znak) < 32 || znak == 127) {
-            char kod[8];
-            std::snprintf(kod, sizeof kod, "\\x%02X", static_cast<unsigned char>(znak));
-            vysledek += kod;
-        } else {
-            vysledek += znak;
-        }
-    }
-    return vysledek + (text.size() > 200 ? "..." : "");
+    return spoustec::bezpecny_text(text.substr(0, 200)) + (text.size() > 200 ? "..." : "");
 }
 
 // Whether the line is the word, alone or followed by a blank and more.

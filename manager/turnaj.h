@@ -46,6 +46,9 @@ struct Odehrana {
     Partie partie;
     Hra hra;
     int zaznam = 0; // the number of its record (game-NNN.psq), 0 when not saved
+    // What the players said (MESSAGE, MSG.DAT), escaped: the move's number
+    // (counted as in the record, the opening's stones included) and the text.
+    std::vector<std::pair<int, std::string>> zpravy{};
 };
 
 // An engine's sums over its games.

@@ -193,7 +193,8 @@ json json_hry(const Odehrana &o) {
                        : o.hra.vitez == 'o' ? "circles"
                                             : "draw"},
             {"loss", o.hra.vitez ? slovo_prohry(o.hra.prohra) : ""},
-            {"reason", o.hra.duvod}};
+            {"reason", o.hra.duvod},
+            {"messages", o.zpravy}};
 }
 
 Odehrana hra_z_json(const json &j) {
@@ -225,6 +226,8 @@ Odehrana hra_z_json(const json &j) {
              {Odpoved::CAS, Odpoved::NEPLATNY, Odpoved::PAD, Odpoved::VZDAL})
             if (prohra == slovo_prohry(d)) o.hra.prohra = d;
         o.hra.duvod = j.at("reason").get<std::string>();
+        if (j.contains("messages"))
+            o.zpravy = j.at("messages").get<std::vector<std::pair<int, std::string>>>();
         if (o.hra.zahajeni < 0 || o.hra.zahajeni > static_cast<int>(o.hra.tahy.size()))
             throw std::runtime_error("opening_stones out of range");
         return o;

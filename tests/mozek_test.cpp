@@ -164,7 +164,7 @@ TEST_F(MozekTest, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
     const Pripad pripady[] = {
         {"error", "echo 'ERROR cannot think'", "", "answered \"ERROR cannot think\""},
         {"unknown", "echo 'UNKNOWN BEGIN'", "", "answered \"UNKNOWN BEGIN\""},
-        {"garbage", "printf 'hello\\033[2J\\n'", "", "no move in its answer \"hello\\x1B[2J\""},
+        {"garbage", "printf 'hello\\033[2J\\n'", "", "no move in its answer \"hello\\x1b[2J\""},
         {"offboard", "echo 20,3", "", "move 20,3 is off the board"},
         {"slow", "sleep 5; echo 1,0", "sleep 300 &", "no move within 300 ms"},
         {"crash", "kill -SEGV $$", "sleep 300 &", "crashed (signal 11)"},
@@ -212,7 +212,7 @@ TEST_F(MozekTest, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
         mozek.ladeni = ladeni;
         const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
         ASSERT_FALSE(v.odpovedi.empty());
-        EXPECT_EQ(v.odpovedi[0].zprava, "thinking \\x1B[31mred\n");
+        EXPECT_EQ(v.odpovedi[0].zprava, "thinking \\x1b[31mred\n");
         EXPECT_EQ(v.odpovedi[0].vystup, ladeni ? "depth 3" : "");
         EXPECT_EQ(v.odpovedi[1].zprava, "");
     }

@@ -266,10 +266,11 @@ TEST_F(Turnaj, BadTournamentOptionsExitTwoWithAMessage) {
 }
 
 TEST_F(Turnaj, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
-    const std::string chybny = skript("pbrain-error", "while IFS= read -r line; do\n"
-                                                      "  case \"$line\" in START*) echo OK ;;\n"
-                                                      "  BEGIN|TURN*|DONE) echo 'ERROR no' ;;\n"
-                                                      "  esac\ndone");
+    const std::string chybny =
+        skript("pbrain-error", "while IFS= read -r line; do\n"
+                               "  case \"$line\" in START*) echo OK ;;\n"
+                               "  BEGIN|TURN*|DONE) echo 'MESSAGE thinking'; echo 'ERROR no' ;;\n"
+                               "  esac\ndone");
     // The same script run by the file protocol writes no move.
     const std::string jako_soubor = skript("plain", "while IFS= read -r line; do\n"
                                                     "  case \"$line\" in START*) echo OK ;;\n"
@@ -284,6 +285,8 @@ TEST_F(Turnaj, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
     EXPECT_TRUE(obsahuje(j["games"][0]["reason"].get<std::string>(),
                          "(pbrain-error) lose: answered \"ERROR no\""))
         << j.dump();
+    // Its message is kept with the game: at move 5, after the opening's four.
+    EXPECT_EQ(j["games"][0]["messages"], nlohmann::json::parse(R"([[5, "thinking"]])"));
     // Told it is a pipe brain, a plain name plays by the pipe protocol.
     const Dobehl p = match({jako_soubor, gm_, "--protocol", "pipe,file", "--opening", "none",
                             "--games", "2", "--json", "r.json"});

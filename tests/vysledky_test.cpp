@@ -41,6 +41,7 @@ zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
     o.hra.prohra = prohra;
     o.hra.duvod = "how game " + std::to_string(p + 1) + " ended";
     o.zaznam = p + 1;
+    o.zpravy = {{3, "thinking"}, {4, "a \\x1b line"}};
     return o;
 }
 
@@ -62,6 +63,7 @@ void stejne(const zapas::Odehrana &a, const zapas::Odehrana &b) {
     EXPECT_EQ(a.hra.prohra, b.hra.prohra);
     EXPECT_EQ(a.hra.duvod, b.hra.duvod);
     EXPECT_EQ(a.hra.deska.bunky, b.hra.deska.bunky);
+    EXPECT_EQ(a.zpravy, b.zpravy);
 }
 
 TEST(Results, AGameAndASeriesReadBackAsTheyWereWritten) {
