@@ -1,5 +1,7 @@
 #include "hra.h"
 
+#include "spoustec.h"
+
 namespace zapas {
 
 Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
@@ -25,8 +27,8 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         if (odpoved.druh != Odpoved::TAH) {
             hra.vitez = strana == 'x' ? 'o' : 'x';
             hra.prohra = odpoved.druh;
-            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" + hra.jmena[kdo] +
-                        ") lose: " + odpoved.duvod;
+            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" +
+                        spoustec::bezpecny_text(hra.jmena[kdo]) + ") lose: " + odpoved.duvod;
             if (po_tahu) po_tahu(hra, odpoved);
             return hra;
         }
@@ -36,8 +38,8 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         hra.petka = petka(hra.deska, odpoved.tah, nastaveni.presne_pet);
         if (!hra.petka.empty()) {
             hra.vitez = strana;
-            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" + hra.jmena[kdo] +
-                        ") win with five in a row";
+            hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" +
+                        spoustec::bezpecny_text(hra.jmena[kdo]) + ") win with five in a row";
         }
         if (po_tahu) po_tahu(hra, odpoved);
         if (hra.vitez) return hra;

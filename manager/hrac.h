@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace zapas {
@@ -18,6 +19,17 @@ struct Nastaveni {
     bool lf = false;         // plain LF line ends in the files, instead of CR LF
     bool presne_pet = false; // only exactly five wins
     bool nechat = false;     // keep the working directories
+    int zastav = -1; // turns readable when the manager must stop (a signal, a closed output)
+};
+
+// Thrown in the middle of a move when the manager must stop: the game is
+// abandoned, its engine already killed.
+struct Preruseni {};
+
+// The manager's own failure, such as a write that failed on a full disk: not
+// an engine's fault, and it ends the series.
+struct ChybaSpravce : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // What a player answered when asked for a move.
@@ -49,15 +61,16 @@ class Hrac {
 // Why an engine path cannot be used, or "" when it can.
 std::string chyba_enginu(const std::string &cesta);
 
-// An engine with its own working directory adresar (made here) for one game.
+// An engine with its own working directory adresar (made at its first move)
+// for one game.
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const std::filesystem::path &adresar,
                                   const Nastaveni &nastaveni);
 
-// A person typing moves such as 10,10 (q resigns).
-std::unique_ptr<Hrac> novy_clovek(std::istream &vstup, std::ostream &vystup);
+// A person typing moves such as 10,10 (q resigns) on the descriptor vstup;
+// the wait for a line ends early when zastav (if not -1) turns readable.
+std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, int zastav);
 
-// How managers of the file protocol read "tah.dat": a decimal integer, a
-// comma, a decimal integer, and whatever follows ignored.
+// How managers of the file protocol read "tah.dat" (spoustec::precti_tah).
 bool precti_tah(const std::string &text, Pole &tah);
 
 } // namespace zapas

@@ -14,7 +14,25 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko) {
     std::uniform_int_distribution<int> stred(6, 13);
     Zahajeni zahajeni;
     Deska deska;
-    while (static_cast<int>(zahajeni.size()) < k && deska.kamenu() < 64) {
+    // Whether the side to move has a free cell in the centre that makes no five.
+    const auto zbyva_misto = [&] {
+        const char strana = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        for (int x = 6; x <= 13; ++x)
+            for (int y = 6; y <= 13; ++y) {
+                if (deska[{x, y}] != '-') continue;
+                deska[{x, y}] = strana;
+                const bool pet = !petka(deska, {x, y}, false).empty();
+                deska[{x, y}] = '-';
+                if (!pet) return true;
+            }
+        return false;
+    };
+    for (bool overeno = false; static_cast<int>(zahajeni.size()) < k;) {
+        if (!overeno && !(overeno = zbyva_misto()))
+            throw std::runtime_error(
+                "random:" + std::to_string(k) + " with seed " + std::to_string(seminko) +
+                ": only " + std::to_string(zahajeni.size()) +
+                " stones fit near the centre without a five; ask for fewer stones");
         const Pole p{stred(los), stred(los)};
         if (deska[p] != '-') continue;
         deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
@@ -23,6 +41,7 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko) {
             continue;
         }
         zahajeni.push_back(p);
+        overeno = false;
     }
     return zahajeni;
 }

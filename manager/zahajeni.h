@@ -11,7 +11,8 @@ namespace zapas {
 
 using Zahajeni = std::vector<Pole>;
 
-// k random stones near the centre, none of them making a five.
+// k random stones near the centre, none of them making a five. Throws
+// std::runtime_error when they cannot all be placed.
 Zahajeni nahodne_zahajeni(int k, uint64_t seminko);
 
 // One opening a line, moves as x,y pairs separated by blanks; blank lines and

@@ -1,5 +1,7 @@
 #include "zaznam.h"
 
+#include "spoustec.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,29 +17,17 @@ std::string psq(const Hra &hra) {
     text << "Piskvorky 20x20, 11:11, 0\n";
     for (const Tah &tah : hra.tahy)
         text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << '\n';
-    text << hra.jmena[0] << '\n' << hra.jmena[1] << '\n';
+    // A name is one line, escaped like everything an engine shows.
+    text << spoustec::bezpecny_text(hra.jmena[0]) << '\n'
+         << spoustec::bezpecny_text(hra.jmena[1]) << '\n';
     text << (hra.vitez == 'x' ? 1 : hra.vitez == 'o' ? 2 : 0) << '\n';
     return text.str();
 }
 
 void uloz_psq(const Hra &hra, const fs::path &cesta) {
-    const fs::path docasny = cesta.string() + ".part";
-    {
-        std::ofstream vystup(docasny, std::ios::binary | std::ios::trunc);
-        vystup << psq(hra);
-        vystup.flush();
-        if (!vystup) {
-            std::error_code chyba;
-            fs::remove(docasny, chyba);
-            throw std::runtime_error("cannot write " + docasny.string());
-        }
-    }
-    std::error_code chyba;
-    fs::rename(docasny, cesta, chyba);
-    if (chyba) {
-        fs::remove(docasny, chyba);
-        throw std::runtime_error("cannot write " + cesta.string());
-    }
+    const std::string chyba = spoustec::zapis_soubor(cesta.parent_path().string(),
+                                                     cesta.filename().string(), psq(hra), false);
+    if (!chyba.empty()) throw std::runtime_error(chyba);
 }
 
 Hra nacti_psq(const fs::path &cesta, bool presne_pet) {
@@ -54,35 +44,70 @@ Hra nacti_psq(const fs::path &cesta, bool presne_pet) {
     if (radky.empty() || radky[0].rfind("Piskvorky 20x20", 0) != 0)
         throw vadny(0, "not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")");
 
-    Hra hra;
+    // The moves run up to the two names and the result. A name may look like
+    // a move: when the moves would leave no room for them, the last three
+    // lines are the names and the result.
+    size_t n = radky.size();
+    while (n > 1 && radky[n - 1].empty()) --n;
+    const auto je_tah = [&](size_t j, int &x, int &y, long &ms) {
+        char zbytek;
+        return std::sscanf(radky[j].c_str(), "%d,%d,%ld%c", &x, &y, &ms, &zbytek) == 3;
+    };
     size_t i = 1;
-    for (; i < radky.size(); ++i) {
+    for (int x, y; i < n; ++i) {
+        long ms;
+        if (!je_tah(i, x, y, ms)) break;
+    }
+    const auto je_vysledek = [](const std::string &r) { return r == "0" || r == "1" || r == "2"; };
+    if (i + 3 > n && n >= 4 && i > n - 3 && je_vysledek(radky[n - 1])) i = n - 3;
+    if (i + 3 > n)
+        throw vadny(std::min(i, radky.size()), "the two names and the result are missing");
+
+    Hra hra;
+    for (size_t j = 1; j < i; ++j) {
         int x, y;
         long ms;
-        char zbytek;
-        if (std::sscanf(radky[i].c_str(), "%d,%d,%ld%c", &x, &y, &ms, &zbytek) != 3) break;
+        je_tah(j, x, y, ms);
         const Pole p{x - 1, y - 1};
-        if (!na_plose(p)) throw vadny(i, "move " + radky[i] + " is off the board");
-        if (hra.deska[p] != '-') throw vadny(i, "move " + radky[i] + " is on an occupied cell");
-        if (!hra.petka.empty()) throw vadny(i, "a move after the game was won");
+        if (!na_plose(p)) throw vadny(j, "move " + radky[j] + " is off the board");
+        if (hra.deska[p] != '-') throw vadny(j, "move " + radky[j] + " is on an occupied cell");
+        if (!hra.petka.empty()) throw vadny(j, "a move after the game was won");
         const char strana = na_tahu(hra.tahy.size());
         hra.deska[p] = strana;
         hra.tahy.push_back({p, strana, ms});
         hra.petka = petka(hra.deska, p, presne_pet);
     }
-    if (i + 3 > radky.size())
-        throw vadny(std::min(i, radky.size()), "the two names and the result are missing");
     hra.jmena[0] = radky[i];
     hra.jmena[1] = radky[i + 1];
     const std::string &vysledek = radky[i + 2];
-    if (vysledek != "0" && vysledek != "1" && vysledek != "2")
+    if (!je_vysledek(vysledek))
         throw vadny(i + 2, "the result must be 0, 1 or 2, not \"" + vysledek + "\"");
     hra.vitez = vysledek == "1" ? 'x' : vysledek == "2" ? 'o' : 0;
     for (size_t j = i + 3; j < radky.size(); ++j)
         if (!radky[j].empty()) throw vadny(j, "unexpected line after the result");
+
+    // The result must be one the board allows: a five wins for its side; with
+    // no five, a full board is a draw, and otherwise the side to move lost
+    // (it gave no valid move or resigned).
+    const auto strany = [](char s) { return std::string(s == 'x' ? "crosses" : "circles"); };
+    const auto rozpor = [&](const std::string &proc) {
+        return vadny(i + 2, "the result " + vysledek + " contradicts the board: " + proc);
+    };
+    if (!hra.petka.empty()) {
+        const char strana = hra.deska[hra.petka[0]];
+        if (hra.vitez != strana) throw rozpor(strany(strana) + " have five in a row");
+    } else if (hra.deska.plna()) {
+        if (hra.vitez != 0) throw rozpor("it is full and holds no five");
+    } else if (hra.vitez == 0) {
+        throw rozpor("a draw needs a full board");
+    } else if (hra.vitez == na_tahu(hra.tahy.size())) {
+        throw rozpor("no five, and " + strany(hra.vitez) +
+                     " were to move, so only they can have lost");
+    }
     hra.duvod = hra.vitez == 0
                     ? "a draw"
-                    : (hra.vitez == 'x' ? "crosses (" + hra.jmena[0] : "circles (" + hra.jmena[1]) +
+                    : (hra.vitez == 'x' ? "crosses (" + spoustec::bezpecny_text(hra.jmena[0])
+                                        : "circles (" + spoustec::bezpecny_text(hra.jmena[1])) +
                           ") won" + (hra.petka.empty() ? "" : " with five in a row");
     return hra;
 }

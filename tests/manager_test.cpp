@@ -21,33 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(ManagerParts, TahDatIsReadAsLeadingIntegersWithAnythingAfterIgnored) {
-    const std::vector<std::tuple<const char *, bool, int, int>> pripady = {
-        {"10,10", true, 10, 10},
-        {"0,0", true, 0, 0},
-        {"3,4\r\n", true, 3, 4},
-        {"3,4,5", true, 3, 4},
-        {"19,7 and more", true, 19, 7},
-        {"-1,5", true, -1, 5},
-        {"25,3", true, 25, 3},
-        {"", false, 0, 0},
-        {"10", false, 0, 0},
-        {"10,", false, 0, 0},
-        {",10", false, 0, 0},
-        {"a,b", false, 0, 0},
-        {" 3,4", false, 0, 0},
-        {"3 ,4", false, 0, 0},
-    };
-    for (const auto &[text, platny, px, py] : pripady) {
-        SCOPED_TRACE(text);
-        zapas::Pole tah{-9, -9};
-        EXPECT_EQ(zapas::precti_tah(text, tah), platny);
-        if (platny) {
-            EXPECT_EQ(tah, (zapas::Pole{px, py}));
-        }
-    }
-}
-
 TEST(ManagerParts, FiveOrMoreWinsAndExactlyFiveWhenAsked) {
     zapas::Deska deska;
     for (int x = 3; x <= 8; ++x) deska[{x, 4}] = 'x'; // six crosses
@@ -226,35 +199,39 @@ TEST_F(ManagerTest, AFixedListWinsWithFiveAndTheRecordSaysSo) {
 }
 
 TEST_F(ManagerTest, EveryWayOfFailingLosesWithItsReason) {
+    // With no opening, crosses move first: a fault on the first move loses
+    // for crosses with no move played; a fault on the reply, for circles
+    // after one move.
     struct Pripad {
         const char *jmeno, *telo, *duvod;
+        char vitez;
+        size_t tahu;
     };
     const std::vector<Pripad> pripady = {
         {"occupied", "printf 10,10 > tah.dat",
-         "circles (occupied) lose: move 10,10 is on an occupied cell"},
-        {"offboard", "printf 20,3 > tah.dat",
-         "crosses (offboard) lose: move 20,3 is off the board"},
+         "circles (occupied) lose: move 10,10 is on an occupied cell", 'x', 1},
+        {"offboard", "printf 20,3 > tah.dat", "crosses (offboard) lose: move 20,3 is off the board",
+         'o', 0},
         {"garbage", "printf hello > tah.dat",
-         "crosses (garbage) lose: tah.dat holds no move: \"hello\""},
-        {"nothing", "true", "crosses (nothing) lose: tah.dat holds no move: \"x..\""},
-        {"deleter", "rm tah.dat", "crosses (deleter) lose: no tah.dat"},
-        {"crasher", "kill -SEGV $$", "crosses (crasher) lose: crashed (signal 11)"},
+         "crosses (garbage) lose: tah.dat holds no move: \"hello\"", 'o', 0},
+        {"nothing", "true", "crosses (nothing) lose: tah.dat holds no move: \"x\\r\\n\"", 'o', 0},
+        {"deleter", "rm tah.dat", "crosses (deleter) lose: no tah.dat", 'o', 0},
+        {"crasher", "kill -SEGV $$", "crosses (crasher) lose: crashed (signal 11)", 'o', 0},
         {"sleeper", "sleep 5; printf 10,10 > tah.dat",
-         "crosses (sleeper) lose: no move within 300 ms"},
+         "crosses (sleeper) lose: no move within 300 ms", 'o', 0},
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.jmeno);
         const std::string e = engine(p.jmeno, p.telo);
+        const std::string zaznamy = adresar_.soubor(std::string("records-") + p.jmeno);
         const auto zacatek = std::chrono::steady_clock::now();
-        const Vystup v = match(
-            {e, "--opening", "none", "--turn-ms", "300", "--save", adresar_.soubor("records")});
+        const Vystup v = match({e, "--opening", "none", "--turn-ms", "300", "--save", zaznamy});
         EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(4));
         EXPECT_EQ(v.kod, 0) << v.text;
         EXPECT_TRUE(obsahuje(v.text, std::string("result: ") + p.duvod)) << v.text;
-        const zapas::Hra hra = zapas::nacti_psq(adresar_.soubor("records/game-001.psq"), false);
-        const bool prohral_druhy = p.duvod[0] == 'c' && p.duvod[1] == 'i';
-        EXPECT_EQ(hra.vitez, prohral_druhy ? 'x' : 'o');
-        EXPECT_EQ(hra.tahy.size(), prohral_druhy ? 1u : 0u);
+        const zapas::Hra hra = zapas::nacti_psq(zaznamy + "/game-001.psq", false);
+        EXPECT_EQ(hra.vitez, p.vitez);
+        EXPECT_EQ(hra.tahy.size(), p.tahu);
     }
 }
 

@@ -1,0 +1,108 @@
+#include "hlidac.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zapas {
+
+namespace {
+
+sigset_t zastavujici() {
+    sigset_t signaly;
+    sigemptyset(&signaly);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signaly, s);
+    return signaly;
+}
+
+void zvedni(int fd) {
+    const uint64_t jedna = 1;
+    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+Hlidac::Hlidac() {
+    const sigset_t signaly = zastavujici();
+    pthread_sigmask(SIG_BLOCK, &signaly, nullptr);
+    // A write to a closed pipe fails with EPIPE instead of ending the process
+    // before its cleanup; engines start with every signal at its default.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Engines are waited for by their pid, which an ignored SIGCHLD forbids.
+    std::signal(SIGCHLD, SIG_DFL);
+    signaly_ = signalfd(-1, &signaly, SFD_CLOEXEC);
+    zastav_ = eventfd(0, EFD_CLOEXEC);
+    konec_ = eventfd(0, EFD_CLOEXEC);
+    if (signaly_ < 0 || zastav_ < 0 || konec_ < 0) {
+        std::perror("gomoku-match: cannot watch for signals");
+        std::exit(1);
+    }
+    vlakno_ = std::thread([this] { hlidej(); });
+}
+
+Hlidac::~Hlidac() {
+    zvedni(konec_);
+    vlakno_.join();
+    close(signaly_);
+    close(zastav_);
+    close(konec_);
+}
+
+void Hlidac::hlidej() {
+    struct stat stav;
+    bool roura = fstat(1, &stav) == 0 && (S_ISFIFO(stav.st_mode) || S_ISSOCK(stav.st_mode));
+    for (;;) {
+        // With no events asked, a pipe reports only POLLERR: its reader is gone.
+        pollfd cekani[3] = {{signaly_, POLLIN, 0}, {konec_, POLLIN, 0}, {roura ? 1 : -1, 0, 0}};
+        if (poll(cekani, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (cekani[1].revents) return;
+        if (cekani[0].revents) {
+            signalfd_siginfo info;
+            if (read(signaly_, &info, sizeof info) == sizeof info)
+                zastav_kvuli(static_cast<int>(info.ssi_signo));
+        }
+        if (cekani[2].revents & (POLLERR | POLLHUP)) {
+            zastav_kvuli(SIGPIPE);
+            roura = false;
+        }
+    }
+}
+
+void Hlidac::zastav_kvuli(int signal) {
+    int zadny = 0;
+    signal_.compare_exchange_strong(zadny, signal);
+    zvedni(zastav_);
+}
+
+bool Hlidac::vypis() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    if (errno == EPIPE) zastav_kvuli(SIGPIPE);
+    return false;
+}
+
+void Hlidac::skonci_signalem() const {
+    const int s = signal_;
+    if (s == 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(s, SIG_DFL);
+    sigset_t jen;
+    sigemptyset(&jen);
+    sigaddset(&jen, s);
+    std::raise(s);
+    pthread_sigmask(SIG_UNBLOCK, &jen, nullptr);
+    _exit(128 + s);
+}
+
+} // namespace zapas

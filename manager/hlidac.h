@@ -1,0 +1,40 @@
+// How the manager learns that it must stop: SIGINT, SIGTERM and SIGHUP are
+// blocked in every thread and taken by one watcher thread from a signalfd,
+// and the same thread sees the reader of a piped output go away. No signal
+// handler runs at all; the watcher records the cause in an atomic and makes
+// one descriptor readable, which every wait for an engine or a person polls.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace zapas {
+
+class Hlidac {
+  public:
+    // Call before any other thread starts, so that all of them inherit the mask.
+    Hlidac();
+    ~Hlidac();
+    Hlidac(const Hlidac &) = delete;
+    Hlidac &operator=(const Hlidac &) = delete;
+
+    int zastav() const { return zastav_; }
+    // SIGINT, SIGTERM, SIGHUP, SIGPIPE for a closed output, or 0.
+    int signal() const { return signal_; }
+    // Stops everything for this cause (the first cause stays).
+    void zastav_kvuli(int signal);
+    // Flushes standard output; a reader that went away stops everything as
+    // SIGPIPE would. False when the output failed.
+    bool vypis();
+    // Ends the process as the signal would by default, after the cleanup;
+    // for a cause of 0, does nothing.
+    void skonci_signalem() const;
+
+  private:
+    void hlidej();
+    int signaly_ = -1, zastav_ = -1, konec_ = -1;
+    std::atomic<int> signal_{0};
+    std::thread vlakno_;
+};
+
+} // namespace zapas

@@ -1,0 +1,483 @@
+#include "spoustec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace spoustec {
+
+namespace {
+
+using Hodiny = std::chrono::steady_clock;
+
+std::string chyba_cesty(const std::string &co, const std::string &cesta, int cislo) {
+    return "cannot " + co + " " + cesta + ": " + std::strerror(cislo);
+}
+
+// A descriptor closed at the end of its scope.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() { zavri(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    void zavri() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+};
+
+// Makes the directory usable again: there, a directory (not a link to one),
+// with its owner's permissions. Returns "" or the reason.
+std::string obnov_adresar(const std::string &adresar) {
+    struct stat stav;
+    if (lstat(adresar.c_str(), &stav) == 0 && !S_ISDIR(stav.st_mode)) {
+        if (!odstran_strom(adresar)) return chyba_cesty("remove", adresar, errno);
+    } else if (lstat(adresar.c_str(), &stav) == 0) {
+        if ((stav.st_mode & 0700) != 0700 && chmod(adresar.c_str(), 0700) != 0)
+            return chyba_cesty("restore the permissions of", adresar, errno);
+        return "";
+    }
+    // Missing: make it, and whatever above it an engine removed.
+    for (size_t lomitko = adresar.find('/', 1); lomitko != std::string::npos;
+         lomitko = adresar.find('/', lomitko + 1)) {
+        const std::string nad = adresar.substr(0, lomitko);
+        if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
+            return chyba_cesty("make", nad, errno);
+    }
+    if (mkdir(adresar.c_str(), 0700) != 0 && errno != EEXIST)
+        return chyba_cesty("make", adresar, errno);
+    return "";
+}
+
+bool zapis_cele(int fd, std::string_view obsah) {
+    while (!obsah.empty()) {
+        const ssize_t n = write(fd, obsah.data(), obsah.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        obsah.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string zapis_do(int adresar_fd, const std::string &adresar, const std::string &jmeno,
+                     std::string_view obsah, bool prepsat) {
+    const std::string cesta = adresar + "/" + jmeno;
+    const std::string docasny = "." + jmeno + ".part";
+    Fd fd(openat(adresar_fd, docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 0644));
+    if (fd.fd < 0 && errno == EEXIST) {
+        // Left by an engine, or by a write that failed: whatever it is, it goes.
+        odstran_strom(adresar + "/" + docasny);
+        fd.fd = openat(adresar_fd, docasny.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    if (fd.fd < 0) return chyba_cesty("write", cesta, errno);
+    const bool zapsano = zapis_cele(fd.fd, obsah);
+    int cislo = errno;
+    const int zavreno = close(fd.fd);
+    fd.fd = -1;
+    if (zapsano && zavreno != 0) cislo = errno;
+    if (!zapsano || zavreno != 0) {
+        unlinkat(adresar_fd, docasny.c_str(), 0);
+        return chyba_cesty("write", cesta, cislo);
+    }
+    int prejmenovano;
+    if (prepsat) {
+        prejmenovano = renameat(adresar_fd, docasny.c_str(), adresar_fd, jmeno.c_str());
+        if (prejmenovano != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST)) {
+            // A directory in the way: it goes, with all it holds.
+            odstran_strom(cesta);
+            prejmenovano = renameat(adresar_fd, docasny.c_str(), adresar_fd, jmeno.c_str());
+        }
+    } else {
+        prejmenovano =
+            renameat2(adresar_fd, docasny.c_str(), adresar_fd, jmeno.c_str(), RENAME_NOREPLACE);
+        if (prejmenovano != 0 && errno == EINVAL) {
+            // A file system without the flag: a new link fails just the same.
+            prejmenovano = linkat(adresar_fd, docasny.c_str(), adresar_fd, jmeno.c_str(), 0);
+            if (prejmenovano == 0) unlinkat(adresar_fd, docasny.c_str(), 0);
+        }
+    }
+    if (prejmenovano != 0) {
+        cislo = errno;
+        unlinkat(adresar_fd, docasny.c_str(), 0);
+        if (cislo == EEXIST) return cesta + " already exists";
+        return chyba_cesty("write", cesta, cislo);
+    }
+    return "";
+}
+
+const char *druh_souboru(mode_t druh) {
+    if (S_ISDIR(druh)) return "is a directory";
+    if (S_ISFIFO(druh)) return "is a FIFO";
+    if (S_ISLNK(druh)) return "is a symbolic link";
+    if (S_ISCHR(druh) || S_ISBLK(druh)) return "is a device";
+    if (S_ISSOCK(druh)) return "is a socket";
+    return "is not a regular file";
+}
+
+Precteny precti_soubor(int adresar_fd, const char *jmeno, size_t mez) {
+    Precteny precteny;
+    Fd fd(openat(adresar_fd, jmeno, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.fd < 0) {
+        if (errno == ENOENT) return precteny;
+        precteny.stav = Precteny::VADNY;
+        struct stat stav;
+        if (errno == ELOOP ||
+            (fstatat(adresar_fd, jmeno, &stav, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(stav.st_mode)))
+            precteny.duvod = "is a symbolic link";
+        else
+            precteny.duvod = std::string("cannot be read: ") + std::strerror(errno);
+        return precteny;
+    }
+    struct stat stav;
+    if (fstat(fd.fd, &stav) != 0 || !S_ISREG(stav.st_mode)) {
+        precteny.stav = Precteny::VADNY;
+        precteny.duvod = druh_souboru(stav.st_mode);
+        return precteny;
+    }
+    precteny.stav = Precteny::PRECTEN;
+    precteny.obsah.resize(mez + 1);
+    size_t mame = 0;
+    while (mame < mez + 1) {
+        const ssize_t n = read(fd.fd, precteny.obsah.data() + mame, mez + 1 - mame);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            precteny.stav = Precteny::VADNY;
+            precteny.duvod = std::string("cannot be read: ") + std::strerror(errno);
+            precteny.obsah.clear();
+            return precteny;
+        }
+        if (n == 0) break;
+        mame += static_cast<size_t>(n);
+    }
+    precteny.delsi = mame > mez;
+    precteny.obsah.resize(std::min(mame, mez));
+    return precteny;
+}
+
+// Keeps the first bytes of what the engine prints, counts the rest.
+void precti_vystup(int &roura, Vysledek &vysledek, size_t mez) {
+    char blok[65536];
+    for (;;) {
+        const ssize_t n = read(roura, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n <= 0) {
+            close(roura);
+            roura = -1;
+            return;
+        }
+        vysledek.delka_vystupu += static_cast<size_t>(n);
+        if (vysledek.vystup.size() < mez)
+            vysledek.vystup.append(blok,
+                                   std::min(static_cast<size_t>(n), mez - vysledek.vystup.size()));
+        if (static_cast<size_t>(n) < sizeof blok) return;
+    }
+}
+
+bool je_pripraven(int fd) {
+    if (fd < 0) return false;
+    pollfd cekani{fd, POLLIN, 0};
+    return poll(&cekani, 1, 0) > 0;
+}
+
+long zbyva_ms(Hodiny::time_point konec) {
+    const auto zbyva = konec - Hodiny::now();
+    if (zbyva <= Hodiny::duration::zero()) return 0;
+    // Rounded up, so the limit is never cut short.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(zbyva +
+                                                                 std::chrono::microseconds(999))
+        .count();
+}
+
+} // namespace
+
+bool odstran_strom(const std::string &cesta) {
+    struct stat stav;
+    if (lstat(cesta.c_str(), &stav) != 0) return errno == ENOENT;
+    if (!S_ISDIR(stav.st_mode)) return unlink(cesta.c_str()) == 0 || errno == ENOENT;
+    if ((stav.st_mode & 0700) != 0700) chmod(cesta.c_str(), 0700);
+    Fd fd(open(cesta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.fd >= 0) {
+        DIR *adresar = fdopendir(fd.fd);
+        if (adresar != nullptr) {
+            fd.fd = -1; // closedir closes it
+            std::vector<std::string> jmena;
+            while (const dirent *polozka = readdir(adresar)) {
+                const std::string jmeno = polozka->d_name;
+                if (jmeno != "." && jmeno != "..") jmena.push_back(jmeno);
+            }
+            closedir(adresar);
+            for (const std::string &jmeno : jmena) odstran_strom(cesta + "/" + jmeno);
+        }
+    }
+    return rmdir(cesta.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
+                         std::string_view obsah, bool prepsat) {
+    Fd fd(open(adresar.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd < 0) return chyba_cesty("write", adresar + "/" + jmeno, errno);
+    return zapis_do(fd.fd, adresar, jmeno, obsah, prepsat);
+}
+
+std::string misto_pro_adresare() {
+    if (const char *tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
+    struct stat stav;
+    if (stat("/dev/shm", &stav) == 0 && S_ISDIR(stav.st_mode) &&
+        access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return "/tmp";
+}
+
+bool precti_tah(std::string_view text, int &x, int &y) {
+    size_t i = 0;
+    const auto cislo = [&](int &hodnota) {
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+        bool zaporne = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) zaporne = text[i++] == '-';
+        const size_t cislice = i;
+        long long velikost = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            velikost = velikost * 10 + (text[i] - '0');
+            if (velikost > static_cast<long long>(INT_MAX) + 1) return false;
+        }
+        if (i == cislice) return false;
+        if (zaporne) velikost = -velikost;
+        if (velikost > INT_MAX || velikost < INT_MIN) return false;
+        hodnota = static_cast<int>(velikost);
+        return true;
+    };
+    int px, py;
+    if (!cislo(px) || i >= text.size() || text[i] != ',') return false;
+    ++i;
+    if (!cislo(py)) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+std::string bezpecny_text(std::string_view text) {
+    std::string vysledek;
+    const auto unik = [&](unsigned char bajt) {
+        static const char cislice[] = "0123456789abcdef";
+        if (bajt == '\r') {
+            vysledek += "\\r";
+        } else if (bajt == '\n') {
+            vysledek += "\\n";
+        } else if (bajt == '\t') {
+            vysledek += "\\t";
+        } else {
+            vysledek += "\\x";
+            vysledek += cislice[bajt >> 4];
+            vysledek += cislice[bajt & 15];
+        }
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto bajt = static_cast<unsigned char>(text[i]);
+        if (bajt >= 0x20 && bajt < 0x7f) {
+            vysledek += static_cast<char>(bajt);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of a printable character stays as it is.
+        const size_t delka = bajt >= 0xf0 && bajt <= 0xf4   ? 4
+                             : bajt >= 0xe0 && bajt <= 0xef ? 3
+                             : bajt >= 0xc2 && bajt <= 0xdf ? 2
+                                                            : 0;
+        bool cely = delka > 0 && i + delka <= text.size();
+        unsigned long znak = delka == 4 ? bajt & 7u : delka == 3 ? bajt & 15u : bajt & 31u;
+        for (size_t k = 1; cely && k < delka; ++k) {
+            const auto dalsi = static_cast<unsigned char>(text[i + k]);
+            cely = (dalsi & 0xc0) == 0x80;
+            znak = znak << 6 | (dalsi & 0x3fu);
+        }
+        cely = cely && znak >= 0xa0 && !(znak >= 0xd800 && znak <= 0xdfff) && znak <= 0x10ffff &&
+               !(delka == 3 && znak < 0x800) && !(delka == 4 && znak < 0x10000);
+        if (cely) {
+            vysledek.append(text.substr(i, delka));
+            i += delka;
+        } else {
+            unik(bajt);
+            ++i;
+        }
+    }
+    return vysledek;
+}
+
+Vysledek spust_tah(const Zadani &zadani) {
+    Vysledek vysledek;
+    if (je_pripraven(zadani.zastav)) {
+        vysledek.konec = Vysledek::PRERUSEN;
+        return vysledek;
+    }
+    if (std::string chyba = obnov_adresar(zadani.adresar); !chyba.empty()) {
+        vysledek.duvod = chyba;
+        return vysledek;
+    }
+    Fd adresar(open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (adresar.fd < 0) {
+        vysledek.duvod = chyba_cesty("open", zadani.adresar, errno);
+        return vysledek;
+    }
+    for (const Soubor &soubor : zadani.soubory) {
+        if (std::string chyba =
+                zapis_do(adresar.fd, zadani.adresar, soubor.jmeno, soubor.obsah, true);
+            !chyba.empty()) {
+            vysledek.duvod = chyba;
+            return vysledek;
+        }
+    }
+
+    // The start is resolved after the change of directory.
+    std::string program = zadani.program;
+    if (program.empty() || program[0] != '/') {
+        char kde[PATH_MAX];
+        if (getcwd(kde, sizeof kde) == nullptr) {
+            vysledek.duvod =
+                std::string("cannot find the current directory: ") + std::strerror(errno);
+            return vysledek;
+        }
+        program = std::string(kde) + "/" + program;
+    }
+    int roura[2];
+    if (pipe2(roura, O_CLOEXEC) != 0) {
+        vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return vysledek;
+    }
+    Fd cteni(roura[0]), zapis(roura[1]);
+
+    posix_spawn_file_actions_t akce;
+    posix_spawn_file_actions_init(&akce);
+    posix_spawn_file_actions_addfchdir_np(&akce, adresar.fd);
+    posix_spawn_file_actions_addopen(&akce, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&akce, zapis.fd, 1);
+    posix_spawn_file_actions_adddup2(&akce, zapis.fd, 2);
+    // Whatever a library of the caller left open without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&akce, 3);
+    posix_spawnattr_t vlastnosti;
+    posix_spawnattr_init(&vlastnosti);
+    sigset_t zadne, vsechny;
+    sigemptyset(&zadne);
+    sigfillset(&vsechny);
+    posix_spawnattr_setflags(&vlastnosti, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&vlastnosti, 0);
+    posix_spawnattr_setsigmask(&vlastnosti, &zadne);
+    posix_spawnattr_setsigdefault(&vlastnosti, &vsechny);
+    char *argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const auto zacatek = Hodiny::now();
+    const int chyba = posix_spawn(&pid, program.c_str(), &akce, &vlastnosti, argv, environ);
+    posix_spawn_file_actions_destroy(&akce);
+    posix_spawnattr_destroy(&vlastnosti);
+    zapis.zavri();
+    if (chyba != 0) {
+        vysledek.konec = Vysledek::NESPUSTEN;
+        vysledek.duvod = std::strerror(chyba);
+        return vysledek;
+    }
+
+    // Wait for the end, the limit or the caller, reading the output meanwhile.
+    // A process descriptor tells the end without polling; kernels without it
+    // get a short sleep instead.
+    Fd proces(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+    fcntl(cteni.fd, F_SETFL, O_NONBLOCK);
+    const auto konec_limitu = zacatek + std::chrono::milliseconds(std::max(zadani.limit_ms, 1L));
+    Hodiny::time_point konec = zacatek;
+    bool skoncil = false, preruseno = false;
+    while (!skoncil) {
+        const long zbyva = zbyva_ms(konec_limitu);
+        if (zbyva == 0) break;
+        pollfd cekani[3] = {
+            {proces.fd, POLLIN, 0}, {cteni.fd, POLLIN, 0}, {zadani.zastav, POLLIN, 0}};
+        const int zaznam =
+            poll(cekani, 3, proces.fd >= 0 ? static_cast<int>(std::min(zbyva, 86400000L)) : 1);
+        if (zaznam < 0 && errno != EINTR) break;
+        if (cteni.fd >= 0 && (cekani[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
+        if (cekani[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+            preruseno = true;
+            break;
+        }
+        if (proces.fd >= 0) {
+            skoncil = cekani[0].revents & POLLIN;
+        } else {
+            siginfo_t info{};
+            skoncil =
+                waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid;
+        }
+        if (skoncil) konec = Hodiny::now();
+    }
+    if (!skoncil) konec = Hodiny::now();
+    // The whole group goes, finished or not; the leader is still unreaped, so
+    // its number cannot have passed to another group meanwhile.
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    int stav = 0;
+    while (waitpid(pid, &stav, 0) < 0 && errno == EINTR) {
+    }
+    vysledek.us = std::chrono::duration_cast<std::chrono::microseconds>(konec - zacatek).count();
+    // What the group printed before it died; a process that left the group
+    // may hold the pipe open, so the reading is bounded in time too.
+    const auto konec_cteni = Hodiny::now() + std::chrono::milliseconds(200);
+    while (cteni.fd >= 0) {
+        const long zbyva = zbyva_ms(konec_cteni);
+        if (zbyva == 0) break;
+        pollfd cekani{cteni.fd, POLLIN, 0};
+        if (poll(&cekani, 1, static_cast<int>(zbyva)) < 0 && errno != EINTR) break;
+        if (cekani.revents) precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
+    }
+    if (preruseno) {
+        vysledek.konec = Vysledek::PRERUSEN;
+        return vysledek;
+    }
+    if (!skoncil) {
+        vysledek.konec = Vysledek::CAS;
+    } else if (WIFSIGNALED(stav)) {
+        vysledek.konec = Vysledek::SIGNAL;
+        vysledek.signal = WTERMSIG(stav);
+    } else {
+        vysledek.konec = Vysledek::SKONCIL;
+        vysledek.kod = WEXITSTATUS(stav);
+    }
+
+    // The engine may have removed, replaced or locked its directory.
+    adresar.zavri();
+    struct stat stav_adresare;
+    if (lstat(zadani.adresar.c_str(), &stav_adresare) == 0 && S_ISDIR(stav_adresare.st_mode) &&
+        (stav_adresare.st_mode & 0700) != 0700)
+        chmod(zadani.adresar.c_str(), 0700);
+    adresar.fd = open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (adresar.fd < 0) {
+        Precteny pryc;
+        pryc.stav = Precteny::VADNY;
+        pryc.duvod = "cannot be read: its working directory is gone";
+        vysledek.tah = vysledek.zprava = pryc;
+        return vysledek;
+    }
+    vysledek.tah = precti_soubor(adresar.fd, "tah.dat", zadani.mez_souboru);
+    vysledek.zprava = precti_soubor(adresar.fd, "MSG.DAT", zadani.mez_souboru);
+    return vysledek;
+}
+
+} // namespace spoustec

@@ -1,0 +1,104 @@
+// One move of a file-protocol engine, run so that the engine cannot outlive
+// it, hang it, swell it or make it write anywhere but its own directory.
+// Shared by the game manager and the pipe-protocol bridge (POSIX, Linux).
+//
+// A move: the working directory is made (again, when the engine removed or
+// replaced it), the files are written into it, the engine is started there
+// in a process group of its own, with standard input from /dev/null and no
+// descriptor but its three standard streams, and waited for at most the
+// limit; then its whole group is killed, finished or not. Its standard output
+// and error are drained as they come, and only the first bytes are kept.
+// "tah.dat" and "MSG.DAT" are read afterwards, only when they are regular
+// files, and only up to a bound.
+//
+// The caller must not ignore SIGCHLD (the engine is waited for by its pid)
+// and should ignore SIGPIPE. Every descriptor the library opens is
+// close-on-exec, and it is safe to run moves from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spoustec {
+
+// A file written into the working directory before the engine starts.
+struct Soubor {
+    std::string jmeno; // a plain name, no slash
+    std::string obsah;
+};
+
+struct Zadani {
+    std::string program; // the engine; a relative path counts from the caller's directory
+    std::string adresar; // its working directory
+    std::vector<Soubor>
+        soubory;          // each replaces whatever stands at its name: file, link, FIFO, directory
+    long limit_ms = 5000; // the engine's time; at least 1
+    int zastav = -1;      // a descriptor that turns readable when the caller must stop, or -1
+    size_t mez_vystupu = 4096; // bytes of standard output and error kept
+    size_t mez_souboru = 4096; // bytes of tah.dat and MSG.DAT read
+};
+
+// A file the engine left: "tah.dat" or "MSG.DAT".
+struct Precteny {
+    enum Stav {
+        CHYBI,   // not there
+        PRECTEN, // a regular file: obsah holds its first mez_souboru bytes
+        VADNY    // something else (a link, a FIFO, a directory...): duvod says what
+    } stav = CHYBI;
+    std::string obsah;
+    bool delsi = false; // longer than what was read
+    std::string duvod;  // e.g. "is a symbolic link", "is a FIFO"
+};
+
+struct Vysledek {
+    enum Konec {
+        SKONCIL,      // the engine exited by itself: kod
+        CAS,          // still running at the limit: killed
+        SIGNAL,       // killed by a signal it did not get from us: signal
+        NESPUSTEN,    // could not be started: duvod
+        PRERUSEN,     // the caller's zastav turned readable: engine killed, nothing read
+        CHYBA_SPRAVCE // the caller's own failure (a write failed, a full disk): duvod
+    } konec = CHYBA_SPRAVCE;
+    int kod = -1;             // exit code, with SKONCIL
+    int signal = 0;           // with SIGNAL
+    long us = 0;              // from the start to the end of the engine's own process
+    std::string vystup;       // the first mez_vystupu bytes it printed (for showing only)
+    size_t delka_vystupu = 0; // all bytes it printed
+    Precteny tah, zprava;     // "tah.dat" and "MSG.DAT", after SKONCIL, CAS or SIGNAL
+    std::string duvod;        // in words, for NESPUSTEN and CHYBA_SPRAVCE
+};
+
+// Runs one move as described at the top.
+Vysledek spust_tah(const Zadani &zadani);
+
+// The move as the managers of the file protocol read "tah.dat", like
+// scanf("%d,%d"): blanks before each number, an optional sign, any number of
+// digits (leading zeros too), the comma right after the first number, and
+// whatever follows the second ignored. A number beyond the range of int is
+// no move. False when the text holds no move.
+bool precti_tah(std::string_view text, int &x, int &y);
+
+// An engine's text (its output, MSG.DAT, its name) made safe to show on a
+// terminal or in a one-line record: control bytes, DEL, C1 controls and bytes
+// that are not UTF-8 become \r, \n, \t or \xNN; printable UTF-8 stays. Applied
+// twice it changes nothing more.
+std::string bezpecny_text(std::string_view text);
+
+// Writes a whole file into the directory: a new file beside it, then renamed
+// over the name, so a link, FIFO or directory in the way is replaced and never
+// followed. With prepsat false an existing file is kept and it is an error.
+// Returns "" or what went wrong, in words.
+std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
+                         std::string_view obsah, bool prepsat = true);
+
+// Removes a file or a whole directory tree, following no link and giving
+// back the permissions an engine took away. False when something stays.
+bool odstran_strom(const std::string &cesta);
+
+// Where working directories go unless told otherwise: $TMPDIR when set, else
+// /dev/shm (a memory file system) when it is a writable directory, else /tmp.
+std::string misto_pro_adresare();
+
+} // namespace spoustec

@@ -1,0 +1,249 @@
+// The runner of a file-protocol move on its own: how it reads a move, how it
+// shows an engine's text, how it writes files, and one move of small fake
+// engines run directly.
+#include "support.h"
+
+#include "spoustec.h"
+
+#include <climits>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Runner, TahDatIsReadAsScanfReadsTwoIntegersAndAComma) {
+    struct Pripad {
+        const char *text;
+        bool tah;
+        int x, y;
+    };
+    const std::vector<Pripad> pripady = {
+        {"10,10", true, 10, 10},
+        {"0,0", true, 0, 0},
+        {"3,4\r\n", true, 3, 4},
+        {"1,2\r\n", true, 1, 2},
+        {"3,4,5", true, 3, 4},
+        {"19,7 and more", true, 19, 7},
+        {"-1,5", true, -1, 5},
+        {"+3,+4", true, 3, 4},
+        {"25,3", true, 25, 3},
+        {" 3,4", true, 3, 4},
+        {"\t\r\n 3,\n 4", true, 3, 4},
+        {"5,0000000005", true, 5, 5},
+        {"0000000000000000000007,8", true, 7, 8},
+        {"2147483647,-2147483648", true, INT_MAX, INT_MIN},
+        {"2147483648,1", false, 0, 0},
+        {"1,-2147483649", false, 0, 0},
+        {"1,99999999999999999999999", false, 0, 0},
+        {"", false, 0, 0},
+        {"10", false, 0, 0},
+        {"10,", false, 0, 0},
+        {",10", false, 0, 0},
+        {"a,b", false, 0, 0},
+        {"3 ,4", false, 0, 0},
+        {"- 3,4", false, 0, 0},
+        {"3,+", false, 0, 0},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.text);
+        int x = -9, y = -9;
+        EXPECT_EQ(spoustec::precti_tah(p.text, x, y), p.tah);
+        if (p.tah) {
+            EXPECT_EQ(x, p.x);
+            EXPECT_EQ(y, p.y);
+        } else {
+            EXPECT_EQ(x, -9) << "a refused text leaves the move alone";
+        }
+    }
+}
+
+TEST(Runner, AnEnginesTextIsShownWithItsControlBytesEscaped) {
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"plain text 1,2", "plain text 1,2"},
+        {"a\r\nresult: fake\n", "a\\r\\nresult: fake\\n"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"tab\there\x7f", "tab\\there\\x7f"},
+        {"\xc4\x8d"
+         "esky \xe2\x82\xac",
+         "\xc4\x8d"
+         "esky \xe2\x82\xac"}, // UTF-8 stays
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b"
+         "31m"}, // a C1 control
+        {"\x9b"
+         "31m",
+         "\\x9b"
+         "31m"},                             // a lone byte
+        {"\xc4", "\\xc4"},                   // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // a surrogate
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto &[text, ukazany] : pripady) {
+        SCOPED_TRACE(ukazany);
+        EXPECT_EQ(spoustec::bezpecny_text(text), ukazany);
+        EXPECT_EQ(spoustec::bezpecny_text(ukazany), ukazany) << "escaped twice";
+    }
+}
+
+TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
+    Adresar adresar;
+    const std::string venku = adresar.soubor("outside");
+    zapis_soubor(venku, "keep me");
+    const std::string dir = adresar.soubor("work");
+    fs::create_directory(dir);
+    const std::vector<std::pair<std::string, std::function<void(const std::string &)>>> prekazky = {
+        {"nothing", [](const std::string &) {}},
+        {"a file", [](const std::string &c) { zapis_soubor(c, "old"); }},
+        {"a link outside", [&](const std::string &c) { fs::create_symlink(venku, c); }},
+        {"a dangling link", [&](const std::string &c) { fs::create_symlink(dir + "/none", c); }},
+        {"a FIFO", [](const std::string &c) { ASSERT_EQ(mkfifo(c.c_str(), 0600), 0); }},
+        {"a directory",
+         [](const std::string &c) {
+             fs::create_directories(c + "/deep/er");
+             zapis_soubor(c + "/deep/er/f", "x");
+             fs::permissions(c + "/deep", fs::perms::none);
+         }},
+    };
+    for (const auto &[popis, postav] : prekazky) {
+        SCOPED_TRACE(popis);
+        const std::string cesta = dir + "/PLOCHA.dat";
+        postav(cesta);
+        EXPECT_EQ(spoustec::zapis_soubor(dir, "PLOCHA.dat", "new board"), "");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cesta)));
+        EXPECT_EQ(precti_soubor(cesta), "new board");
+        EXPECT_EQ(precti_soubor(venku), "keep me");
+        fs::remove_all(cesta);
+    }
+    // Without overwriting, an existing file stays and it is an error.
+    zapis_soubor(dir + "/game-001.psq", "first");
+    EXPECT_EQ(spoustec::zapis_soubor(dir, "game-001.psq", "second", false),
+              dir + "/game-001.psq already exists");
+    EXPECT_EQ(precti_soubor(dir + "/game-001.psq"), "first");
+    EXPECT_EQ(spoustec::zapis_soubor(dir, "game-002.psq", "second", false), "");
+    EXPECT_EQ(precti_soubor(dir + "/game-002.psq"), "second");
+    // Nothing but the files themselves is left.
+    std::vector<std::string> jmena;
+    for (const auto &polozka : fs::directory_iterator(dir))
+        jmena.push_back(polozka.path().filename().string());
+    std::sort(jmena.begin(), jmena.end());
+    EXPECT_EQ(jmena, (std::vector<std::string>{"game-001.psq", "game-002.psq"}));
+    EXPECT_NE(spoustec::zapis_soubor(adresar.soubor("missing"), "f", "x"), "");
+}
+
+// A fake engine: a shell script.
+std::string skript(const Adresar &adresar, const std::string &jmeno, const std::string &telo) {
+    const std::string cesta = adresar.soubor(jmeno);
+    zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+    fs::permissions(cesta, fs::perms::owner_all);
+    return cesta;
+}
+
+TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {
+    Adresar adresar;
+    struct Pripad {
+        const char *jmeno, *telo;
+        spoustec::Vysledek::Konec konec;
+        int kod, signal;
+        spoustec::Precteny::Stav tah;
+        const char *obsah_tahu, *duvod_tahu, *vystup;
+    };
+    using V = spoustec::Vysledek;
+    using P = spoustec::Precteny;
+    const std::vector<Pripad> pripady = {
+        {"plays", "cat PLOCHA.dat; printf 3,4 > tah.dat; exit 2", V::SKONCIL, 2, 0, P::PRECTEN,
+         "3,4", "", "board"},
+        {"side", "echo side", V::SKONCIL, 0, 0, P::PRECTEN, "o\r\n", "", "side\n"},
+        {"stderr", "echo oops >&2; rm tah.dat", V::SKONCIL, 0, 0, P::CHYBI, "", "", "oops\n"},
+        {"crash", "kill -ABRT $$", V::SIGNAL, -1, 6, P::PRECTEN, "o\r\n", "", ""},
+        {"slow", "sleep 10", V::CAS, -1, 0, P::PRECTEN, "o\r\n", "", ""},
+        {"fifo", "rm tah.dat; mkfifo tah.dat", V::SKONCIL, 0, 0, P::VADNY, "", "is a FIFO", ""},
+        {"dir", "rm tah.dat; mkdir tah.dat", V::SKONCIL, 0, 0, P::VADNY, "", "is a directory", ""},
+        {"zero", "ln -sf /dev/zero tah.dat", V::SKONCIL, 0, 0, P::VADNY, "", "is a symbolic link",
+         ""},
+        {"passwd", "ln -sf /etc/passwd tah.dat", V::SKONCIL, 0, 0, P::VADNY, "",
+         "is a symbolic link", ""},
+        {"gone", "rm -rf \"$PWD\"", V::SKONCIL, 0, 0, P::VADNY, "",
+         "cannot be read: its working directory is gone", ""},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        spoustec::Zadani zadani;
+        zadani.program = skript(adresar, p.jmeno, p.telo);
+        zadani.adresar = adresar.soubor("work");
+        zadani.soubory = {{"PLOCHA.dat", "board"}, {"tah.dat", "o\r\n"}};
+        zadani.limit_ms = 300;
+        const auto zacatek = std::chrono::steady_clock::now();
+        const spoustec::Vysledek v = spoustec::spust_tah(zadani);
+        const auto trvani = std::chrono::steady_clock::now() - zacatek;
+        EXPECT_LT(trvani, std::chrono::seconds(2));
+        EXPECT_EQ(v.konec, p.konec) << v.duvod;
+        EXPECT_EQ(v.kod, p.kod);
+        EXPECT_EQ(v.signal, p.signal);
+        EXPECT_EQ(v.tah.stav, p.tah);
+        EXPECT_EQ(v.tah.obsah, p.obsah_tahu);
+        EXPECT_EQ(v.tah.duvod, p.duvod_tahu);
+        EXPECT_EQ(v.vystup, p.vystup);
+        if (p.konec == V::CAS) {
+            EXPECT_GE(v.us, 300000);
+        }
+    }
+}
+
+TEST(Runner, WhatIsKeptOfOutputAndFilesIsBounded) {
+    Adresar adresar;
+    spoustec::Zadani zadani;
+    zadani.program = skript(adresar, "loud",
+                            "head -c 3000000 /dev/zero | tr '\\0' a; head -c 100000 /dev/zero | "
+                            "tr '\\0' m > MSG.DAT; printf '1,1' > tah.dat");
+    zadani.adresar = adresar.soubor("work");
+    zadani.mez_vystupu = 100;
+    zadani.mez_souboru = 50;
+    const spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.vystup, std::string(100, 'a'));
+    EXPECT_EQ(v.delka_vystupu, 3000000u);
+    EXPECT_EQ(v.zprava.obsah, std::string(50, 'm'));
+    EXPECT_TRUE(v.zprava.delsi);
+    EXPECT_EQ(v.tah.obsah, "1,1");
+    EXPECT_FALSE(v.tah.delsi);
+}
+
+TEST(Runner, AnEngineThatCannotStartAndAStopRequestAreToldApart) {
+    Adresar adresar;
+    spoustec::Zadani zadani;
+    zadani.adresar = adresar.soubor("work");
+    zadani.program = adresar.soubor("missing");
+    spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    EXPECT_EQ(v.konec, spoustec::Vysledek::NESPUSTEN);
+    EXPECT_EQ(v.duvod, "No such file or directory");
+
+    // A readable descriptor stops the move at once, engine killed.
+    zadani.program = skript(adresar, "sleeper", "sleep 10");
+    int roura[2];
+    ASSERT_EQ(pipe(roura), 0);
+    ASSERT_EQ(write(roura[1], "!", 1), 1);
+    zadani.zastav = roura[0];
+    const auto zacatek = std::chrono::steady_clock::now();
+    v = spoustec::spust_tah(zadani);
+    EXPECT_EQ(v.konec, spoustec::Vysledek::PRERUSEN);
+    EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(1));
+    close(roura[0]);
+    close(roura[1]);
+
+    // A working directory that cannot be made is the caller's own failure.
+    zapis_soubor(adresar.soubor("a-file"), "");
+    zadani.zastav = -1;
+    zadani.adresar = adresar.soubor("a-file/work");
+    v = spoustec::spust_tah(zadani);
+    EXPECT_EQ(v.konec, spoustec::Vysledek::CHYBA_SPRAVCE);
+    EXPECT_NE(v.duvod.find("cannot make " + adresar.soubor("a-file/work")), std::string::npos)
+        << v.duvod;
+}
+
+} // namespace
