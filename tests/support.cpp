@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -184,4 +185,47 @@ Kresba s_kameny(const std::vector<Kamen> &kameny) {
     Kresba kresba = prazdna_kresba();
     for (const Kamen &kamen : kameny) kresba.at(kamen.ky).at(kamen.kx) = kamen.znak;
     return kresba;
+}
+
+// ---- Programs run as a pipe-protocol manager runs the bridge ----
+
+std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi) {
+    const char *prikaz = std::getenv(promenna);
+    if (prikaz == nullptr || *prikaz == '\0') return {vychozi};
+    std::vector<std::string> slova;
+    std::istringstream proud(prikaz);
+    for (std::string slovo; proud >> slovo;) slova.push_back(slovo);
+    return slova;
+}
+
+std::string nova_znacka() {
+    static int poradi = 0;
+    return "GOMOKU_TEST_ZNACKA=" + std::to_string(getpid()) + "-" + std::to_string(++poradi) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::vector<int> procesy_se_znackou(const std::string &znacka) {
+    std::vector<int> procesy;
+    std::error_code chyba;
+    for (const auto &polozka : std::filesystem::directory_iterator("/proc", chyba)) {
+        const std::string jmeno = polozka.path().filename().string();
+        if (jmeno.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string prostredi = precti_soubor(polozka.path().string() + "/environ");
+        for (size_t zacatek = 0; zacatek < prostredi.size();) {
+            size_t konec = prostredi.find('\0', zacatek);
+            if (konec == std::string::npos) konec = prostredi.size();
+            if (prostredi.compare(zacatek, konec - zacatek, znacka) == 0) {
+                procesy.push_back(std::stoi(jmeno));
+                break;
+            }
+            zacatek = konec + 1;
+        }
+    }
+    return procesy;
+}
+
+std::string zapis_skript(const std::string &cesta, const std::string &telo) {
+    zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+    std::filesystem::permissions(cesta, std::filesystem::perms::owner_all);
+    return cesta;
 }

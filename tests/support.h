@@ -88,3 +88,16 @@ struct Kamen {
 };
 // An empty drawing with the stones put in.
 Kresba s_kameny(const std::vector<Kamen> &kameny);
+
+// ---- Programs run as a pipe-protocol manager runs the bridge ----
+
+// The words of the command held in the environment variable (split at blanks,
+// e.g. "wine build-windows/pbrain-gomoku-move.exe"), or vychozi when it is unset.
+std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi);
+// An environment entry NAME=VALUE that no other process on the machine holds,
+// to mark what a test starts.
+std::string nova_znacka();
+// The processes whose environment holds the entry (as /proc shows it).
+std::vector<int> procesy_se_znackou(const std::string &znacka);
+// Writes an executable shell script: "#!/bin/sh", then telo.
+std::string zapis_skript(const std::string &cesta, const std::string &telo);
