@@ -157,10 +157,14 @@ class Most {
 
     // Sends END: the bridge must exit at once, print nothing and leave no
     // directory behind. Returns its exit status.
-    int ukonci() {
-        posli("END");
+    void zavri_vstup() {
         close(do_mostu_);
         do_mostu_ = -1;
+    }
+
+    int ukonci() {
+        posli("END");
+        zavri_vstup();
         const auto stav = pockej();
         EXPECT_TRUE(stav) << "still running after END";
         EXPECT_EQ(radek(200), std::nullopt) << "output after END";
@@ -715,26 +719,31 @@ TEST(Bridge, AManagerThatKillsTheBridgeRightAfterEndFindsNothingLeft) {
     EXPECT_TRUE(most.tmp_prazdny());
 }
 
-// With another engine, END stops a move that is still running at once, so
-// the bridge is gone, and its engine with it, before the manager's kill.
+// With another engine, END, or the manager closing the bridge's input, stops
+// a move that is still running at once, so the bridge is gone, and its
+// engine with it, before the manager's kill.
 TEST(BridgeWithAnotherEngine, EndStopsAMoveStillRunningAndLeavesNothing) {
     JEN_POSIX();
-    FalesneEnginy falesne;
-    Spusteni spusteni;
-    spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
-    Most most(spusteni);
-    most.posli("START 20");
-    ASSERT_EQ(most.radek(), "OK");
-    most.posli("TURN 9,9");
-    ASSERT_TRUE(falesne.bezi());
-    EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
-    most.posli("END");
-    const auto stav = most.pockej(1000);
-    ASSERT_TRUE(stav) << "still running 1 s after END";
-    EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0);
-    EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after END";
-    EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
-    EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+    for (const bool zavrit : {false, true}) {
+        SCOPED_TRACE(zavrit ? "input closed" : "END");
+        FalesneEnginy falesne;
+        Spusteni spusteni;
+        spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("TURN 9,9");
+        ASSERT_TRUE(falesne.bezi());
+        EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
+        if (!zavrit) most.posli("END");
+        most.zavri_vstup();
+        const auto stav = most.pockej(1000);
+        ASSERT_TRUE(stav) << "still running 1 s later";
+        EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0);
+        EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after the end";
+        EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
+        EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+    }
 }
 
 // SIGTERM, SIGINT or SIGHUP while the engine thinks: the engine is killed,
