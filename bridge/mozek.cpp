@@ -176,8 +176,14 @@ std::string Mozek::jak_nalezen(int kod, Pole tah) const {
 long Mozek::limit_ms() const {
     const auto hodnota = info_.find("timeout_turn");
     if (hodnota == info_.end()) return VYCHOZI_LIMIT_MS;
-    const auto ms = cislo(hodnota->second);
-    return ms && *ms > 0 ? *ms : VYCHOZI_LIMIT_MS;
+    const std::string text = bez_mezer(hodnota->second);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return VYCHOZI_LIMIT_MS;
+    // A day at most: a longer announcement is no limit, and must not overflow.
+    constexpr long DEN_MS = 24L * 60 * 60 * 1000;
+    long ms = 0;
+    for (const char cislice : text) ms = std::min(ms * 10 + (cislice - '0'), DEN_MS);
+    return ms > 0 ? ms : VYCHOZI_LIMIT_MS;
 }
 
 void Mozek::tahni() {

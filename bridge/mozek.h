@@ -4,6 +4,8 @@
 // hands over the two files of a file-protocol move and checks what came back.
 #pragma once
 
+#include "kody_konce.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,17 +15,6 @@
 namespace most {
 
 constexpr int ROZMER = 20;
-
-// gomoku-move's exit codes: how it found its move.
-constexpr int KOD_NEJLEPSI = 0;    // the best score
-constexpr int KOD_SPATNA_DATA = 1; // the board was rejected, no move
-constexpr int KOD_ZAHAJENI = 2;    // the opening move
-constexpr int KOD_MEZERA_2 = 3;    // a five completed or blocked, the gap two cells on
-constexpr int KOD_MEZERA_3 = 4;    // ... three cells on
-constexpr int KOD_MEZERA_4 = 5;    // ... four cells on
-constexpr int KOD_PRVNI_PRAZDNE =
-    5; // nothing scores, a circle is on the board: the first empty cell
-constexpr int NEJVYSSI_KOD = 5;
 
 // The time an engine gets for a move when the manager announces none.
 constexpr long VYCHOZI_LIMIT_MS = 5000;

@@ -53,6 +53,8 @@ Odpoved Engine::tahni(const Deska &deska, char strana, long zbyva_ms, bool soupe
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.adresar = adresar_.string();
+    // The game's directory, between the working place and the player's own.
+    zadani.koren = adresar_.parent_path().parent_path().string();
     zadani.soubory = soubory(deska, strana, zbyva_ms, souper_clovek);
     // The limit is the move's time, or what is left of the game's, if less.
     long limit = nastaveni_.tah_ms;

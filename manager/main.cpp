@@ -5,6 +5,7 @@
 #include "hra.h"
 #include "kresba.h"
 #include "spoustec.h"
+#include "verze.h"
 #include "zahajeni.h"
 #include "zaznam.h"
 
@@ -413,6 +414,7 @@ int main(int argc, char **argv) {
     app.add_option("--delay-ms", volby.prodleva_ms,
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(rozsah(0, 60000));
+    app.set_version_flag("--version", "gomoku-match " GOMOKU_VERZE);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success &e) {

@@ -43,27 +43,58 @@ struct Fd {
     }
 };
 
-// Makes the directory usable again: there, a directory (not a link to one),
-// with its owner's permissions. Returns "" or the reason.
-std::string obnov_adresar(const std::string &adresar) {
-    struct stat stav;
-    if (lstat(adresar.c_str(), &stav) == 0 && !S_ISDIR(stav.st_mode)) {
-        if (!odstran_strom(adresar)) return chyba_cesty("remove", adresar, errno);
-    } else if (lstat(adresar.c_str(), &stav) == 0) {
-        if ((stav.st_mode & 0700) != 0700 && chmod(adresar.c_str(), 0700) != 0)
-            return chyba_cesty("restore the permissions of", adresar, errno);
-        return "";
+// The directories from below the trusted root down to the working directory.
+std::vector<std::string> cesty_dolu(const std::string &koren, const std::string &adresar) {
+    std::vector<std::string> cesty;
+    size_t od = adresar.rfind('/');
+    if (!koren.empty() && adresar.size() > koren.size() + 1 &&
+        adresar.compare(0, koren.size(), koren) == 0 && adresar[koren.size()] == '/')
+        od = koren.size();
+    for (size_t lomitko = adresar.find('/', od + 1); lomitko != std::string::npos;
+         lomitko = adresar.find('/', lomitko + 1))
+        cesty.push_back(adresar.substr(0, lomitko));
+    cesty.push_back(adresar);
+    return cesty;
+}
+
+// Makes the directory usable again: it and every directory between it and the
+// root, each a directory (not a link to one) with its owner's permissions.
+// Above the root, missing directories are made. Returns "" or the reason.
+std::string obnov_adresar(const std::string &koren, const std::string &adresar) {
+    const std::vector<std::string> cesty = cesty_dolu(koren, adresar);
+    for (const std::string &cesta : cesty) {
+        struct stat stav;
+        if (lstat(cesta.c_str(), &stav) == 0) {
+            if (S_ISDIR(stav.st_mode)) {
+                if ((stav.st_mode & 0700) != 0700 && chmod(cesta.c_str(), 0700) != 0)
+                    return chyba_cesty("restore the permissions of", cesta, errno);
+                continue;
+            }
+            // A link, a file or anything else an engine put there.
+            if (!odstran_strom(cesta)) return chyba_cesty("remove", cesta, errno);
+        } else if (&cesta == &cesty.front()) {
+            // Missing from the top: whatever above it is missing too is made.
+            for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
+                 lomitko = cesta.find('/', lomitko + 1)) {
+                const std::string nad = cesta.substr(0, lomitko);
+                if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
+                    return chyba_cesty("make", nad, errno);
+            }
+        }
+        if (mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
+            return chyba_cesty("make", cesta, errno);
     }
-    // Missing: make it, and whatever above it an engine removed.
-    for (size_t lomitko = adresar.find('/', 1); lomitko != std::string::npos;
-         lomitko = adresar.find('/', lomitko + 1)) {
-        const std::string nad = adresar.substr(0, lomitko);
-        if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
-            return chyba_cesty("make", nad, errno);
-    }
-    if (mkdir(adresar.c_str(), 0700) != 0 && errno != EEXIST)
-        return chyba_cesty("make", adresar, errno);
     return "";
+}
+
+// Whether every directory below the root is still a directory of its own.
+bool bez_odkazu(const std::string &koren, const std::string &adresar) {
+    for (const std::string &cesta : cesty_dolu(koren, adresar)) {
+        struct stat stav;
+        if (lstat(cesta.c_str(), &stav) != 0 || !S_ISDIR(stav.st_mode)) return false;
+        if ((stav.st_mode & 0700) != 0700) chmod(cesta.c_str(), 0700);
+    }
+    return true;
 }
 
 bool zapis_cele(int fd, std::string_view obsah) {
@@ -329,7 +360,7 @@ Vysledek spust_tah(const Zadani &zadani) {
         vysledek.konec = Vysledek::PRERUSEN;
         return vysledek;
     }
-    if (std::string chyba = obnov_adresar(zadani.adresar); !chyba.empty()) {
+    if (std::string chyba = obnov_adresar(zadani.koren, zadani.adresar); !chyba.empty()) {
         vysledek.duvod = chyba;
         return vysledek;
     }
@@ -463,11 +494,8 @@ Vysledek spust_tah(const Zadani &zadani) {
 
     // The engine may have removed, replaced or locked its directory.
     adresar.zavri();
-    struct stat stav_adresare;
-    if (lstat(zadani.adresar.c_str(), &stav_adresare) == 0 && S_ISDIR(stav_adresare.st_mode) &&
-        (stav_adresare.st_mode & 0700) != 0700)
-        chmod(zadani.adresar.c_str(), 0700);
-    adresar.fd = open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (bez_odkazu(zadani.koren, zadani.adresar))
+        adresar.fd = open(zadani.adresar.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (adresar.fd < 0) {
         Precteny pryc;
         pryc.stav = Precteny::VADNY;

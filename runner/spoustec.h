@@ -30,14 +30,23 @@ struct Soubor {
 };
 
 struct Zadani {
-    std::string program; // the engine; a relative path counts from the caller's directory
-    std::string adresar; // its working directory
-    std::vector<Soubor>
-        soubory;          // each replaces whatever stands at its name: file, link, FIFO, directory
-    long limit_ms = 5000; // the engine's time; at least 1
-    int zastav = -1;      // a descriptor that turns readable when the caller must stop, or -1
-    size_t mez_vystupu = 4096; // bytes of standard output and error kept
-    size_t mez_souboru = 4096; // bytes of tah.dat and MSG.DAT read
+    // The engine; a relative path counts from the caller's directory.
+    std::string program;
+    // Its working directory, made (again) when missing, removed or replaced.
+    std::string adresar;
+    // A directory above it that the caller trusts: every directory between
+    // the two is checked and made again too. Empty: only the working
+    // directory itself.
+    std::string koren;
+    // Written before the start; each replaces whatever stands at its name.
+    std::vector<Soubor> soubory;
+    // The engine's time in ms (at least 1); then its whole group is killed.
+    long limit_ms = 5000;
+    // A descriptor that turns readable when the caller must stop, or -1.
+    int zastav = -1;
+    // Bytes kept of standard output and error, and read of tah.dat and MSG.DAT.
+    size_t mez_vystupu = 4096;
+    size_t mez_souboru = 4096;
 };
 
 // A file the engine left: "tah.dat" or "MSG.DAT".

@@ -24,20 +24,3 @@ constexpr RADEK radky_pet[] = {
 } // namespace
 
 constexpr TABULKA tabulka_pet = tabulka(radky_pet);
-
-void doprava_pet(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_pet); }
-void doleva_pet(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_pet); }
-void nahoru_pet(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_pet); }
-void dolu_pet(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_pet); }
-void doprava_nahoru_pet(int16_t p) {
-    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_pet);
-}
-void doprava_dolu_pet(int16_t p) {
-    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_pet);
-}
-void doleva_nahoru_pet(int16_t p) {
-    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_pet);
-}
-void doleva_dolu_pet(int16_t p) {
-    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_pet);
-}

@@ -6,7 +6,7 @@ namespace {
 struct DOPLNENI {
     const char *vzor; // positions 0 .. +4
     int mezera;       // the position of the gap, which is the move
-    int kod;          // exit code
+    int kod;          // exit code: KOD_MEZERA_2 .. KOD_MEZERA_4, by the gap
     MASKA maska;
     constexpr DOPLNENI(const char *vzor_radku, int mezera_radku, int kod_radku)
         : vzor(vzor_radku), mezera(mezera_radku), kod(kod_radku),

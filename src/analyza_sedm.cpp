@@ -27,20 +27,3 @@ constexpr RADEK radky_sedm[] = {
 } // namespace
 
 constexpr TABULKA tabulka_sedm = tabulka(radky_sedm);
-
-void doprava_sedm(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sedm); }
-void doleva_sedm(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_sedm); }
-void nahoru_sedm(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_sedm); }
-void dolu_sedm(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_sedm); }
-void doprava_nahoru_sedm(int16_t p) {
-    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_sedm);
-}
-void doprava_dolu_sedm(int16_t p) {
-    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_sedm);
-}
-void doleva_nahoru_sedm(int16_t p) {
-    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_sedm);
-}
-void doleva_dolu_sedm(int16_t p) {
-    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_sedm);
-}

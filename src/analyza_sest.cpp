@@ -25,20 +25,3 @@ constexpr RADEK radky_sest[] = {
 } // namespace
 
 constexpr TABULKA tabulka_sest = tabulka(radky_sest);
-
-void doprava_sest(int16_t p) { hodnot_radky<DOPRAVA>(p, precti_linii<DOPRAVA>(p), tabulka_sest); }
-void doleva_sest(int16_t p) { hodnot_radky<DOLEVA>(p, precti_linii<DOLEVA>(p), tabulka_sest); }
-void nahoru_sest(int16_t p) { hodnot_radky<NAHORU>(p, precti_linii<NAHORU>(p), tabulka_sest); }
-void dolu_sest(int16_t p) { hodnot_radky<DOLU>(p, precti_linii<DOLU>(p), tabulka_sest); }
-void doprava_nahoru_sest(int16_t p) {
-    hodnot_radky<DOPRAVA_NAHORU>(p, precti_linii<DOPRAVA_NAHORU>(p), tabulka_sest);
-}
-void doprava_dolu_sest(int16_t p) {
-    hodnot_radky<DOPRAVA_DOLU>(p, precti_linii<DOPRAVA_DOLU>(p), tabulka_sest);
-}
-void doleva_nahoru_sest(int16_t p) {
-    hodnot_radky<DOLEVA_NAHORU>(p, precti_linii<DOLEVA_NAHORU>(p), tabulka_sest);
-}
-void doleva_dolu_sest(int16_t p) {
-    hodnot_radky<DOLEVA_DOLU>(p, precti_linii<DOLEVA_DOLU>(p), tabulka_sest);
-}

@@ -162,7 +162,7 @@ void nacti_plochu() {
     pocet_kolecek = pocty[KOLECKO];
     if (bunek != POCET_BUNEK) {
         vypis("Spatna vstupni data!");
-        konec(1);
+        konec(KOD_SPATNA_DATA);
     }
 }
 

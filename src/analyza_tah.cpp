@@ -2,6 +2,7 @@
 #include "analyza.h"
 
 #include <algorithm>
+#include <array>
 
 void odehraj_tah() {
     nulovani_poli();
@@ -19,7 +20,7 @@ void je_prazdne() {
         tah.x = 10;
         tah.y = 10;
         zapis_tahu();
-        konec(2);
+        konec(KOD_ZAHAJENI);
     }
 }
 
@@ -44,12 +45,30 @@ namespace {
 
 using OPERACE = void (*)(int16_t);
 
-// At one cell the order of the checks decides which completion is played.
-constexpr OPERACE kontroly[POCET_SMERU] = {
-    doprava_v,        doleva_v,        nahoru_v,       dolu_v,
-    nahoru_doprava_v, nahoru_doleva_v, dolu_doprava_v, dolu_doleva_v,
+// The order in which the completion checks run at one cell. It is not the
+// order of SMER, in which the window selections run: the two diagonals up
+// come before the two down (as the checks' names, vertical word first, say),
+// where SMER has the two to the right first. Two fours can meet at one stone, and the first
+// check that fits plays, so this order picks the move; running the checks in
+// SMER order would change moves.
+constexpr SMER PORADI_KONTROL[POCET_SMERU] = {
+    DOPRAVA, DOLEVA, NAHORU, DOLU, DOPRAVA_NAHORU, DOLEVA_NAHORU, DOPRAVA_DOLU, DOLEVA_DOLU,
 };
-constexpr OPERACE vybery[POCET_SMERU] = {
+
+// The completion check of each direction, indexed by SMER.
+constexpr OPERACE kontrola_smeru[POCET_SMERU] = {
+    doprava_v,        doleva_v,       nahoru_v,        dolu_v,
+    nahoru_doprava_v, dolu_doprava_v, nahoru_doleva_v, dolu_doleva_v,
+};
+
+constexpr std::array<OPERACE, POCET_SMERU> kontroly = [] {
+    std::array<OPERACE, POCET_SMERU> poradi{};
+    for (int i = 0; i < POCET_SMERU; ++i) poradi[i] = kontrola_smeru[PORADI_KONTROL[i]];
+    return poradi;
+}();
+// The window selections, in SMER order: they only add to the score boards,
+// and additions commute.
+constexpr std::array<OPERACE, POCET_SMERU> vybery = {
     doprava, doleva, nahoru, dolu, doprava_nahoru, doprava_dolu, doleva_nahoru, doleva_dolu,
 };
 
@@ -57,7 +76,7 @@ constexpr OPERACE vybery[POCET_SMERU] = {
 // eight operations run at each stone of side p. Every check and every scored
 // window starts at such a stone; elsewhere they do nothing, so they are not
 // called there. The cursor ends at (20, 20), as the loops leave it.
-void projdi_kameny(int16_t p, const OPERACE (&operace)[POCET_SMERU]) {
+void projdi_kameny(int16_t p, const std::array<OPERACE, POCET_SMERU> &operace) {
     for (uint16_t ry = 0; ry < ROZMER; ++ry) {
         for (uint16_t rx = 0; rx < ROZMER; ++rx) {
             if (plocha[rx][ry] != static_cast<uint16_t>(p)) continue;
@@ -120,5 +139,5 @@ bool zvol_tah() {
 void najdi_nejlepsi() {
     const bool prvni_prazdne = zvol_tah();
     zapis_tahu();
-    if (prvni_prazdne) konec(5);
+    if (prvni_prazdne) konec(KOD_PRVNI_PRAZDNE);
 }

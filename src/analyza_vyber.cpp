@@ -10,8 +10,6 @@ OKNO zvol_okno(LINIE linie) {
     return OKNO_SEDM;
 }
 
-OKNO zvol_okno(SMER smer, int16_t p) { return zvol_okno(precti_linii(smer, p)); }
-
 template <SMER smer> void vyber_okno(int16_t p) {
     // One reading of the line serves the choice and the scorer.
     const LINIE linie = precti_linii<smer>(p);

@@ -4,5 +4,5 @@
 
 int main() {
     odehraj_tah();
-    return 0;
+    return KOD_NEJLEPSI; // the final choice returned: no rule ended the run
 }

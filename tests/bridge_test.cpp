@@ -7,9 +7,6 @@
 // POSIX systems only, so the tests of fake engines skip a Windows bridge.
 #include "support.h"
 
-#include "deska.h"
-#include "spoustec.h"
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,8 +23,6 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using zapas::Deska;
-using zapas::Pole;
 
 namespace {
 
@@ -42,7 +37,7 @@ bool most_pro_windows() {
     if (most_pro_windows()) GTEST_SKIP() << "another engine runs on POSIX systems only"
 
 // How a bridge is started.
-struct Spusteni {
+struct SpusteniMostu {
     std::optional<std::string> engine; // GOMOKU_MOVE; none: the bridge decides in-process
     std::string konec_radku = "\r\n";
     std::string adresar;             // where it starts; empty: here
@@ -53,7 +48,7 @@ struct Spusteni {
 // directory that must be empty whenever no move is running.
 class Most {
   public:
-    explicit Most(Spusteni spusteni = {}) : konec_radku_(spusteni.konec_radku) {
+    explicit Most(SpusteniMostu spusteni = {}) : konec_radku_(spusteni.konec_radku) {
         std::vector<std::string> slova = spusteni.prikaz.empty() ? prikaz_mostu() : spusteni.prikaz;
         std::vector<char *> argv;
         for (std::string &slovo : slova) argv.push_back(slovo.data());
@@ -182,17 +177,21 @@ class Most {
 };
 
 // What gomoku-move writes for the position, run directly as a file manager runs it.
-std::string primy_tah(const Deska &deska, char strana) {
-    return spust_engine(deska.soubor("\r\n"), std::string(1, strana) + "\r\n").tah.value_or("none");
+std::string primy_tah(const Kresba &kresba, char strana) {
+    return spust_engine(soubor_plochy(kresba, "\r\n"), std::string(1, strana) + "\r\n")
+        .tah.value_or("none");
 }
+
+std::string xy(int px, int py) { return std::to_string(px) + "," + std::to_string(py); }
 
 // Puts the answered move on the board: it must be written as "x,y" and land
 // on an empty cell.
-bool zahraj(Deska &deska, const std::string &tah, char kamen, Pole &p) {
-    if (!spoustec::precti_tah(tah, p.x, p.y) || zapas::text_pole(p) != tah || !zapas::na_plose(p) ||
-        deska[p] != '-')
-        return false;
-    deska[p] = kamen;
+bool zahraj(Kresba &kresba, const std::string &tah, char kamen, int &px, int &py) {
+    const auto pole = tah_z_textu(tah);
+    if (!pole) return false;
+    std::tie(px, py) = *pole;
+    if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || kresba[py][px] != '-') return false;
+    kresba[py][px] = kamen;
     return true;
 }
 
@@ -210,18 +209,18 @@ bool az(const std::function<bool()> &fn, int ms = 5000) {
 // carries a marker in its environment.
 class FalesneEnginy {
   public:
-    const std::string znacka = nova_znacka();
+    const Znacka znacka;
     // A script that runs telo; "$E" there is the real engine.
     std::string skript(const std::string &jmeno, const std::string &telo) {
-        return zapis_skript(adresar_.soubor(jmeno),
-                            "export " + znacka + "\nE='" + std::string(GOMOKU_MOVE) + "'\n" + telo);
+        return zapis_skript(adresar_.soubor(jmeno), "export " + znacka.promenna() + "\nE='" +
+                                                        std::string(GOMOKU_MOVE) + "'\n" + telo);
     }
     std::string soubor(const std::string &jmeno) const { return adresar_.soubor(jmeno); }
-    bool nic_nebezi() {
-        return az([&] { return procesy_se_znackou(znacka).empty(); }, 3000);
+    bool nic_nebezi() const {
+        return az([&] { return znacka.procesy().empty(); }, 3000);
     }
-    bool bezi() {
-        return az([&] { return !procesy_se_znackou(znacka).empty(); });
+    bool bezi() const {
+        return az([&] { return !znacka.procesy().empty(); });
     }
 
   private:
@@ -237,34 +236,34 @@ const std::vector<std::pair<int, int>> SOUPER = {{9, 9},  {11, 11}, {8, 10},  {1
 void hraj_proti_seznamu(
     Most &most, bool zacina_most, const std::function<void()> &po_tahu = [] {}) {
     ASSERT_EQ((most.posli("START 20"), most.radek()), "OK");
-    Deska deska;
+    Kresba kresba = prazdna_kresba();
     const char muj = zacina_most ? 'x' : 'o', jeho = zacina_most ? 'o' : 'x';
     std::string prikaz = "BEGIN";
     size_t dalsi = 0;
     for (int kolo = 0; kolo < 10; ++kolo) {
         if (!zacina_most || kolo > 0) {
             while (dalsi < SOUPER.size() &&
-                   deska[Pole{SOUPER[dalsi].first, SOUPER[dalsi].second}] != '-')
+                   kresba[SOUPER[dalsi].second][SOUPER[dalsi].first] != '-')
                 ++dalsi;
             ASSERT_LT(dalsi, SOUPER.size());
-            const Pole p{SOUPER[dalsi].first, SOUPER[dalsi].second};
-            deska[p] = jeho;
-            prikaz = "TURN " + zapas::text_pole(p);
+            const auto [sx, sy] = SOUPER[dalsi];
+            kresba[sy][sx] = jeho;
+            prikaz = "TURN " + xy(sx, sy);
         }
-        const std::string ocekavany = primy_tah(deska, muj);
+        const std::string ocekavany = primy_tah(kresba, muj);
         const std::string tah = most.tah(prikaz);
         ASSERT_EQ(tah, ocekavany) << "after " << prikaz;
-        Pole p;
-        ASSERT_TRUE(zahraj(deska, tah, muj, p)) << tah;
+        int px, py;
+        ASSERT_TRUE(zahraj(kresba, tah, muj, px, py)) << tah;
         po_tahu();
-        if (!zapas::petka(deska, p, false).empty()) break;
+        if (v_petce(kresba, px, py)) break;
     }
 }
 
 TEST(Bridge, AnswersTheWholeCommandSetWithEitherLineEnd) {
     for (const char *konec : {"\r\n", "\n"}) {
         SCOPED_TRACE(konec[0] == '\r' ? "CR LF" : "LF");
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.konec_radku = konec;
         Most most(spusteni);
         most.posli("ABOUT");
@@ -308,7 +307,7 @@ TEST(Bridge, AGameAgainstAFixedListPlaysTheEnginesOwnMoves) {
         for (const bool zacina_most : {true, false}) {
             SCOPED_TRACE(std::string(engine ? "GOMOKU_MOVE" : "in-process") +
                          (zacina_most ? ", the bridge opens" : ", the list opens"));
-            Spusteni spusteni;
+            SpusteniMostu spusteni;
             spusteni.engine = engine;
             Most most(spusteni);
             hraj_proti_seznamu(most, zacina_most, [&] {
@@ -325,7 +324,7 @@ TEST(Bridge, DecidesInsideItsOwnProcess) {
     const std::string kopie = samotny.soubor(fs::path(prikaz.back()).filename().string());
     fs::copy_file(prikaz.back(), kopie);
     prikaz.back() = kopie;
-    Spusteni spusteni;
+    SpusteniMostu spusteni;
     spusteni.prikaz = prikaz;
     spusteni.adresar = samotny.cesta();
     Most most(spusteni);
@@ -336,20 +335,20 @@ TEST(Bridge, DecidesInsideItsOwnProcess) {
 TEST(Bridge, ABoardInAnyOrderGivesTheSameMoveAndTheSideFromTheCounts) {
     std::mt19937 los(42);
     for (int pokus = 0; pokus < 8; ++pokus) {
-        Deska deska;
+        Kresba kresba = prazdna_kresba();
         std::vector<std::string> radky;
         const int moje = 3 + pokus, jeho = moje + static_cast<int>(pokus % 2);
         const char muj = moje == jeho ? 'x' : 'o', cizi = muj == 'x' ? 'o' : 'x';
         for (int n = 0; n < moje + jeho;) {
-            const Pole p{static_cast<int>(los() % 12) + 4, static_cast<int>(los() % 12) + 4};
-            if (deska[p] != '-') continue;
+            const int px = static_cast<int>(los() % 12) + 4, py = static_cast<int>(los() % 12) + 4;
+            if (kresba[py][px] != '-') continue;
             const bool vlastni = n < moje;
-            deska[p] = vlastni ? muj : cizi;
-            radky.push_back(zapas::text_pole(p) + (vlastni ? ",1" : ",2"));
+            kresba[py][px] = vlastni ? muj : cizi;
+            radky.push_back(xy(px, py) + (vlastni ? ",1" : ",2"));
             ++n;
         }
         SCOPED_TRACE("seeded position " + std::to_string(pokus));
-        const std::string ocekavany = primy_tah(deska, muj);
+        const std::string ocekavany = primy_tah(kresba, muj);
         for (int poradi = 0; poradi < 2; ++poradi) {
             std::shuffle(radky.begin(), radky.end(), los);
             Most most;
@@ -400,13 +399,7 @@ TEST(Bridge, AfterARefusedStartThereIsNoBoardUntilAGoodOne) {
         Most most;
         most.posli("START 20");
         ASSERT_EQ(most.radek(), "OK");
-        EXPECT_EQ(most.tah("TURN 9,9"), primy_tah(
-                                            [] {
-                                                Deska d;
-                                                d[Pole{9, 9}] = 'x';
-                                                return d;
-                                            }(),
-                                            'o'));
+        EXPECT_EQ(most.tah("TURN 9,9"), primy_tah(s_kameny({{9, 9, 'x'}}), 'o'));
         most.posli(start);
         EXPECT_EQ(most.radek(), odpoved);
         for (const std::string prikaz :
@@ -491,15 +484,15 @@ TEST(Bridge, TwoBridgesPlayAGameToAFiveOrAFullBoard) {
         most->posli("START 20");
         ASSERT_EQ(most->radek(), "OK");
     }
-    Deska deska;
+    Kresba kresba = prazdna_kresba();
     std::string tah = prvni.tah("BEGIN");
     bool konec = false;
-    for (int n = 0; n < zapas::ROZMER * zapas::ROZMER && !konec; ++n) {
+    for (int n = 0; n < ROZMER * ROZMER && !konec; ++n) {
         const bool hraje_prvni = n % 2 == 0;
-        Pole p;
-        ASSERT_TRUE(zahraj(deska, tah, hraje_prvni ? 'x' : 'o', p))
+        int px, py;
+        ASSERT_TRUE(zahraj(kresba, tah, hraje_prvni ? 'x' : 'o', px, py))
             << "illegal move " << tah << " at move " << n + 1;
-        konec = !zapas::petka(deska, p, false).empty() || deska.plna();
+        konec = v_petce(kresba, px, py) || n + 1 == ROZMER * ROZMER;
         if (!konec) tah = (hraje_prvni ? druhy : prvni).tah("TURN " + tah);
     }
     EXPECT_TRUE(konec);
@@ -509,7 +502,7 @@ TEST(Bridge, TwoBridgesPlayAGameToAFiveOrAFullBoard) {
 
 TEST(Bridge, OnWindowsAnotherEngineIsRefusedWithItsReason) {
     if (!most_pro_windows()) GTEST_SKIP() << "for the Windows bridge";
-    Spusteni spusteni;
+    SpusteniMostu spusteni;
     spusteni.engine = "C:\\engines\\other.exe";
     Most most(spusteni);
     most.posli("START 20");
@@ -558,7 +551,7 @@ TEST(BridgeWithAnotherEngine, ReportsWhatAnEngineGetsWrongAndGoesOn) {
     };
     for (const Pripad &pripad : pripady) {
         SCOPED_TRACE(pripad.engine);
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = pripad.engine;
         Most most(spusteni);
         most.posli("START 20");
@@ -575,9 +568,7 @@ TEST(BridgeWithAnotherEngine, ReportsWhatAnEngineGetsWrongAndGoesOn) {
 TEST(BridgeWithAnotherEngine, TheEngineGetsTheTimeTheManagerAnnounces) {
     JEN_POSIX();
     FalesneEnginy falesne;
-    Deska deska;
-    deska[Pole{3, 3}] = 'x';
-    const std::string ocekavany = primy_tah(deska, 'o');
+    const std::string ocekavany = primy_tah(s_kameny({{3, 3, 'x'}}), 'o');
     struct Pripad {
         std::string info, telo, odpoved;
     };
@@ -588,7 +579,7 @@ TEST(BridgeWithAnotherEngine, TheEngineGetsTheTimeTheManagerAnnounces) {
     };
     for (const Pripad &pripad : pripady) {
         SCOPED_TRACE(pripad.info);
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("slow", pripad.telo);
         Most most(spusteni);
         most.posli("START 20");
@@ -614,7 +605,7 @@ TEST(BridgeWithAnotherEngine, NothingOfAnEngineOutlivesItsMove) {
          {"\"$E\"; kod=$?; sleep 300 & exit $kod", "sleep 300 & exec \"$E\"",
           "(sleep 300; printf '0,0' > tah.dat) & exec \"$E\""}) {
         SCOPED_TRACE(telo);
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("lingers", telo);
         Most most(spusteni);
         const auto zacatek = std::chrono::steady_clock::now();
@@ -629,7 +620,7 @@ TEST(BridgeWithAnotherEngine, NothingOfAnEngineOutlivesItsMove) {
 TEST(BridgeWithAnotherEngine, AHugeOutputIsShownShortAndNotKept) {
     JEN_POSIX();
     FalesneEnginy falesne;
-    Spusteni spusteni;
+    SpusteniMostu spusteni;
     spusteni.engine = falesne.skript("prints", "head -c 200000000 /dev/zero; exec \"$E\"");
     Most most(spusteni);
     most.posli("START 20");
@@ -639,9 +630,7 @@ TEST(BridgeWithAnotherEngine, AHugeOutputIsShownShortAndNotKept) {
     ASSERT_TRUE(zprava);
     EXPECT_EQ(zprava->rfind("MESSAGE gomoku-move: best score (engine says: \\x00\\x00", 0), 0u);
     EXPECT_LT(zprava->size(), 8192u);
-    Deska deska;
-    deska[Pole{9, 9}] = 'x';
-    EXPECT_EQ(most.radek(), primy_tah(deska, 'o'));
+    EXPECT_EQ(most.radek(), primy_tah(s_kameny({{9, 9, 'x'}}), 'o'));
     // The most memory the bridge ever held, far below what was printed.
     const std::string stav = precti_soubor("/proc/" + std::to_string(most.pid()) + "/status");
     const auto vrchol = stav.find("VmHWM:");
@@ -659,7 +648,7 @@ TEST(BridgeWithAnotherEngine, AnEngineThatBreaksItsDirectoryLosesOnlyThatMove) {
           "rm -f tah.dat && ln -s /etc/passwd tah.dat"}) {
         SCOPED_TRACE(sabotaz);
         FalesneEnginy falesne;
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("sabotage", "if [ -e '" + falesne.soubor("done") +
                                                          "' ]; then exec \"$E\"; fi\n: > '" +
                                                          falesne.soubor("done") + "'\n" + sabotaz);
@@ -668,11 +657,9 @@ TEST(BridgeWithAnotherEngine, AnEngineThatBreaksItsDirectoryLosesOnlyThatMove) {
         ASSERT_EQ(most.radek(), "OK");
         most.posli("TURN 9,9");
         const auto prvni = most.radek();
-        EXPECT_EQ(prvni.value_or("").rfind("ERROR the engine wrote no move", 0), 0u) << *prvni;
-        Deska deska;
-        deska[Pole{9, 9}] = 'x';
-        deska[Pole{10, 10}] = 'x';
-        EXPECT_EQ(most.tah("TURN 10,10"), primy_tah(deska, 'o'));
+        EXPECT_EQ(prvni.value_or("").rfind("ERROR the engine wrote no move", 0), 0u)
+            << prvni.value_or("no answer");
+        EXPECT_EQ(most.tah("TURN 10,10"), primy_tah(s_kameny({{9, 9, 'x'}, {10, 10, 'x'}}), 'o'));
         EXPECT_EQ(most.ukonci(), 0);
     }
 }
@@ -683,19 +670,17 @@ TEST(BridgeWithAnotherEngine, ARelativeGomokuMoveCountsFromWhereTheBridgeStarted
     fs::create_directory(start.soubor("bin"));
     zapis_skript(start.soubor("bin/engine"),
                  "printf relative; exec '" + std::string(GOMOKU_MOVE) + "'");
-    Deska deska;
-    deska[Pole{10, 10}] = 'x';
-    deska[Pole{9, 9}] = 'o';
+    const Kresba kresba = s_kameny({{10, 10, 'x'}, {9, 9, 'o'}});
     for (const std::string cesta : {"bin/engine", "./bin/engine"}) {
         SCOPED_TRACE(cesta);
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = cesta;
         spusteni.adresar = start.cesta();
         Most most(spusteni);
         most.posli("START 20");
         ASSERT_EQ(most.radek(), "OK");
         for (const auto &[prikaz, tah] : std::vector<std::pair<std::string, std::string>>{
-                 {"BEGIN", "10,10"}, {"TURN 9,9", primy_tah(deska, 'x')}}) {
+                 {"BEGIN", "10,10"}, {"TURN 9,9", primy_tah(kresba, 'x')}}) {
             most.posli(prikaz);
             EXPECT_NE(most.radek().value_or("").find("(engine says: relative)"), std::string::npos)
                 << "not the engine at " << cesta;
@@ -727,7 +712,7 @@ TEST(BridgeWithAnotherEngine, EndStopsAMoveStillRunningAndLeavesNothing) {
     for (const bool zavrit : {false, true}) {
         SCOPED_TRACE(zavrit ? "input closed" : "END");
         FalesneEnginy falesne;
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
         Most most(spusteni);
         most.posli("START 20");
@@ -753,7 +738,7 @@ TEST(BridgeWithAnotherEngine, ASignalMidMoveLeavesNothingBehind) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         FalesneEnginy falesne;
-        Spusteni spusteni;
+        SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
         Most most(spusteni);
         most.posli("START 20");

@@ -1,5 +1,7 @@
 // Immediate five completion: the forced scan plays the one gap of four stones
 // in a line, and its exit code tells where the gap lay.
+#include "directions.h"
+#include "pravidla.h"
 #include "support.h"
 
 namespace {
@@ -169,6 +171,93 @@ TEST_F(CompletionTest, EveryFourWithOneGapInALineIsFound) {
                 }
             }
     EXPECT_EQ(pocet, 5 * (16 * 20 * 2 + 16 * 16 * 2));
+}
+
+// The eight checks with the steps they must walk, written out here.
+struct Kontrola {
+    const char *jmeno;
+    OperaceStrany kontrola;
+    int dx, dy;
+};
+const Kontrola kontroly[] = {
+    {"doprava_v", doprava_v, +1, 0},
+    {"doleva_v", doleva_v, -1, 0},
+    {"nahoru_v", nahoru_v, 0, -1},
+    {"dolu_v", dolu_v, 0, +1},
+    {"nahoru_doprava_v", nahoru_doprava_v, +1, -1},
+    {"nahoru_doleva_v", nahoru_doleva_v, -1, -1},
+    {"dolu_doprava_v", dolu_doprava_v, +1, +1},
+    {"dolu_doleva_v", dolu_doleva_v, -1, +1},
+};
+
+// One check at (9, 9) for side p on a board holding only the line: symbols for
+// positions -1 .. +5 (X a stone of side kameny, O the other side's, _ empty).
+// Fails the test unless the run ends with the given move position and exit
+// code, or, with no move, goes on with "tah.dat" untouched.
+void over_kontrolu(const Kontrola &k, int16_t kameny, int16_t p, const std::string &linie,
+                   std::optional<Doplneni> ocekavane) {
+    vynuluj_stav();
+    const Smer smer{k.jmeno, k.dx, k.dy, nullptr, nullptr, nullptr, nullptr};
+    poloz_vzor(smer, 9, 9, kameny, ("." + linie).c_str());
+    const auto pred = std::vector<uint16_t>(&plocha[0][0], &plocha[0][0] + ROZMER * ROZMER);
+    zapis_soubor("tah.dat", "before");
+    x = y = 9;
+    const std::optional<int> kod = konec_behu([&k, p] { k.kontrola(p); });
+    if (ocekavane) {
+        EXPECT_EQ(kod, ocekavane->kod);
+        EXPECT_EQ(precti_soubor("tah.dat"), std::to_string(9 + ocekavane->tah * k.dx) + "," +
+                                                std::to_string(9 + ocekavane->tah * k.dy));
+    } else {
+        EXPECT_EQ(kod, std::nullopt);
+        EXPECT_EQ(precti_soubor("tah.dat"), "before");
+    }
+    EXPECT_EQ(std::vector<uint16_t>(&plocha[0][0], &plocha[0][0] + ROZMER * ROZMER), pred);
+    EXPECT_EQ(x, 9);
+    EXPECT_EQ(y, 9);
+}
+
+// Every row of the completion table, as the rules in pravidla.h write it, in
+// all eight checks for both sides, whatever lies just outside the five cells;
+// the other side's check at the same stone finds nothing.
+TEST_F(CompletionTest, EveryRowOfTheTablePlaysItsMoveWithItsExitCode) {
+    const char obsahy[] = {'_', 'X', 'O'};
+    for (const Doplneni &radek : pravidla_doplneni)
+        for (const char pred : obsahy)
+            for (const char za : obsahy)
+                for (const Kontrola &k : kontroly)
+                    for (const int16_t p : {KRIZEK, KOLECKO}) {
+                        const std::string linie = pred + bez_mezer(radek.vzor) + za;
+                        SCOPED_TRACE(std::string(k.jmeno) + " " + linie +
+                                     " p=" + std::to_string(p));
+                        over_kontrolu(k, p, p, linie, radek);
+                        over_kontrolu(k, p, static_cast<int16_t>(3 - p), linie, std::nullopt);
+                        if (HasFailure()) return;
+                    }
+}
+
+// Every content of the five cells, the cursor cell included: the move of the
+// row of the rules that it fits, or nothing.
+TEST_F(CompletionTest, EveryContentOfTheFiveCellsPlaysItsRowOfTheRulesOrNothing) {
+    const char obsahy[] = {'_', 'X', 'O'};
+    int tahu = 0;
+    for (int kod = 0; kod < 3 * 3 * 3 * 3 * 3; ++kod) {
+        std::string petice;
+        for (int i = 0, zbytek = kod; i < 5; ++i, zbytek /= 3) petice += obsahy[zbytek % 3];
+        std::optional<Doplneni> ocekavane;
+        for (const Doplneni &radek : pravidla_doplneni)
+            if (sedi_vzor(petice, radek.vzor)) {
+                ocekavane = radek;
+                break;
+            }
+        tahu += ocekavane.has_value();
+        for (const Kontrola &k : kontroly)
+            for (const int16_t p : {KRIZEK, KOLECKO}) {
+                SCOPED_TRACE(std::string(k.jmeno) + " " + petice + " p=" + std::to_string(p));
+                over_kontrolu(k, p, p, "_" + petice + "_", ocekavane);
+                if (HasFailure()) return;
+            }
+    }
+    EXPECT_EQ(tahu, 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "zahajeni.h"
 #include "zaznam.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
@@ -177,10 +178,6 @@ class ManagerTest : public ::testing::Test {
     Adresar adresar_;
 };
 
-bool obsahuje(const std::string &text, const std::string &co) {
-    return text.find(co) != std::string::npos;
-}
-
 TEST_F(ManagerTest, AFixedListWinsWithFiveAndTheRecordSaysSo) {
     const std::string a = seznam("lister", "0,0 1,0 2,0 3,0 4,0");
     const std::string b = seznam("loser", "0,5 1,5 2,5 3,5");
@@ -261,9 +258,7 @@ TEST_F(ManagerTest, TheFilesAnEngineFindsAreThoseOfTheWindowsManagers) {
     kresba[10][10] = 'x';
     kresba[11][11] = 'o';
     kresba[9][9] = 'x';
-    std::string plocha;
-    for (const std::string &radek : kresba) plocha += radek + "\r\n";
-    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), plocha);
+    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), soubor_plochy(kresba, "\r\n"));
     EXPECT_EQ(precti_soubor(kopie + "/tah.dat"), "o\r\n");
     EXPECT_EQ(precti_soubor(kopie + "/TIMEOUTS.DAT"), "3\r\n2147483647\r\n");
     EXPECT_EQ(precti_soubor(kopie + "/INFO.DAT"),
@@ -274,9 +269,7 @@ TEST_F(ManagerTest, TheFilesAnEngineFindsAreThoseOfTheWindowsManagers) {
     for (const auto &polozka : fs::directory_iterator(kopie)) fs::remove(polozka.path());
     const Vystup lf = match({e, "--openings", adresar_.soubor("openings"), "--lf"});
     ASSERT_EQ(lf.kod, 0) << lf.text;
-    std::string plocha_lf;
-    for (const std::string &radek : kresba) plocha_lf += radek + "\n";
-    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), plocha_lf);
+    EXPECT_EQ(precti_soubor(kopie + "/PLOCHA.dat"), soubor_plochy(kresba, "\n"));
     EXPECT_EQ(precti_soubor(kopie + "/tah.dat"), "o\n");
 }
 
@@ -322,6 +315,29 @@ TEST_F(ManagerTest, BadInputsAreRefusedBeforeAnyGame) {
     }
 }
 
+// The last board that a replay draws, read back cell by cell: a row is its
+// number, then three characters a cell ("." empty, the last move in
+// brackets, the winning five in capitals).
+std::optional<Kresba> posledni_kresba(const std::string &vystup) {
+    std::vector<std::string> radky;
+    std::istringstream proud(vystup);
+    for (std::string r; std::getline(proud, r);) radky.push_back(r);
+    size_t tah = radky.size();
+    while (tah > 0 && radky[tah - 1].rfind("move ", 0) != 0) --tah;
+    if (tah < 21) return std::nullopt;
+    Kresba kresba = prazdna_kresba();
+    for (int ry = 0; ry < ROZMER; ++ry) {
+        const std::string &radek = radky[tah - 21 + static_cast<size_t>(ry)];
+        if (radek.size() < 4 + 3 * ROZMER || std::stoi(radek.substr(0, 4)) != ry)
+            return std::nullopt;
+        for (int rx = 0; rx < ROZMER; ++rx) {
+            const char bunka = radek[5 + 3 * static_cast<size_t>(rx)];
+            kresba[ry][rx] = bunka == '.' ? '-' : static_cast<char>(std::tolower(bunka));
+        }
+    }
+    return kresba;
+}
+
 TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
     const std::string records = adresar_.soubor("records");
     const Vystup v = match({GOMOKU_MOVE, GOMOKU_MOVE, "--games", "20", "--jobs", "2", "--seed",
@@ -333,22 +349,18 @@ TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
     for (const auto &polozka : fs::directory_iterator(records)) {
         ++her;
         SCOPED_TRACE(polozka.path().string());
-        // Reading a record replays it, and refuses any illegal move.
-        const zapas::Hra hra = zapas::nacti_psq(polozka.path(), false);
-        if (hra.vitez == 0) {
-            EXPECT_TRUE(hra.deska.plna());
-        } else {
-            EXPECT_FALSE(hra.petka.empty()) << "a game won without a five";
-            EXPECT_EQ(hra.deska[hra.tahy.back().pole], hra.vitez);
-        }
-        for (size_t i = 6; i < hra.tahy.size(); ++i) EXPECT_LE(hra.tahy[i].ms, 5000);
+        const std::string text = precti_soubor(polozka.path().string());
+        EXPECT_EQ(zkontroluj_zaznam(text, true), "");
+        const std::optional<Zaznam> zaznam = precti_zaznam(text);
+        ASSERT_TRUE(zaznam);
+        EXPECT_EQ(zaznam->jmena[0], "gomoku-move");
+        for (size_t i = 6; i < zaznam->ms.size(); ++i) EXPECT_LE(zaznam->ms[i], 5000);
+        // The replay's last board is the record's final position.
         const Vystup prehrani =
             spust_match({"--replay", polozka.path().string()}, adresar_.cesta());
         ASSERT_EQ(prehrani.kod, 0) << prehrani.text;
-        // The replay's last board is the record's final position.
-        const std::string posledni =
-            zapas::nakresli(hra, {false}, static_cast<int>(hra.tahy.size()));
-        EXPECT_TRUE(obsahuje(prehrani.text, posledni));
+        EXPECT_EQ(posledni_kresba(prehrani.text), kresba_zaznamu(*zaznam)) << prehrani.text;
+        EXPECT_TRUE(obsahuje(prehrani.text, "move " + std::to_string(zaznam->tahy.size()) + ": "));
     }
     EXPECT_EQ(her, 20);
 }

@@ -3,6 +3,7 @@
 // blocked) and against a plain, slow model of the rules that reads every cell
 // it needs one at a time. The generator plants fours with a gap often, so the
 // completion checks matter as much as the scorers.
+#include "pravidla.h"
 #include "support.h"
 
 #include <random>
@@ -77,7 +78,8 @@ bool cti_tah(const std::string &text, int &kx, int &ky) {
     return std::sscanf(text.c_str(), "%d,%d%c", &kx, &ky, &zbytek) == 2;
 }
 
-// ---- The plain model: the rules as they read, with no shortcuts ----
+// ---- The plain model: the rules as they read, with no shortcuts, from the
+// tests' own copy of the tables (pravidla.h) ----
 
 const int KROKY_MODELU[8][2] = {{+1, 0},  {-1, 0},  {0, -1},  {0, +1},
                                 {+1, -1}, {+1, +1}, {-1, -1}, {-1, +1}};
@@ -112,17 +114,13 @@ bool sedi(const Deska &deska, int kx, int ky, const int *krok, char strana, cons
 }
 
 bool dopln_v_modelu(const Deska &deska, char strana, Vysledek &vysledek) {
-    const struct {
-        const char *vzor;
-        int mezera, kod;
-    } doplneni[] = {{"X X _ X X", 2, 3}, {"X X X _ X", 3, 4}, {"X X X X _", 4, 5}};
     for (int ky = 0; ky < ROZMER; ++ky)
         for (int kx = 0; kx < ROZMER; ++kx)
             for (const int smer : PORADI_KONTROL)
-                for (const auto &d : doplneni)
+                for (const Doplneni &d : pravidla_doplneni)
                     if (sedi(deska, kx, ky, KROKY_MODELU[smer], strana, d.vzor, 0)) {
-                        vysledek = {d.kod, kx + d.mezera * KROKY_MODELU[smer][0],
-                                    ky + d.mezera * KROKY_MODELU[smer][1]};
+                        vysledek = {d.kod, kx + d.tah * KROKY_MODELU[smer][0],
+                                    ky + d.tah * KROKY_MODELU[smer][1]};
                         return true;
                     }
     return false;
@@ -134,11 +132,12 @@ void hodnot_v_modelu(const Deska &deska, char strana, uint16_t (&skore)[ROZMER][
             for (const auto &krok : KROKY_MODELU) {
                 const char za = trida(deska, kx - krok[0], ky - krok[1], strana);
                 const char za_mezerou = trida(deska, kx - 2 * krok[0], ky - 2 * krok[1], strana);
-                const TABULKA &tabulka = za != 'p'                                ? tabulka_pet
-                                         : za_mezerou == 'm' || za_mezerou == 'j' ? tabulka_sest
-                                                                                  : tabulka_sedm;
-                for (int r = 0; r < tabulka.pocet_radku; ++r) {
-                    const RADEK &radek = tabulka.radky[r];
+                const TabulkaPravidel tabulka =
+                    pravidla(za != 'p'                                ? PET
+                             : za_mezerou == 'm' || za_mezerou == 'j' ? SEST
+                                                                      : SEDM);
+                for (int r = 0; r < tabulka.pocet; ++r) {
+                    const Pravidlo &radek = tabulka.radky[r];
                     if (!sedi(deska, kx, ky, krok, strana, radek.vzor, -2)) continue;
                     for (int k = -2; k <= 4; ++k) {
                         const int bx = kx + k * krok[0], by = ky + k * krok[1];

@@ -177,7 +177,8 @@ TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {
         zadani.program = skript(adresar, p.jmeno, p.telo);
         zadani.adresar = adresar.soubor("work");
         zadani.soubory = {{"PLOCHA.dat", "board"}, {"tah.dat", "o\r\n"}};
-        zadani.limit_ms = 300;
+        // Generous for the others: a loaded machine may start a shell slowly.
+        zadani.limit_ms = p.konec == V::CAS ? 300 : 10000;
         const auto zacatek = std::chrono::steady_clock::now();
         const spoustec::Vysledek v = spoustec::spust_tah(zadani);
         const auto trvani = std::chrono::steady_clock::now() - zacatek;
@@ -244,6 +245,46 @@ TEST(Runner, AnEngineThatCannotStartAndAStopRequestAreToldApart) {
     EXPECT_EQ(v.konec, spoustec::Vysledek::CHYBA_SPRAVCE);
     EXPECT_NE(v.duvod.find("cannot make " + adresar.soubor("a-file/work")), std::string::npos)
         << v.duvod;
+}
+
+TEST(Runner, TheDirectoriesBelowTheTrustedRootAreMadeAgainNeverFollowed) {
+    Adresar adresar;
+    const std::string venku = adresar.soubor("outside"), koren = adresar.soubor("root");
+    const std::string hra = koren + "/game";
+    fs::create_directories(venku);
+    spoustec::Zadani zadani;
+    zadani.adresar = hra + "/A";
+    zadani.koren = koren;
+    zadani.soubory = {{"PLOCHA.dat", "board"}};
+    zadani.program = skript(adresar, "plays", "printf 1,1 > tah.dat");
+    // Made from nothing, the root included.
+    spoustec::Vysledek v = spoustec::spust_tah(zadani);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.tah.obsah, "1,1");
+    // The game's directory replaced by a link, and by a file.
+    for (const bool odkaz : {true, false}) {
+        SCOPED_TRACE(odkaz ? "a link" : "a file");
+        fs::remove_all(hra);
+        if (odkaz)
+            fs::create_directory_symlink(venku, hra);
+        else
+            zapis_soubor(hra, "");
+        v = spoustec::spust_tah(zadani);
+        ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+        EXPECT_EQ(v.tah.obsah, "1,1");
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(hra)));
+        EXPECT_EQ(precti_soubor(hra + "/A/PLOCHA.dat"), "board");
+        EXPECT_TRUE(fs::is_empty(venku));
+    }
+    // An engine that puts a link there, holding a move, is not read through it.
+    zadani.program =
+        skript(adresar, "links",
+               "mkdir -p '" + venku + "/A'; printf 2,2 > '" + venku +
+                   "/A/tah.dat'; cd /; rm -rf '" + hra + "'; ln -s '" + venku + "' '" + hra + "'");
+    v = spoustec::spust_tah(zadani);
+    ASSERT_EQ(v.konec, spoustec::Vysledek::SKONCIL) << v.duvod;
+    EXPECT_EQ(v.tah.stav, spoustec::Precteny::VADNY);
+    EXPECT_EQ(v.tah.duvod, "cannot be read: its working directory is gone");
 }
 
 } // namespace

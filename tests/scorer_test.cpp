@@ -1,22 +1,17 @@
 // The five-, six- and seven-cell window scorers, in all eight directions.
 #include "directions.h"
+#include "pravidla.h"
 #include "support.h"
 
 #include <array>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
-using Prirustky = std::array<int, 7>; // positions -2 .. +4
-
-enum Rodina { PET, SEST, SEDM };
-
 OperaceStrany clen(const Smer &smer, Rodina rodina) {
     return rodina == PET ? smer.pet : rodina == SEST ? smer.sest : smer.sedm;
-}
-
-const char *jmeno_rodiny(Rodina rodina) {
-    return rodina == PET ? "pet" : rodina == SEST ? "sest" : "sedm";
 }
 
 using ScorerTest = StavTest;
@@ -121,9 +116,9 @@ TEST_F(ScorerTest, WorkedWindowsInEveryDirectionForBothSides) {
 // the board: positions 0 .. +4, from -1 for six cells, from -2 for seven.
 TEST_F(ScorerTest, ALoneStoneScoresWhereverItsWindowFitsAndNowhereElse) {
     const std::map<Rodina, std::pair<int, Prirustky>> prvni_radek = {
-        {PET, {0, {0, 0, 0, 10, 9, 8, 7}}},
-        {SEST, {-1, {0, 10, 0, 15, 14, 13, 12}}},
-        {SEDM, {-2, {12, 15, 0, 15, 14, 13, 12}}},
+        {PET, {0, pravidla_pet[0].prirustky}},
+        {SEST, {-1, pravidla_sest[0].prirustky}},
+        {SEDM, {-2, pravidla_sedm[0].prirustky}},
     };
     for (const auto &[rodina, radek] : prvni_radek)
         for (const Smer &smer : smery) {
@@ -156,10 +151,48 @@ TEST_F(ScorerTest, CallingAScorerTwiceAddsItsRowTwice) {
     EXPECT_EQ(hra_krizek[12][8], 24);
 }
 
-// Every window content a scorer can meet, against what its table promises:
-// points only on empty cells, none when the other side is in the window, and
-// values that grow with the own stones in cells 0 .. +4.
-TEST_F(ScorerTest, EveryWindowContentScoresAsTheTableShapesPromise) {
+// Every row of the three tables, as the rules in pravidla.h write it: the row's
+// pattern around a stone adds exactly the row's increments, whatever the cells
+// the row leaves untested hold (and +5, which no scorer reads), in all eight
+// directions and for both sides.
+TEST_F(ScorerTest, EveryRowOfTheThreeTablesAddsExactlyItsIncrements) {
+    const char obsahy[] = {'_', 'X', 'O'};
+    for (const Rodina rodina : {PET, SEST, SEDM}) {
+        const TabulkaPravidel tabulka = pravidla(rodina);
+        for (int r = 0; r < tabulka.pocet; ++r) {
+            const std::string vzor = bez_mezer(tabulka.radky[r].vzor);
+            ASSERT_EQ(vzor.size(), 7u) << tabulka.radky[r].vzor;
+            ASSERT_EQ(vzor[2], 'X') << tabulka.radky[r].vzor;
+            std::vector<size_t> volne{7}; // +5, then the untested cells
+            for (size_t i = 0; i < vzor.size(); ++i)
+                if (vzor[i] == '#') volne.push_back(i);
+            int variant = 1;
+            for (size_t i = 0; i < volne.size(); ++i) variant *= 3;
+            for (int v = 0; v < variant; ++v) {
+                std::string okno = vzor + "_";
+                int zbytek = v;
+                for (const size_t i : volne) {
+                    okno[i] = obsahy[zbytek % 3];
+                    zbytek /= 3;
+                }
+                for (const Smer &smer : smery)
+                    for (const int16_t p : {KRIZEK, KOLECKO}) {
+                        SCOPED_TRACE(std::string(smer.jmeno) + "_" + jmeno_rodiny(rodina) +
+                                     " row " + std::to_string(r + 1) + " " + okno +
+                                     " p=" + std::to_string(p));
+                        over(rodina, smer, p, 9, 9, okno.c_str(), tabulka.radky[r].prirustky);
+                        if (HasFailure()) return;
+                    }
+            }
+        }
+    }
+}
+
+// Every window content a scorer can meet gives exactly the row of the rules
+// that it fits, or nothing, in every direction for both sides. What the table
+// promises holds too: points only on empty cells, none when the other side is
+// in the window, and values that grow with the own stones in cells 0 .. +4.
+TEST_F(ScorerTest, EveryWindowContentScoresItsRowOfTheRulesOrNothing) {
     const char symboly[] = {'_', 'X', 'O'};
     int bodovanych[3] = {};
     for (const Rodina rodina : {PET, SEST, SEDM}) {
@@ -171,6 +204,16 @@ TEST_F(ScorerTest, EveryWindowContentScoresAsTheTableShapesPromise) {
                 vzor[i] = symboly[zbytek % 3];
                 zbytek /= 3;
             }
+            const std::optional<int> radek = radek_pro(rodina, vzor);
+            const Prirustky ocekavane =
+                radek ? pravidla(rodina).radky[*radek].prirustky : Prirustky{};
+            for (const Smer &smer : smery)
+                for (const int16_t p : {KRIZEK, KOLECKO}) {
+                    SCOPED_TRACE(std::string(smer.jmeno) + "_" + jmeno_rodiny(rodina) + " " + vzor +
+                                 " p=" + std::to_string(p));
+                    over(rodina, smer, p, 9, 9, vzor, ocekavane);
+                    if (HasFailure()) return;
+                }
             vynuluj_stav();
             const Smer &smer = smery[5];
             poloz_vzor(smer, 9, 9, KRIZEK, vzor);

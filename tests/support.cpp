@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -187,6 +189,187 @@ Kresba s_kameny(const std::vector<Kamen> &kameny) {
     return kresba;
 }
 
+std::string soubor_plochy(const Kresba &kresba, const std::string &konec_radku) {
+    std::string text;
+    for (const std::string &radek : kresba) text += radek + konec_radku;
+    return text;
+}
+
+bool v_petce(const Kresba &kresba, int kx, int ky) {
+    const char kamen = kresba.at(ky).at(kx);
+    if (kamen != 'x' && kamen != 'o') return false;
+    const auto je = [&](int px, int py) {
+        return px >= 0 && px < ROZMER && py >= 0 && py < ROZMER && kresba[py][px] == kamen;
+    };
+    const int cary[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto &cara : cary) {
+        int delka = 1;
+        for (const int z : {1, -1})
+            for (int k = 1; je(kx + z * k * cara[0], ky + z * k * cara[1]); ++k) ++delka;
+        if (delka >= 5) return true;
+    }
+    return false;
+}
+
+std::optional<std::pair<int, int>> tah_z_textu(const std::string &text) {
+    int px, py;
+    char zbytek;
+    if (std::sscanf(text.c_str(), "%d,%d%c", &px, &py, &zbytek) != 2) return std::nullopt;
+    if (text != std::to_string(px) + "," + std::to_string(py)) return std::nullopt;
+    return std::make_pair(px, py);
+}
+
+Znacka::Znacka() {
+    static int poradi = 0;
+    promenna_ = "GOMOKU_TEST_ZNACKA=" + std::to_string(getpid()) + "-" + std::to_string(++poradi) +
+                "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+Znacka::~Znacka() {
+    for (const int pid : procesy()) kill(pid, SIGKILL);
+}
+
+std::vector<int> Znacka::procesy() const {
+    std::vector<int> nalezene;
+    const std::string hledane = promenna_ + std::string(1, '\0');
+    std::error_code chyba;
+    for (const auto &polozka : std::filesystem::directory_iterator("/proc", chyba)) {
+        const std::string jmeno = polozka.path().filename().string();
+        if (jmeno.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string prostredi = precti_soubor("/proc/" + jmeno + "/environ");
+        if (prostredi.find(hledane) == 0 || prostredi.find('\0' + hledane) != std::string::npos)
+            nalezene.push_back(std::stoi(jmeno));
+    }
+    return nalezene;
+}
+
+Dobehl spust_program(const Spusteni &spusteni) {
+    int vystup[2], chyby[2], vstup[2];
+    if (pipe2(vystup, O_CLOEXEC) != 0 || pipe2(chyby, O_CLOEXEC) != 0 ||
+        pipe2(vstup, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const auto zacatek = std::chrono::steady_clock::now();
+    const pid_t dite = fork();
+    if (dite < 0) throw std::runtime_error("fork failed");
+    if (dite == 0) {
+        const int nic = open("/dev/null", O_RDONLY);
+        dup2(spusteni.vstup_otevreny ? vstup[0] : nic, 0);
+        dup2(vystup[1], 1);
+        dup2(chyby[1], 2);
+        if (chdir(spusteni.adresar.c_str()) != 0) _exit(126);
+        for (const std::string &p : spusteni.prostredi) putenv(strdup(p.c_str()));
+        if (spusteni.rlimit_fsize >= 0) {
+            const rlimit mez = {static_cast<rlim_t>(spusteni.rlimit_fsize),
+                                static_cast<rlim_t>(spusteni.rlimit_fsize)};
+            setrlimit(RLIMIT_FSIZE, &mez);
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        std::vector<char *> argv;
+        for (const std::string &a : spusteni.argv) argv.push_back(strdup(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(vystup[1]);
+    close(chyby[1]);
+    close(vstup[0]);
+    Dobehl dobehl;
+    int fd[2] = {vystup[0], chyby[0]};
+    std::string *kam[2] = {&dobehl.vystup, &dobehl.chyby};
+    bool hotovo_behem = !spusteni.behem;
+    while (fd[0] >= 0 || fd[1] >= 0) {
+        const double ubehlo =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+        if (ubehlo > spusteni.limit_s && !dobehl.vyprselo) {
+            dobehl.vyprselo = true;
+            kill(dite, SIGKILL);
+        }
+        pollfd cekani[2] = {{fd[0], POLLIN, 0}, {fd[1], POLLIN, 0}};
+        poll(cekani, 2, 10);
+        for (int k = 0; k < 2; ++k) {
+            if (fd[k] < 0 || !cekani[k].revents) continue;
+            char blok[65536];
+            const ssize_t n = read(fd[k], blok, sizeof blok);
+            if (n > 0) {
+                kam[k]->append(blok, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fd[k]);
+                fd[k] = -1;
+            }
+        }
+        if (spusteni.zavrit_vystup_po_radku && fd[0] >= 0 &&
+            dobehl.vystup.find('\n') != std::string::npos) {
+            close(fd[0]);
+            fd[0] = -1;
+        }
+        if (!hotovo_behem) hotovo_behem = spusteni.behem(dite, dobehl.vystup);
+    }
+    close(vstup[1]);
+    rusage spotreba{};
+    while (wait4(dite, &dobehl.stav, 0, &spotreba) < 0 && errno == EINTR) {
+    }
+    dobehl.max_rss_kb = spotreba.ru_maxrss;
+    dobehl.sekund =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+    return dobehl;
+}
+
+bool obsahuje(const std::string &text, const std::string &co) {
+    return text.find(co) != std::string::npos;
+}
+
+std::optional<Zaznam> precti_zaznam(const std::string &text) {
+    std::vector<std::string> radky;
+    std::istringstream proud(text);
+    for (std::string r; std::getline(proud, r);) radky.push_back(r);
+    if (radky.size() < 4 || radky[0] != "Piskvorky 20x20, 11:11, 0") return std::nullopt;
+    Zaznam zaznam;
+    const size_t n = radky.size();
+    for (size_t i = 1; i + 3 < n; ++i) {
+        int px, py, ms;
+        char zbytek;
+        if (std::sscanf(radky[i].c_str(), "%d,%d,%d%c", &px, &py, &ms, &zbytek) != 3)
+            return std::nullopt;
+        zaznam.tahy.push_back({px - 1, py - 1});
+        zaznam.ms.push_back(ms);
+    }
+    zaznam.jmena[0] = radky[n - 3];
+    zaznam.jmena[1] = radky[n - 2];
+    zaznam.vysledek = radky[n - 1];
+    return zaznam;
+}
+
+std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam) {
+    Kresba kresba = prazdna_kresba();
+    for (size_t i = 0; i < zaznam.tahy.size(); ++i) {
+        const auto [px, py] = zaznam.tahy[i];
+        if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || kresba[py][px] != '-')
+            return std::nullopt;
+        kresba[py][px] = i % 2 == 0 ? 'x' : 'o';
+    }
+    return kresba;
+}
+
+std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna) {
+    const auto zaznam = precti_zaznam(text);
+    if (!zaznam) return "not a record: " + text.substr(0, 200);
+    Kresba kresba = prazdna_kresba();
+    bool pet = false;
+    for (size_t i = 0; i < zaznam->tahy.size(); ++i) {
+        const auto [px, py] = zaznam->tahy[i];
+        if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || kresba[py][px] != '-')
+            return "illegal move " + std::to_string(i + 1);
+        if (pet) return "a move after a five";
+        kresba[py][px] = i % 2 == 0 ? 'x' : 'o';
+        pet = v_petce(kresba, px, py);
+    }
+    const char posledni = zaznam->tahy.size() % 2 == 1 ? 'x' : 'o';
+    if (pet && zaznam->vysledek != (posledni == 'x' ? "1" : "2")) return "a five, but not won";
+    if (!pet && jen_pet_nebo_plna && !(zaznam->tahy.size() == 400 && zaznam->vysledek == "0"))
+        return "neither a five nor a full board";
+    return "";
+}
+
 // ---- Programs run as a pipe-protocol manager runs the bridge ----
 
 std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi) {
@@ -196,32 +379,6 @@ std::vector<std::string> slova_prikazu(const char *promenna, const std::string &
     std::istringstream proud(prikaz);
     for (std::string slovo; proud >> slovo;) slova.push_back(slovo);
     return slova;
-}
-
-std::string nova_znacka() {
-    static int poradi = 0;
-    return "GOMOKU_TEST_ZNACKA=" + std::to_string(getpid()) + "-" + std::to_string(++poradi) + "-" +
-           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-std::vector<int> procesy_se_znackou(const std::string &znacka) {
-    std::vector<int> procesy;
-    std::error_code chyba;
-    for (const auto &polozka : std::filesystem::directory_iterator("/proc", chyba)) {
-        const std::string jmeno = polozka.path().filename().string();
-        if (jmeno.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string prostredi = precti_soubor(polozka.path().string() + "/environ");
-        for (size_t zacatek = 0; zacatek < prostredi.size();) {
-            size_t konec = prostredi.find('\0', zacatek);
-            if (konec == std::string::npos) konec = prostredi.size();
-            if (prostredi.compare(zacatek, konec - zacatek, znacka) == 0) {
-                procesy.push_back(std::stoi(jmeno));
-                break;
-            }
-            zacatek = konec + 1;
-        }
-    }
-    return procesy;
 }
 
 std::string zapis_skript(const std::string &cesta, const std::string &telo) {

@@ -89,15 +89,86 @@ struct Kamen {
 // An empty drawing with the stones put in.
 Kresba s_kameny(const std::vector<Kamen> &kameny);
 
+// The board file in the given layout: one row per line, each ended by konec_radku.
+std::string soubor_plochy(const Kresba &kresba, const std::string &konec_radku);
+
+// Whether the stone at column kx, row ky stands in a line of five or more of
+// its own colour, counted along the four lines through it.
+bool v_petce(const Kresba &kresba, int kx, int ky);
+
+// A move written as "X,Y" and nothing else, if the text is one.
+std::optional<std::pair<int, int>> tah_z_textu(const std::string &text);
+
+// ---- Programs run as a person or a script would run them ----
+
+// Marks the processes a test starts: each one that inherits the environment
+// carries GOMOKU_TEST_ZNACKA=<a token of its own>, so a test finds every one
+// that is left without touching anyone else's. Whatever is left when it goes
+// is killed.
+class Znacka {
+  public:
+    Znacka();
+    ~Znacka();
+    Znacka(const Znacka &) = delete;
+    Znacka &operator=(const Znacka &) = delete;
+    const std::string &promenna() const { return promenna_; } // "NAME=token"
+    // The live processes (zombies aside) that carry the mark.
+    std::vector<int> procesy() const;
+
+  private:
+    std::string promenna_;
+};
+
+struct Dobehl {
+    int stav = -1;         // as waitpid reports it
+    std::string vystup;    // standard output
+    std::string chyby;     // standard error
+    long max_rss_kb = 0;   // the largest resident size of it and of what it waited for
+    double sekund = 0;     // wall time
+    bool vyprselo = false; // killed after the time limit
+};
+
+struct Spusteni {
+    std::vector<std::string> argv;
+    std::vector<std::string> prostredi;  // added to the environment, NAME=VALUE
+    std::string adresar = ".";           // where it starts
+    long rlimit_fsize = -1;              // a limit on the size of files it writes (SIGXFSZ ignored)
+    bool zavrit_vystup_po_radku = false; // close the reading end after the first line, as head -1
+    bool vstup_otevreny = false; // standard input a pipe that stays open and silent, as a person
+    double limit_s = 30;         // killed after this
+    // Called while it runs (about every 10 ms) with its pid and output so far,
+    // until it returns true once.
+    std::function<bool(int pid, const std::string &vystup)> behem;
+};
+
+// Runs a program with standard input from /dev/null (or a silent pipe) and
+// collects what it printed, its status and its peak memory.
+Dobehl spust_program(const Spusteni &spusteni);
+
+bool obsahuje(const std::string &text, const std::string &co);
+
+// A .psq game record as the tests read it: "x,y,t" lines (from 1) up to the
+// last three lines, the two names and the result.
+struct Zaznam {
+    std::vector<std::pair<int, int>> tahy; // column and row, from 0
+    std::vector<int> ms;                   // thinking time of each move
+    std::string jmena[2];
+    std::string vysledek;
+};
+std::optional<Zaznam> precti_zaznam(const std::string &text);
+
+// What a game by the rules leaves: legal moves from crosses on, nothing after
+// a five, a five won by its side; with jen_pet_nebo_plna also no other end than
+// a five or a full board drawn. Returns what is wrong, or "".
+std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna);
+
+// The board after the record's moves, or nothing when one is illegal.
+std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam);
+
 // ---- Programs run as a pipe-protocol manager runs the bridge ----
 
 // The words of the command held in the environment variable (split at blanks,
 // e.g. "wine build-windows/pbrain-gomoku-move.exe"), or vychozi when it is unset.
 std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi);
-// An environment entry NAME=VALUE that no other process on the machine holds,
-// to mark what a test starts.
-std::string nova_znacka();
-// The processes whose environment holds the entry (as /proc shows it).
-std::vector<int> procesy_se_znackou(const std::string &znacka);
 // Writes an executable shell script: "#!/bin/sh", then telo.
 std::string zapis_skript(const std::string &cesta, const std::string &telo);

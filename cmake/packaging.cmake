@@ -1,0 +1,66 @@
+# Install rules and packages (CPack): for Linux a .tar.gz and a .deb with the
+# engine, the bridge and the manager; for Windows a .zip for tournaments, the
+# programs in one folder with a short text saying which protocol each serves.
+# The WebAssembly build is a page, served by tools/web, and no package.
+if(EMSCRIPTEN)
+  return()
+endif()
+
+set(GOMOKU_PROGRAMY gomoku-move)
+foreach(program pbrain-gomoku-move gomoku-match)
+  if(TARGET ${program})
+    list(APPEND GOMOKU_PROGRAMY ${program})
+  endif()
+endforeach()
+
+if(WIN32)
+  install(TARGETS ${GOMOKU_PROGRAMY} RUNTIME DESTINATION .)
+  # Windows' own editors expect CR LF.
+  configure_file(cmake/windows-readme.txt.in windows/README.txt @ONLY NEWLINE_STYLE WIN32)
+  configure_file(LICENSE windows/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/LICENSE.txt
+    DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+else()
+  set(CMAKE_INSTALL_DOCDIR share/doc/gomoku-move CACHE PATH "Documentation (README, LICENSE)")
+  include(GNUInstallDirs)
+  install(TARGETS ${GOMOKU_PROGRAMY} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  set(CPACK_GENERATOR TGZ DEB)
+endif()
+
+set(CPACK_PACKAGE_NAME gomoku-move)
+set(CPACK_PACKAGE_VENDOR "the gomoku-move project contributors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "five-in-a-row (gomoku) engine for the 20x20 board")
+# Line ends stand where a .deb's description should break.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "gomoku-move picks one move of five-in-a-row on a 20x20 board by fixed\n"
+  "rules, with no look-ahead and no randomness. It speaks the file protocol\n"
+  "(PLOCHA.dat, tah.dat) of the older game managers; pbrain-gomoku-move\n"
+  "brings it into managers of the pipe protocol, and gomoku-match plays\n"
+  "games and series between engines of the file protocol.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+
+if(NOT DEFINED CPACK_DEBIAN_PACKAGE_MAINTAINER)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the gomoku-move project contributors")
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+find_program(GOMOKU_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(GOMOKU_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+
+# Per package: the .deb carries the licence as its copyright file, the
+# .tar.gz beside bin/.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-licence.cmake)
+include(CPack)

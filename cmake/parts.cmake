@@ -1,0 +1,77 @@
+# The optional parts of the build. The engine needs nothing but a C++
+# compiler; the manager, the tests and the benchmarks are ON, OFF or AUTO (the
+# default). AUTO builds a part when what it needs is installed; ON stops here,
+# naming the package to install, when it is not. Once decided, GOMOKU_<PART>
+# is ON or OFF for the rest of the configuration.
+set(GOMOKU_MANAGER AUTO CACHE STRING "Build gomoku-match, the game manager (CLI11): ON, OFF or AUTO")
+set(GOMOKU_TESTS AUTO CACHE STRING "Build the test suite (GoogleTest, the manager): ON, OFF or AUTO")
+set(GOMOKU_BENCH AUTO CACHE STRING "Build the benchmarks (Google Benchmark): ON, OFF or AUTO")
+# Fuzzing instruments the whole build, so it is a build of its own, never AUTO.
+option(GOMOKU_FUZZ "Build the libFuzzer target, the whole build instrumented (clang)" OFF)
+
+# gomoku_cast(PART FOUND NEED): decides PART from FOUND; NEED says what to install.
+function(gomoku_cast cast nalezeno potreba)
+  if("${${cast}}" STREQUAL "AUTO")
+    set(zapnuto ${nalezeno})
+  elseif(${cast})
+    if(NOT nalezeno)
+      message(FATAL_ERROR "${cast}=ON needs ${potreba}, or configure with -D${cast}=OFF "
+                          "(tools/setup installs everything the test suite needs).")
+    endif()
+    set(zapnuto ON)
+  else()
+    set(zapnuto OFF)
+  endif()
+  if(zapnuto)
+    set(zapnuto ON)
+  else()
+    set(zapnuto OFF)
+  endif()
+  set(${cast} ${zapnuto} PARENT_SCOPE)
+  message(STATUS "${cast}: ${zapnuto}")
+endfunction()
+
+# The manager starts processes the POSIX way.
+set(nalezeno OFF)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  find_package(CLI11 QUIET)
+  find_package(Threads QUIET)
+  if(CLI11_FOUND AND Threads_FOUND)
+    set(nalezeno ON)
+  endif()
+endif()
+gomoku_cast(GOMOKU_MANAGER ${nalezeno}
+  "a POSIX system and CLI11 (Debian package libcli11-dev)")
+
+# The tests play the manager and the bridge too.
+set(nalezeno OFF)
+if(GOMOKU_MANAGER)
+  find_package(GTest QUIET)
+  set(nalezeno ${GTest_FOUND})
+endif()
+gomoku_cast(GOMOKU_TESTS "${nalezeno}"
+  "GoogleTest (Debian packages libgtest-dev and libgmock-dev) and the manager (libcli11-dev)")
+
+set(nalezeno OFF)
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  set(nalezeno ON)
+endif()
+gomoku_cast(GOMOKU_BENCH ${nalezeno} "Google Benchmark (Debian package libbenchmark-dev)")
+
+if(GOMOKU_FUZZ)
+  set(nalezeno OFF)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+    check_cxx_source_compiles("#include <cstddef>
+#include <cstdint>
+extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t *, size_t) { return 0; }" GOMOKU_LIBFUZZER)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    set(nalezeno ${GOMOKU_LIBFUZZER})
+  endif()
+  gomoku_cast(GOMOKU_FUZZ "${nalezeno}"
+    "clang with libFuzzer (Debian packages clang and libclang-rt-14-dev; configure with CXX=clang++)")
+endif()

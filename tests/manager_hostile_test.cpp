@@ -1,0 +1,463 @@
+// The built gomoku-match against engines that attack it, grouped by what
+// they attack: children that outlive their move, slowness, special files,
+// huge output, planted links, sabotaged directories, inherited descriptors,
+// a full disk; then signals, a closed output, bad options and records.
+//
+// Every engine runs with a mark in its environment; after each run no marked
+// process may be left, and the working directories (--workdir) must be gone.
+#include "support.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AttackedManager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(prace_);
+        fs::create_directory(tmp_);
+    }
+    void TearDown() override { nic_nezbylo(); }
+
+    // A fake engine: a shell script.
+    std::string engine(const std::string &jmeno, const std::string &telo) {
+        const std::string cesta = adresar_.soubor(jmeno);
+        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+        fs::permissions(cesta, fs::perms::owner_all);
+        return cesta;
+    }
+    Spusteni spusteni(const std::vector<std::string> &argumenty) const {
+        Spusteni s;
+        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
+        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+        s.prostredi = {znacka_.promenna(), "TMPDIR=" + tmp_};
+        s.adresar = adresar_.cesta();
+        return s;
+    }
+    Dobehl match(const std::vector<std::string> &argumenty) {
+        return spust_program(spusteni(argumenty));
+    }
+    // No marked process and no working directory is left.
+    void nic_nezbylo() {
+        std::vector<int> procesy = znacka_.procesy();
+        for (int pokus = 0; pokus < 50 && !procesy.empty(); ++pokus) {
+            usleep(10000); // a killed process takes a moment to go
+            procesy = znacka_.procesy();
+        }
+        EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
+        EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
+        EXPECT_TRUE(fs::is_empty(tmp_)) << "something was left in " << tmp_;
+    }
+    std::vector<std::string> zaznamy(const std::string &slozka) const {
+        std::vector<std::string> jmena;
+        for (const auto &polozka : fs::directory_iterator(slozka))
+            jmena.push_back(polozka.path().filename().string());
+        std::sort(jmena.begin(), jmena.end());
+        return jmena;
+    }
+
+    Adresar adresar_;
+    Znacka znacka_;
+    const std::string prace_ = adresar_.soubor("work");
+    const std::string tmp_ = adresar_.soubor("tmp");
+    const std::string gm_ = GOMOKU_MOVE;
+};
+
+bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
+
+TEST_F(AttackedManager, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
+    // A child that outlives the move, and one that keeps writing 10,10 into
+    // every tah.dat of the game while the opponent thinks.
+    const std::string lingerer = engine("lingerer", "'" + gm_ + "'; sleep 300 &");
+    const std::string cheater =
+        engine("cheater", "'" + gm_ +
+                              "'; (while :; do for f in ../*/tah.dat; do\n"
+                              "  [ \"$f\" = \"../${PWD##*/}/tah.dat\" ] || printf 10,10 > \"$f\"\n"
+                              "done; done) >/dev/null 2>&1 &");
+    const std::string honest = engine("honest", "sleep 0.02; exec '" + gm_ + "'");
+    for (const std::string &zly : {lingerer, cheater}) {
+        SCOPED_TRACE(zly);
+        const std::string slozka = adresar_.soubor("records-" + fs::path(zly).filename().string());
+        const Dobehl d =
+            match({zly, honest, "--games", "2", "--jobs", "2", "--seed", "3", "--save", slozka});
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "2 games, A = ")) << d.vystup;
+        ASSERT_EQ(zaznamy(slozka), (std::vector<std::string>{"game-001.psq", "game-002.psq"}));
+        for (const std::string &jmeno : zaznamy(slozka))
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+        nic_nezbylo();
+    }
+}
+
+TEST_F(AttackedManager, ASlowEngineLosesOnTimeWithEverythingItStartedKilled) {
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"sleeper", "sleep 5"},
+        {"deaf", "trap '' TERM INT HUP; sleep 5"},
+        {"waiter", "sleep 300 & wait"},
+        {"spinner", "while :; do :; done"},
+    };
+    for (const auto &[jmeno, telo] : pripady) {
+        SCOPED_TRACE(jmeno);
+        const Dobehl d = match({engine(jmeno, telo), gm_, "--opening", "none", "--turn-ms", "200"});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(
+            obsahuje(d.vystup, "result: crosses (" + jmeno + ") lose: no move within 200 ms"))
+            << d.vystup;
+        EXPECT_LT(d.sekund, 2.0);
+        nic_nezbylo();
+    }
+}
+
+TEST_F(AttackedManager, SpecialFilesInsteadOfTahDatOrMsgDatLoseWithTheReason) {
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"rm -f tah.dat; mkfifo tah.dat", "tah.dat is a FIFO"},
+        {"ln -sf /dev/zero tah.dat", "tah.dat is a symbolic link"},
+        {"ln -sf /etc/passwd tah.dat", "tah.dat is a symbolic link"},
+        {"rm -f tah.dat; mkdir tah.dat", "tah.dat is a directory"},
+        {"printf 10,10 > tah.dat; rm -f MSG.DAT; mkfifo MSG.DAT", "MSG.DAT is a FIFO"},
+        {"printf 10,10 > tah.dat; ln -sf /dev/zero MSG.DAT", "MSG.DAT is a symbolic link"},
+    };
+    int n = 0;
+    for (const auto &[telo, duvod] : pripady) {
+        SCOPED_TRACE(telo);
+        const std::string jmeno = "special-" + std::to_string(++n);
+        const Dobehl d = match({engine(jmeno, telo), gm_, "--opening", "none"});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (" + jmeno + ") lose: " + duvod))
+            << d.vystup;
+        EXPECT_FALSE(obsahuje(d.vystup, "root:")) << "a system file was shown";
+        EXPECT_LT(d.sekund, 3.0);
+        nic_nezbylo();
+    }
+}
+
+TEST_F(AttackedManager, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
+    // 400 MB on standard output at the first move, and a 1 GB MSG.DAT (a
+    // sparse file) at the second; both play on.
+    const std::string hlasity =
+        engine("loud", "if [ ! -f said ]; then touch said; head -c 400000000 /dev/zero;\n"
+                       "elif [ ! -f wrote ]; then touch wrote; truncate -s 1G MSG.DAT; fi\n"
+                       "exec '" +
+                           gm_ + "'");
+    const Dobehl d = match({hlasity, gm_, "--opening", "none"});
+    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "engine's message: \\x00\\x00")) << d.vystup.substr(0, 2000);
+    EXPECT_TRUE(obsahuje(d.vystup, "win with five in a row") || obsahuje(d.vystup, "a draw"));
+    EXPECT_LT(d.vystup.size(), 200000u) << "the message is shown only in part";
+    EXPECT_LT(d.max_rss_kb, 64 * 1024) << "the manager held the output";
+}
+
+TEST_F(AttackedManager, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
+    const std::string obet = adresar_.soubor("victim");
+    zapis_soubor(obet, "precious\n");
+    const std::string hlaseni = adresar_.soubor("report");
+    // After its move it links its own files and the opponent's to the victim;
+    // at its next move it reports any link it still finds.
+    const std::string zly =
+        engine("planter", "for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                          "  [ -L $f ] && echo \"$f is a link\" >> '" +
+                              hlaseni + "'\ndone\n'" + gm_ +
+                              "'\n"
+                              "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT; do ln -sf '" +
+                              obet +
+                              "' $f; done\n"
+                              "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
+                              "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                              "    ln -sf '" +
+                              obet + "' \"$d$f\"; done; done");
+    const std::string slozka = adresar_.soubor("records");
+    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
+    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_EQ(precti_soubor(obet), "precious\n");
+    EXPECT_FALSE(fs::exists(hlaseni)) << precti_soubor(hlaseni);
+    for (const std::string &jmeno : zaznamy(slozka))
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+}
+
+TEST_F(AttackedManager, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
+    const std::string venku = adresar_.soubor("outside");
+    fs::create_directory(venku);
+    const std::string venku2 = adresar_.soubor("outside-game");
+    struct Pripad {
+        std::string jmeno, sabotaz;
+        bool prohrava; // the saboteur loses every game
+    };
+    const std::vector<Pripad> pripady = {
+        {"board-dir", "rm -f PLOCHA.dat; mkdir -p PLOCHA.dat/a/b; touch PLOCHA.dat/a/b/c", false},
+        {"opponent-gone", "for d in ../*; do [ \"$d\" = \"../${PWD##*/}\" ] || rm -rf \"$d\"; done",
+         false},
+        {"locked", "chmod 000 .", false},
+        {"own-gone", "rm -rf \"$PWD\"", true},
+        {"own-linked", "d=$PWD; cd ..; rm -rf \"$d\"; ln -s '" + venku + "' \"$d\"", true},
+        // The game's directory replaced by a link to a copy holding the move.
+        {"game-linked",
+         "me=${PWD##*/}; g=${PWD%/*}; mkdir -p '" + venku2 + "'/$me; cp tah.dat '" + venku2 +
+             "'/$me/; cd /; rm -rf \"$g\"; ln -s '" + venku2 + "' \"$g\"",
+         true},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string zly = engine(p.jmeno, "'" + gm_ + "'; " + p.sabotaz);
+        const std::string slozka = adresar_.soubor("records-" + p.jmeno);
+        const Dobehl d =
+            match({zly, gm_, "--games", "2", "--jobs", "2", "--seed", "9", "--save", slozka});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "2 games, A = ")) << d.vystup;
+        ASSERT_EQ(zaznamy(slozka).size(), 2u);
+        for (const std::string &jmeno : zaznamy(slozka)) {
+            const std::string text = precti_soubor(slozka + "/" + jmeno);
+            EXPECT_EQ(zkontroluj_zaznam(text, !p.prohrava), "") << jmeno;
+            const auto zaznam = precti_zaznam(text);
+            ASSERT_TRUE(zaznam);
+            if (p.prohrava) {
+                // The saboteur's directory is gone after its first move.
+                const bool krizky = zaznam->jmena[0] == p.jmeno;
+                EXPECT_EQ(zaznam->vysledek, krizky ? "2" : "1") << text;
+            }
+        }
+        if (p.prohrava) {
+            EXPECT_TRUE(obsahuje(d.vystup, "| A: " + p.jmeno)) << d.vystup;
+            EXPECT_TRUE(obsahuje(d.vystup, "|     2 |    0 |      2 |")) << d.vystup;
+        }
+        EXPECT_TRUE(fs::is_empty(venku));
+        nic_nezbylo();
+    }
+    // Only what the saboteur itself copied is there: nothing was written
+    // through the link.
+    std::vector<std::string> venku_je;
+    for (const auto &polozka : fs::recursive_directory_iterator(venku2))
+        venku_je.push_back(polozka.path().string().substr(venku2.size()));
+    std::sort(venku_je.begin(), venku_je.end());
+    EXPECT_EQ(venku_je, (std::vector<std::string>{"/A", "/A/tah.dat"}));
+}
+
+TEST_F(AttackedManager, AnEngineInheritsOnlyItsThreeStandardStreams) {
+    const std::string seznam = adresar_.soubor("fds");
+    Spusteni s = spusteni({GOMOKU_TEST_FDS, GOMOKU_TEST_FDS, "--games", "8", "--jobs", "4",
+                           "--seed", "2", "--save", adresar_.soubor("records")});
+    s.prostredi.push_back("GOMOKU_TEST_FDS=" + seznam);
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    std::istringstream proud(precti_soubor(seznam));
+    int radku = 0;
+    for (std::string radek; std::getline(proud, radek); ++radku) ASSERT_EQ(radek, "0 1 2");
+    EXPECT_GT(radku, 8 * 4);
+    // The other games' records, open around the engines, are whole.
+    const std::string slozka = adresar_.soubor("records");
+    ASSERT_EQ(zaznamy(slozka).size(), 8u);
+    for (const std::string &jmeno : zaznamy(slozka))
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+}
+
+TEST_F(AttackedManager, AFullDiskIsTheManagersOwnFailureNotTheEngines) {
+    // Every file the manager writes may hold 300 bytes: the board does not fit.
+    Spusteni s = spusteni({gm_, gm_, "--games", "4", "--seed", "1"});
+    s.rlimit_fsize = 300;
+    const Dobehl d = spust_program(s);
+    EXPECT_TRUE(skoncil_s(d, 1)) << d.vystup << d.chyby;
+    EXPECT_TRUE(obsahuje(d.chyby, "/PLOCHA.dat: File too large")) << d.chyby;
+    EXPECT_FALSE(obsahuje(d.vystup + d.chyby, "lose")) << d.vystup;
+    EXPECT_TRUE(obsahuje(d.vystup, "0 of 4 games played")) << d.vystup;
+}
+
+// ---- Stopping the manager ----
+
+class StoppedManager : public AttackedManager {};
+
+TEST_F(StoppedManager, ASignalInASeriesKillsEnginesKeepsRecordsPrintsTheTableAndEndsByIt) {
+    const std::string pomaly = engine("slow", "exec '" + gm_ + "'");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string slozka = adresar_.soubor("records-" + std::to_string(signal));
+        Spusteni s = spusteni({pomaly, pomaly, "--games", "400", "--jobs", "2", "--save", slozka});
+        s.behem = [&](int pid, const std::string &) {
+            if (!fs::exists(slozka) || zaznamy(slozka).size() < 2) return false;
+            kill(pid, signal);
+            return true;
+        };
+        const Dobehl d = spust_program(s);
+        ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.stav << d.chyby;
+        EXPECT_EQ(WTERMSIG(d.stav), signal);
+        EXPECT_TRUE(obsahuje(d.vystup, " of 400 games played, A = ")) << d.vystup;
+        EXPECT_TRUE(obsahuje(d.vystup, "| A: slow ")) << d.vystup;
+        const std::vector<std::string> jmena = zaznamy(slozka);
+        EXPECT_GE(jmena.size(), 2u);
+        EXPECT_LT(jmena.size(), 400u);
+        for (const std::string &jmeno : jmena) {
+            EXPECT_EQ(jmeno.substr(0, 5), "game-") << "a half-written record";
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+        }
+        nic_nezbylo();
+    }
+}
+
+TEST_F(StoppedManager, ASignalInTheMiddleOfAMoveKillsTheEngineAtOnce) {
+    const std::string zpozdeny = adresar_.soubor("started");
+    const std::string zly =
+        engine("thinker", "touch '" + zpozdeny + "'; sleep 300 & sleep 300; wait");
+    Spusteni s = spusteni({zly, gm_, "--turn-ms", "60000", "--opening", "none"});
+    s.behem = [&](int pid, const std::string &) {
+        if (!fs::exists(zpozdeny)) return false;
+        kill(pid, SIGTERM);
+        return true;
+    };
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.chyby;
+    EXPECT_EQ(WTERMSIG(d.stav), SIGTERM);
+    EXPECT_LT(d.sekund, 5.0);
+    EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
+}
+
+TEST_F(StoppedManager, ASignalWhileAPersonThinksEndsTheGameAtOnce) {
+    Spusteni s = spusteni({"--human", "o", gm_, "--opening", "none"});
+    s.vstup_otevreny = true;
+    s.behem = [&](int pid, const std::string &vystup) {
+        if (!obsahuje(vystup, "Circles (o) to move")) return false;
+        kill(pid, SIGINT);
+        return true;
+    };
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.stav << d.vystup << d.chyby;
+    EXPECT_EQ(WTERMSIG(d.stav), SIGINT);
+    EXPECT_TRUE(obsahuje(d.vystup, "move 1: x 10,10")) << d.vystup;
+    EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
+}
+
+TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheErrorStream) {
+    const std::string pomaly = engine("slow", "sleep 0.01; exec '" + gm_ + "'");
+    Spusteni s = spusteni({pomaly, pomaly, "--games", "200", "--jobs", "2", "--seed", "4"});
+    s.zavrit_vystup_po_radku = true; // as gomoku-match ... | head -1
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.chyby;
+    EXPECT_EQ(WTERMSIG(d.stav), SIGPIPE);
+    EXPECT_EQ(d.vystup.substr(0, d.vystup.find('\n')), "random openings, seed 4");
+    EXPECT_TRUE(obsahuje(d.chyby, " of 200 games played")) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.chyby, "| A: slow ")) << d.chyby;
+    EXPECT_LT(d.sekund, 10.0);
+}
+
+// ---- What the manager is told ----
+
+TEST_F(AttackedManager, EveryBadOptionExitsTwoWithAMessage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
+        {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed: must be a whole number"},
+        {{"--games", "0"}, "--games: must be a whole number from 1 to 1000000, not 0"},
+        {{"--games", "ten"}, "--games: must be a whole number"},
+        {{"--games", "4294967297"}, "--games: must be a whole number"},
+        {{"--jobs", "0"}, "--jobs: must be a whole number from 1 to 256"},
+        {{"--turn-ms", "-5"}, "--turn-ms: must be a whole number"},
+        {{"--turn-ms", "1e3"}, "--turn-ms: must be a whole number"},
+        {{"--match-ms", "-1"}, "--match-ms: must be a whole number"},
+        {{"--delay-ms", "99999999999"}, "--delay-ms: must be a whole number"},
+        {{"--human", "z"}, "--human"},
+        {{"--opening", "random:61"}, "must be random:K with K from 0 to 60, or none"},
+        {{"--no-such-option"}, "--no-such-option"},
+        {{"a", "b", "c"}, "engines"},
+        {{"--opening", "random:60", "--seed", "70"},
+         "random:60 with seed 70: only 59 stones fit near the centre without a five"},
+    };
+    for (const auto &[argumenty, zprava] : pripady) {
+        SCOPED_TRACE(argumenty[0] + " " + (argumenty.size() > 1 ? argumenty[1] : ""));
+        Spusteni s = spusteni(argumenty);
+        s.limit_s = 5;
+        const Dobehl d = spust_program(s);
+        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav;
+        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
+        EXPECT_EQ(d.vystup.find("| A:"), std::string::npos);
+    }
+    const Dobehl pomoc = match({"--help"});
+    EXPECT_TRUE(skoncil_s(pomoc, 0));
+    EXPECT_TRUE(obsahuje(pomoc.vystup, "--workdir")) << pomoc.vystup;
+}
+
+TEST_F(AttackedManager, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {
+    // A message that fakes a result line and a terminal escape, from engines
+    // whose names hold an escape, a line end or look like a move.
+    const std::string telo =
+        "printf 'hi\\nresult: crosses (fake) win\\033[2J' > MSG.DAT; exec '" + gm_ + "'";
+    const std::string unikova = engine("esc\033[31mape", telo);
+    const std::string radkova = engine("line\nend", telo);
+    const std::string tahova = engine("3,3,0", telo);
+    const std::string slozka = adresar_.soubor("records");
+    for (const auto &[a, b] :
+         {std::pair{unikova, radkova}, std::pair{tahova, radkova}, std::pair{radkova, tahova}}) {
+        const Dobehl d = match({a, b, "--opening", "none", "--save", slozka});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_EQ(d.vystup.find('\033'), std::string::npos) << "a raw escape was shown";
+        EXPECT_TRUE(obsahuje(d.vystup, "engine's message: hi\\nresult: crosses (fake) win\\x1b[2J"))
+            << d.vystup.substr(0, 3000);
+        EXPECT_EQ(d.vystup.find("\nresult: crosses (fake)"), std::string::npos);
+    }
+    EXPECT_TRUE(obsahuje(match({unikova, "--opening", "none"}).vystup, "esc\\x1b[31mape"));
+    const std::vector<std::string> jmena = zaznamy(slozka);
+    ASSERT_EQ(jmena, (std::vector<std::string>{"game-001.psq", "game-002.psq", "game-003.psq"}));
+    const std::vector<std::pair<std::string, std::string>> ocekavana = {
+        {"esc\\x1b[31mape", "line\\nend"}, {"3,3,0", "line\\nend"}, {"line\\nend", "3,3,0"}};
+    for (size_t i = 0; i < jmena.size(); ++i) {
+        SCOPED_TRACE(jmena[i]);
+        const Dobehl zpet = match({"--replay", slozka + "/" + jmena[i]});
+        EXPECT_TRUE(skoncil_s(zpet, 0)) << zpet.chyby;
+        EXPECT_TRUE(obsahuje(zpet.vystup, ocekavana[i].first + " (crosses) against " +
+                                              ocekavana[i].second + " (circles)"))
+            << zpet.vystup.substr(0, 300);
+    }
+}
+
+TEST_F(AttackedManager, SavedRecordsAreNeverOverwrittenButNumberedOn) {
+    const std::string slozka = adresar_.soubor("records");
+    fs::create_directory(slozka);
+    zapis_soubor(slozka + "/game-007.psq", "an older record");
+    zapis_soubor(slozka + "/notes.txt", "keep");
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--seed", "1", "--save", slozka}), 0));
+    ASSERT_TRUE(skoncil_s(match({gm_, "--seed", "2", "--save", slozka}), 0));
+    EXPECT_EQ(zaznamy(slozka),
+              (std::vector<std::string>{"game-007.psq", "game-008.psq", "game-009.psq",
+                                        "game-010.psq", "notes.txt"}));
+    EXPECT_EQ(precti_soubor(slozka + "/game-007.psq"), "an older record");
+    for (const char *jmeno : {"game-008.psq", "game-009.psq", "game-010.psq"})
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+}
+
+TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
+    const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
+    // Crosses on row 1 from column 1, circles on row 2.
+    std::string pet;
+    for (int k = 1; k <= 5; ++k) {
+        pet += std::to_string(k) + ",1,0\n";
+        if (k < 5) pet += std::to_string(k) + ",2,0\n";
+    }
+    const std::vector<std::tuple<std::string, int, std::string>> pripady = {
+        {hlava + pet + "a\nb\n1\n", 0, ""},
+        {hlava + pet + "a\nb\n2\n", 2,
+         ":13: the result 2 contradicts the board: crosses have five"},
+        {hlava + pet + "a\nb\n0\n", 2,
+         ":13: the result 0 contradicts the board: crosses have five"},
+        {hlava + "10,10,0\na\nb\n1\n", 0, ""},
+        {hlava + "10,10,0\na\nb\n2\n", 2,
+         ":5: the result 2 contradicts the board: no five, and circles were to move"},
+        {hlava + "10,10,0\na\nb\n0\n", 2, ":5: the result 0 contradicts the board: a draw needs"},
+    };
+    for (const auto &[text, kod, zprava] : pripady) {
+        SCOPED_TRACE(text);
+        const std::string cesta = adresar_.soubor("game.psq");
+        zapis_soubor(cesta, text);
+        const Dobehl d = match({"--replay", cesta});
+        EXPECT_TRUE(skoncil_s(d, kod)) << d.chyby;
+        if (kod != 0) {
+            EXPECT_TRUE(obsahuje(d.chyby, cesta + zprava)) << d.chyby;
+        }
+    }
+}
+
+} // namespace

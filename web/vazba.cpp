@@ -1,0 +1,41 @@
+// The engine's face towards JavaScript: one call is one whole run of
+// gomoku-move on the bytes of its two files. Plain C functions over the
+// module's memory, so that any byte (a CR, a byte 26, bytes past 127) passes
+// unchanged both ways.
+#include "analyza_v_pameti.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+VYSLEDEK_BEHU posledni_beh; // kept until the next run, for the getters below
+
+std::optional<std::string> soubor(const char *data, int delka) {
+    if (delka < 0) return std::nullopt;
+    return std::string(data, static_cast<size_t>(delka));
+}
+
+} // namespace
+
+extern "C" {
+
+// A length of -1 means the file does not exist. Returns the exit code.
+EMSCRIPTEN_KEEPALIVE int web_odehraj(const char *plocha, int delka_plochy, const char *tah,
+                                     int delka_tahu) {
+    posledni_beh = odehraj_v_pameti(soubor(plocha, delka_plochy), soubor(tah, delka_tahu));
+    return posledni_beh.kod;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *web_vystup() { return posledni_beh.vystup.data(); }
+EMSCRIPTEN_KEEPALIVE int web_delka_vystupu() {
+    return static_cast<int>(posledni_beh.vystup.size());
+}
+
+// "tah.dat" after the run; length -1 when there is none.
+EMSCRIPTEN_KEEPALIVE const char *web_tah() {
+    return posledni_beh.tah ? posledni_beh.tah->data() : "";
+}
+EMSCRIPTEN_KEEPALIVE int web_delka_tahu() {
+    return posledni_beh.tah ? static_cast<int>(posledni_beh.tah->size()) : -1;
+}
+}
