@@ -195,7 +195,7 @@ BehEnginu tah_enginem(const std::string &program, int zastav, const std::string 
 
 } // namespace
 
-int hraj_s_enginem(const std::string &cesta, const Vypis &vypis) {
+int hraj_s_enginem(const std::string &cesta) {
     // Resolved now: the engine's runs start elsewhere.
     std::error_code chyba;
     std::string program = std::filesystem::absolute(cesta, chyba).string();
@@ -203,18 +203,17 @@ int hraj_s_enginem(const std::string &cesta, const Vypis &vypis) {
 
     zapas::Hlidac hlidac; // before any other thread, which inherits its signal mask
     Ctenar ctenar(hlidac);
-    Mozek mozek(
-        [&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
-            return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);
-        },
-        vypis);
+    Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
+        return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);
+    });
     int stav = 0;
     while (const auto radek = ctenar.dalsi()) {
-        if (!mozek.prikaz(*radek)) break;
-        if (!mozek.vystup_funguje()) {
+        const bool dal = mozek.prikaz(*radek);
+        if (!hlidac.vypis()) { // a reader gone away stops the bridge as SIGPIPE would
             stav = 1;
             break;
         }
+        if (!dal) break;
     }
     hlidac.skonci_signalem();
     return stav;

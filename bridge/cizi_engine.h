@@ -13,6 +13,6 @@ namespace most {
 // cesta (a relative path counts from the directory the bridge started in).
 // Returns the exit status; a stopping signal ends the process by that signal,
 // after the engine is killed and its directory removed.
-int hraj_s_enginem(const std::string &cesta, const Vypis &vypis);
+int hraj_s_enginem(const std::string &cesta);
 
 } // namespace most

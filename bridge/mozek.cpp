@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
-#include <sstream>
 
 namespace most {
 
@@ -38,13 +37,15 @@ std::optional<int> cislo(const std::string &text) {
 // "a,b" or "a,b,c": the numbers, or nothing when the text is not such a list.
 std::optional<std::vector<int>> cisla(const std::string &text, size_t kolik) {
     std::vector<int> vysledek;
-    std::stringstream proud(text);
-    for (std::string kus; std::getline(proud, kus, ',');) {
-        const auto n = cislo(kus);
+    for (size_t zacatek = 0;;) {
+        const size_t carka = text.find(',', zacatek);
+        const auto n = cislo(text.substr(zacatek, carka - zacatek));
         if (!n) return std::nullopt;
         vysledek.push_back(*n);
+        if (carka == std::string::npos) break;
+        zacatek = carka + 1;
     }
-    if (vysledek.size() != kolik || (!text.empty() && text.back() == ',')) return std::nullopt;
+    if (vysledek.size() != kolik) return std::nullopt;
     return vysledek;
 }
 
@@ -89,14 +90,12 @@ std::string citelne(const std::string &text) {
 
 bool je_konec(const std::string &radek) { return prvni_slovo(bez_mezer(radek)) == "END"; }
 
-Mozek::Mozek(Rozhodovani rozhodni, Vypis vypis)
-    : rozhodni_(std::move(rozhodni)), vypis_(std::move(vypis)) {
-    vycisti();
-}
+Mozek::Mozek(Rozhodovani rozhodni) : rozhodni_(std::move(rozhodni)) { vycisti(); }
 
 // Every answer is one line, whatever the text it carries holds.
 void Mozek::odpovez(const std::string &radek) {
-    if (vystup_funguje_ && !vypis_(citelne(radek))) vystup_funguje_ = false;
+    const std::string text = citelne(radek) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void Mozek::vycisti() {

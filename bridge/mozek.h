@@ -47,9 +47,6 @@ struct BehEnginu {
 using Rozhodovani =
     std::function<BehEnginu(const std::string &plocha_dat, const std::string &tah_dat, long ms)>;
 
-// Answer lines go out through this; false when the output failed.
-using Vypis = std::function<bool(const std::string &radek)>;
-
 // A line fit for one answer: line ends and other control bytes as escapes.
 std::string citelne(const std::string &text);
 
@@ -58,12 +55,11 @@ bool je_konec(const std::string &radek);
 
 class Mozek {
   public:
-    Mozek(Rozhodovani rozhodni, Vypis vypis);
+    explicit Mozek(Rozhodovani rozhodni);
 
     // Handles one command line (its line end taken off); false after END.
+    // Its answer lines go to standard output, for the caller to flush.
     bool prikaz(const std::string &radek);
-    // False once an answer could not be written.
-    bool vystup_funguje() const { return vystup_funguje_; }
 
   private:
     enum Kamen : char { NIC = 0, MUJ = 1, SOUPERUV = 2 };
@@ -84,8 +80,6 @@ class Mozek {
     long limit_ms() const;
 
     Rozhodovani rozhodni_;
-    Vypis vypis_;
-    bool vystup_funguje_ = true;
     Kamen deska_[ROZMER][ROZMER];    // [x][y]
     bool ma_desku_ = true;           // false after a refused START
     std::optional<bool> jsem_prvni_; // the first player plays 'x'

@@ -28,11 +28,9 @@ namespace {
 
 using most::BehEnginu;
 
-bool vypis_radek(const std::string &radek) {
-    std::fwrite(radek.data(), 1, radek.size(), stdout);
-    std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
-}
+// A command's whole answer leaves at once: the MESSAGE line and the move in
+// one write. False when the output failed.
+bool odesli() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
 // One line of standard input, its line end (LF or CR LF) taken off; false at
 // the end of the input.
@@ -62,10 +60,11 @@ BehEnginu tah_v_pameti(const std::string &plocha_dat, const std::string &tah_dat
 }
 
 int hraj(const most::Rozhodovani &rozhodni) {
-    most::Mozek mozek(rozhodni, vypis_radek);
+    most::Mozek mozek(rozhodni);
     for (std::string radek; cti_radek(radek);) {
-        if (!mozek.prikaz(radek)) break;
-        if (!mozek.vystup_funguje()) return 1;
+        const bool dal = mozek.prikaz(radek);
+        if (!odesli()) return 1;
+        if (!dal) break;
     }
     return 0;
 }
@@ -90,7 +89,7 @@ int main() {
         });
     }
 #else
-    if (cizi) return most::hraj_s_enginem(engine, vypis_radek);
+    if (cizi) return most::hraj_s_enginem(engine);
     // A manager that closes the output ends the bridge at the next answer,
     // which fails; signals keep their default: nothing needs cleaning up.
     std::signal(SIGPIPE, SIG_IGN);
