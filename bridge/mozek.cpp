@@ -189,11 +189,12 @@ void Mozek::tahni() {
     const bool prvni = jsem_prvni_.value_or(true);
     const char muj = prvni ? 'x' : 'o', jeho = prvni ? 'o' : 'x';
     // The two files as a file-protocol manager writes them.
-    std::string plocha;
+    const char znaky[3] = {'-', muj, jeho};
+    std::string plocha(ROZMER * (ROZMER + 2), '\n');
     for (int y = 0; y < ROZMER; ++y) {
-        for (int x = 0; x < ROZMER; ++x)
-            plocha += deska_[x][y] == MUJ ? muj : deska_[x][y] == SOUPERUV ? jeho : '-';
-        plocha += "\r\n";
+        char *radek = &plocha[y * (ROZMER + 2)];
+        for (int x = 0; x < ROZMER; ++x) radek[x] = znaky[deska_[x][y]];
+        radek[ROZMER] = '\r';
     }
     const BehEnginu beh = rozhodni_(plocha, std::string(1, muj) + "\r\n", limit_ms());
 
