@@ -1,11 +1,15 @@
 // A whole move as a game manager sees it: start the program in a working
-// directory holding the two files, wait for it to end. The engine and the
-// floor are started alternately, round after round, with "tah.dat" reset
-// before each start, so that both meet the same machine noise.
+// directory holding the two files, wait for it to end. The programs are
+// started in turn, round after round, the first of each round changing from
+// round to round, with "tah.dat" reset before each start, so that all meet the
+// same machine noise. The working directory lies on /dev/shm when there is
+// one (a manager's best case, and no disk noise), else in the temporary folder.
 //
-//   whole-move ENGINE FLOOR POSITION_DIR [ROUNDS]
+//   whole-move POSITION_DIR ROUNDS NAME=PROGRAM...
 //
-// Prints the median wall time of each and their ratio, as "key value" lines.
+// Prints "key value" lines: the directory's file system, and for each NAME its
+// median wall time in microseconds (NAME_us) and what it left in "tah.dat"
+// (NAME_move).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,19 +59,36 @@ double median(std::vector<double> hodnoty) {
     return n % 2 ? hodnoty[n / 2] : (hodnoty[n / 2 - 1] + hodnoty[n / 2]) / 2;
 }
 
+struct PROGRAM {
+    std::string jmeno, cesta;
+    std::vector<double> casy;
+    std::string tah;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s ENGINE FLOOR POSITION_DIR [ROUNDS]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s POSITION_DIR ROUNDS NAME=PROGRAM...\n", argv[0]);
         return 2;
     }
-    const std::string engine = fs::absolute(argv[1]).string();
-    const std::string floor = fs::absolute(argv[2]).string();
-    const fs::path pozice = fs::absolute(argv[3]);
-    const int kol = argc == 5 ? std::atoi(argv[4]) : 400;
+    const fs::path pozice = fs::absolute(argv[1]);
+    const int kol = std::atoi(argv[2]);
+    std::vector<PROGRAM> programy;
+    for (int i = 3; i < argc; ++i) {
+        const std::string slovo = argv[i];
+        const size_t rovnitko = slovo.find('=');
+        if (rovnitko == std::string::npos) {
+            std::fprintf(stderr, "%s: not NAME=PROGRAM\n", argv[i]);
+            return 2;
+        }
+        programy.push_back(
+            {slovo.substr(0, rovnitko), fs::absolute(slovo.substr(rovnitko + 1)).string(), {}, {}});
+    }
 
-    std::string vzor = (fs::temp_directory_path() / "whole-move-XXXXXX").string();
+    const bool v_pameti = fs::is_directory("/dev/shm");
+    const fs::path koren = v_pameti ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string vzor = (koren / "whole-move-XXXXXX").string();
     if (mkdtemp(vzor.data()) == nullptr || chdir(vzor.c_str()) != 0) {
         std::perror("scratch directory");
         return 1;
@@ -75,22 +96,22 @@ int main(int argc, char **argv) {
     fs::copy_file(pozice / "PLOCHA.dat", "PLOCHA.dat");
     const std::string strana = precti(pozice / "tah.dat");
 
-    std::vector<double> casy_engine, casy_floor;
-    std::string tah_engine;
+    const int n = static_cast<int>(programy.size());
     for (int kolo = -20; kolo < kol; ++kolo) { // the first 20 rounds warm up
-        for (int i = 0; i < 2; ++i) {
-            const bool je_engine = (i == 0) == (kolo % 2 == 0);
+        for (int i = 0; i < n; ++i) {
+            PROGRAM &program = programy[(i + kolo + 20) % n];
             zapis("tah.dat", strana);
-            const double cas = spust(je_engine ? engine : floor);
-            if (je_engine) tah_engine = precti("tah.dat");
-            if (kolo >= 0) (je_engine ? casy_engine : casy_floor).push_back(cas);
+            const double cas = spust(program.cesta);
+            program.tah = precti("tah.dat");
+            if (kolo >= 0) program.casy.push_back(cas);
         }
     }
-    fs::current_path(fs::temp_directory_path());
+    fs::current_path(koren);
     fs::remove_all(vzor);
 
-    const double m_engine = median(casy_engine), m_floor = median(casy_floor);
-    std::printf("rounds %d\nengine_move %s\nengine_us %.1f\nfloor_us %.1f\nratio %.3f\n", kol,
-                tah_engine.c_str(), m_engine, m_floor, m_engine / m_floor);
+    std::printf("rounds %d\nworkdir %s\n", kol, v_pameti ? "/dev/shm" : koren.c_str());
+    for (const PROGRAM &program : programy)
+        std::printf("%s_us %.1f\n%s_move %s\n", program.jmeno.c_str(), median(program.casy),
+                    program.jmeno.c_str(), program.tah.empty() ? "-" : program.tah.c_str());
     return 0;
 }

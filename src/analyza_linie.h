@@ -82,11 +82,17 @@ template <SMER smer> constexpr int krok_v_pameti = (kroky[smer].dx * ROZMER) + k
 // so this is the engine's inner loop: when the window lies wholly on the
 // board, which is the usual case, it is a few loads at fixed offsets.
 template <SMER smer, int od = -2> inline LINIE precti_linii(int16_t p) {
-    if (!okno_na_plose<smer, od>()) return precti_linii(smer, p);
-    const uint16_t *stred = &plocha[x][y];
     uint32_t kody = 0;
     for (int k = -2; k < od; ++k) kody |= 3u << posun(k);
-    for (int k = od; k <= 4; ++k) kody |= uint32_t{stred[k * krok_v_pameti<smer>]} << posun(k);
+    if (okno_na_plose<smer, od>()) {
+        const uint16_t *stred = &plocha[x][y];
+        for (int k = od; k <= 4; ++k) kody |= uint32_t{stred[k * krok_v_pameti<smer>]} << posun(k);
+    } else { // near the edge: each position tested on its own
+        for (int k = od; k <= 4; ++k) {
+            const unsigned bx = x + k * kroky[smer].dx, by = y + k * kroky[smer].dy;
+            kody |= (bx < ROZMER && by < ROZMER ? uint32_t{plocha[bx][by]} : 3u) << posun(k);
+        }
+    }
     return rozloz_linii(kody, p);
 }
 
@@ -120,6 +126,15 @@ constexpr bool vzor_sedi(LINIE linie, MASKA maska) {
            (linie.prazdne & maska.testovane) == (maska.testovane ^ maska.vlastni);
 }
 
+// Whether a pattern tests every position +1 .. +4 and wants one of them
+// empty: no line with the edge, an opponent's stone or no empty cell there
+// fits it. The scans pass such lines by (analyza_tah.cpp), so every row of
+// every table is checked for it at compile time.
+constexpr bool chce_volno_vpredu(MASKA maska) {
+    constexpr uint16_t VPREDU = pozice(1) | pozice(2) | pozice(3) | pozice(4);
+    return (maska.testovane & VPREDU) == VPREDU && (maska.testovane & ~maska.vlastni & VPREDU) != 0;
+}
+
 constexpr int POCET_PRIRUSTKU = 7; // line positions -2 .. +4
 
 // Adds seven increments to positions -2 .. +4 of a score board, skipping
@@ -130,10 +145,18 @@ void pricti_priority(uint16_t (*deska)[ROZMER], SMER smer, const int16_t *prirus
 // offsets when the window lies wholly on the board. Adding 0 changes nothing.
 template <SMER smer>
 inline void pricti_priority(uint16_t (*deska)[ROZMER], const int16_t *prirustky) {
-    if (!okno_na_plose<smer>()) return pricti_priority(deska, smer, prirustky);
-    uint16_t *stred = &deska[x][y];
-    for (int k = -2; k <= 4; ++k) {
-        uint16_t &bunka = stred[k * krok_v_pameti<smer>];
-        bunka = static_cast<uint16_t>(bunka + static_cast<uint16_t>(prirustky[k + 2]));
+    if (okno_na_plose<smer>()) {
+        uint16_t *stred = &deska[x][y];
+        for (int k = -2; k <= 4; ++k) {
+            uint16_t &bunka = stred[k * krok_v_pameti<smer>];
+            bunka = static_cast<uint16_t>(bunka + static_cast<uint16_t>(prirustky[k + 2]));
+        }
+        return;
+    }
+    for (int k = -2; k <= 4; ++k) { // near the edge: each position tested on its own
+        const unsigned bx = x + k * kroky[smer].dx, by = y + k * kroky[smer].dy;
+        if (bx < ROZMER && by < ROZMER)
+            deska[bx][by] =
+                static_cast<uint16_t>(deska[bx][by] + static_cast<uint16_t>(prirustky[k + 2]));
     }
 }

@@ -23,4 +23,6 @@ constexpr RADEK radky_pet[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_pet),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_pet = tabulka(radky_pet);

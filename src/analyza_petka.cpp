@@ -29,6 +29,13 @@ constexpr bool vzdy_vlastni(int k) {
 }
 static_assert(vzdy_vlastni(1), "dopln_petku passes by every line without an own stone at +1");
 
+constexpr bool vsechna_chteji_volno_vpredu() {
+    for (const DOPLNENI &d : doplneni)
+        if (!chce_volno_vpredu(d.maska)) return false;
+    return true;
+}
+static_assert(vsechna_chteji_volno_vpredu(), "the forced scans would pass by a completion");
+
 } // namespace
 
 template <SMER smer> void dopln_petku(int16_t p) {

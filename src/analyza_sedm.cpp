@@ -26,4 +26,6 @@ constexpr RADEK radky_sedm[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_sedm),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_sedm = tabulka(radky_sedm);

@@ -24,4 +24,6 @@ constexpr RADEK radky_sest[] = {
 
 } // namespace
 
+static_assert(radky_chteji_volno_vpredu(radky_sest),
+              "the scans would pass by lines this table scores");
 constexpr TABULKA tabulka_sest = tabulka(radky_sest);

@@ -51,6 +51,12 @@ template <size_t N> constexpr ROZCESTNIK rozcestnik(const RADEK (&radky)[N]) {
     return prvni;
 }
 
+template <size_t N> constexpr bool radky_chteji_volno_vpredu(const RADEK (&radky)[N]) {
+    for (const RADEK &radek : radky)
+        if (!chce_volno_vpredu(radek.maska)) return false;
+    return true;
+}
+
 // A scorer family's row table, with the first row worth trying for each key.
 struct TABULKA {
     const RADEK *radky;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 void odehraj_tah() {
     nulovani_poli();
@@ -24,23 +25,6 @@ void je_prazdne() {
     }
 }
 
-void centralni_analyza() {
-    // Own five first, then the opponent's to block; own scores first as well.
-    if (zacatek == 'x') {
-        analyzuj_vynucene(KRIZEK);
-        analyzuj_vynucene(KOLECKO);
-        analyzuj(KRIZEK);
-        analyzuj(KOLECKO);
-    }
-    if (zacatek == 'o') {
-        analyzuj_vynucene(KOLECKO);
-        analyzuj_vynucene(KRIZEK);
-        analyzuj(KOLECKO);
-        analyzuj(KRIZEK);
-    }
-    najdi_nejlepsi();
-}
-
 namespace {
 
 using OPERACE = void (*)(int16_t);
@@ -55,44 +39,174 @@ constexpr SMER PORADI_KONTROL[POCET_SMERU] = {
     DOPRAVA, DOLEVA, NAHORU, DOLU, DOPRAVA_NAHORU, DOLEVA_NAHORU, DOPRAVA_DOLU, DOLEVA_DOLU,
 };
 
-// The completion check of each direction, indexed by SMER.
+// The completion check and the window selection of each direction, indexed by SMER.
 constexpr OPERACE kontrola_smeru[POCET_SMERU] = {
     doprava_v,        doleva_v,       nahoru_v,        dolu_v,
     nahoru_doprava_v, dolu_doprava_v, nahoru_doleva_v, dolu_doleva_v,
 };
-
-constexpr std::array<OPERACE, POCET_SMERU> kontroly = [] {
-    std::array<OPERACE, POCET_SMERU> poradi{};
-    for (int i = 0; i < POCET_SMERU; ++i) poradi[i] = kontrola_smeru[PORADI_KONTROL[i]];
-    return poradi;
-}();
-// The window selections, in SMER order: they only add to the score boards,
-// and additions commute.
-constexpr std::array<OPERACE, POCET_SMERU> vybery = {
+constexpr OPERACE vyber_smeru[POCET_SMERU] = {
     doprava, doleva, nahoru, dolu, doprava_nahoru, doprava_dolu, doleva_nahoru, doleva_dolu,
 };
 
-// One whole-board scan: the cursor visits every cell in scan order, and the
-// eight operations run at each stone of side p. Every check and every scored
-// window starts at such a stone; elsewhere they do nothing, so they are not
-// called there. The cursor ends at (20, 20), as the loops leave it.
-void projdi_kameny(int16_t p, const std::array<OPERACE, POCET_SMERU> &operace) {
+// One of a scan's eight operations at a stone, and the direction it looks.
+struct KROK_SCANU {
+    SMER smer;
+    OPERACE operace;
+};
+using KROKY_SCANU = std::array<KROK_SCANU, POCET_SMERU>;
+
+constexpr KROKY_SCANU kontroly = [] {
+    KROKY_SCANU poradi{};
+    for (int i = 0; i < POCET_SMERU; ++i)
+        poradi[i] = {PORADI_KONTROL[i], kontrola_smeru[PORADI_KONTROL[i]]};
+    return poradi;
+}();
+
+// The board as rows of bits, bit sx for column sx, with four empty rows of
+// margin above and below, so that a line looks at most four rows away
+// without a test.
+using RADA = uint32_t;
+constexpr RADA CELA_RADA = (RADA{1} << ROZMER) - 1;
+constexpr int OKRAJ = 4;
+using BITY = RADA[ROZMER + 2 * OKRAJ];
+
+// Row sy of a bit board seen k steps along direction smer (k at most 4): bit
+// sx tells about cell (sx + k dx, sy + k dy); cells off the board read as 0.
+template <SMER smer> inline RADA o_kroky(const BITY &bity, int sy, int k) {
+    const RADA rada = bity[OKRAJ + sy + k * kroky[smer].dy];
+    return ((rada << OKRAJ) >> (OKRAJ + k * kroky[smer].dx)) & CELA_RADA;
+}
+
+// What the scans need to know of the board, found once for the four scans
+// of centralni_analyza. Most lines are closed ahead of their stone, on a
+// crowded board nearly all, and such a line matches nothing: every completion
+// row and every scoring row tests positions +1 .. +4, each an own stone or an
+// empty cell (so none on the edge or an opponent's stone), at least one of
+// them empty (static_assert beside each table). The scans find, a row of 20
+// cells at a time, the stones whose lines can match, and call the operations
+// only there, in the order of the full scan.
+struct PREHLED {
+    BITY kameny[4]; // by cell code; [3] holds any other code
+    // By side code, direction and row: the cells whose line is open ahead.
+    RADA otevreno[3][POCET_SMERU][ROZMER];
+};
+
+PREHLED prehled_plochy;
+
+template <SMER smer> void prohledni_smer(PREHLED &prehled) {
+    for (int sy = 0; sy < ROZMER; ++sy) {
+        RADA mezera = 0, bez_krizku = CELA_RADA, bez_kolecek = CELA_RADA;
+        for (int k = 1; k <= 4; ++k) {
+            const RADA prazdne = o_kroky<smer>(prehled.kameny[PRAZDNO], sy, k);
+            mezera |= prazdne;
+            bez_kolecek &= prazdne | o_kroky<smer>(prehled.kameny[KRIZEK], sy, k);
+            bez_krizku &= prazdne | o_kroky<smer>(prehled.kameny[KOLECKO], sy, k);
+        }
+        prehled.otevreno[KRIZEK][smer][sy] = bez_kolecek & mezera;
+        prehled.otevreno[KOLECKO][smer][sy] = bez_krizku & mezera;
+    }
+}
+
+const PREHLED &prohledni_plochu() {
+    PREHLED &prehled = prehled_plochy;
+    for (BITY &bity : prehled.kameny)
+        for (RADA &rada : bity) rada = 0;
+    for (int sx = 0; sx < ROZMER; ++sx)
+        for (int sy = 0; sy < ROZMER; ++sy)
+            prehled.kameny[std::min<uint16_t>(plocha[sx][sy], 3)][OKRAJ + sy] |= RADA{1} << sx;
+    prohledni_smer<DOPRAVA>(prehled);
+    prohledni_smer<DOLEVA>(prehled);
+    prohledni_smer<NAHORU>(prehled);
+    prohledni_smer<DOLU>(prehled);
+    prohledni_smer<DOPRAVA_NAHORU>(prehled);
+    prohledni_smer<DOPRAVA_DOLU>(prehled);
+    prohledni_smer<DOLEVA_NAHORU>(prehled);
+    prohledni_smer<DOLEVA_DOLU>(prehled);
+    return prehled;
+}
+
+// The forced scan: the cursor visits every cell in scan order, and the eight
+// checks run at each stone of side p1, in their order. Every check starts at
+// such a stone and does nothing elsewhere, so it is not called there, nor
+// along a line closed ahead or without an own stone at +1. The cursor ends
+// at (20, 20), as the loops leave it.
+void projdi_vynucene(int16_t p1, const PREHLED &prehled) {
+    x = y = ROZMER;
+    if (p1 != KRIZEK && p1 != KOLECKO) return; // no stone is of such a side
+    const BITY &vlastni = prehled.kameny[p1];
     for (uint16_t ry = 0; ry < ROZMER; ++ry) {
-        for (uint16_t rx = 0; rx < ROZMER; ++rx) {
-            if (plocha[rx][ry] != static_cast<uint16_t>(p)) continue;
-            x = rx;
+        RADA muze[POCET_SMERU]; // by direction: the stones whose line can match
+        RADA nektery = 0;
+        for (int smer = 0; smer < POCET_SMERU; ++smer) {
+            const RADA vedle = vlastni[OKRAJ + ry + kroky[smer].dy]; // +1, a row over
+            const RADA vedle_vlastni = kroky[smer].dx > 0   ? vedle >> 1
+                                       : kroky[smer].dx < 0 ? vedle << 1
+                                                            : vedle;
+            muze[smer] = vlastni[OKRAJ + ry] & prehled.otevreno[p1][smer][ry] & vedle_vlastni;
+            nektery |= muze[smer];
+        }
+        while (nektery != 0) {
+            const int rx = __builtin_ctz(nektery); // the lowest column left, in scan order
+            nektery &= nektery - 1;
+            x = static_cast<uint16_t>(rx);
             y = ry;
-            for (const OPERACE o : operace) o(p);
+            for (const KROK_SCANU &krok : kontroly)
+                if ((muze[krok.smer] >> rx) & 1) krok.operace(p1);
         }
     }
     x = y = ROZMER;
 }
 
+// The window selections of one direction at every stone of side p whose line
+// is open ahead; elsewhere they do nothing.
+template <SMER smer> void hodnot_smer(int16_t p, const PREHLED &prehled) {
+    const BITY &vlastni = prehled.kameny[p];
+    for (uint16_t ry = 0; ry < ROZMER; ++ry) {
+        for (RADA muze = vlastni[OKRAJ + ry] & prehled.otevreno[p][smer][ry]; muze != 0;
+             muze &= muze - 1) {
+            x = static_cast<uint16_t>(__builtin_ctz(muze));
+            y = ry;
+            vyber_smeru[smer](p);
+        }
+    }
+}
+
+template <int... smery>
+void hodnot_smery(int16_t p, const PREHLED &prehled, std::integer_sequence<int, smery...>) {
+    (hodnot_smer<static_cast<SMER>(smery)>(p, prehled), ...);
+}
+
+// The scoring scan. Its operations only add to the score boards, and
+// additions commute, so it runs one direction at a time, each over the
+// stones in scan order. The cursor ends at (20, 20), as a full scan leaves it.
+void projdi_hodnoceni(int16_t p, const PREHLED &prehled) {
+    if (p == KRIZEK || p == KOLECKO)
+        hodnot_smery(p, prehled, std::make_integer_sequence<int, POCET_SMERU>());
+    x = y = ROZMER;
+}
+
 } // namespace
 
-void analyzuj_vynucene(int16_t p1) { projdi_kameny(p1, kontroly); }
+// A scan called alone takes its own look at the board.
+void analyzuj_vynucene(int16_t p1) { projdi_vynucene(p1, prohledni_plochu()); }
 
-void analyzuj(int16_t p) { projdi_kameny(p, vybery); }
+void analyzuj(int16_t p) { projdi_hodnoceni(p, prohledni_plochu()); }
+
+void centralni_analyza() {
+    // Own five first, then the opponent's to block; own scores first as well.
+    // These are analyzuj_vynucene's and analyzuj's scans, sharing one look at
+    // the board.
+    if (zacatek == 'x' || zacatek == 'o') {
+        const int16_t na_tahu = zacatek == 'x' ? KRIZEK : KOLECKO;
+        const int16_t souper = zacatek == 'x' ? KOLECKO : KRIZEK;
+        const PREHLED &prehled = prohledni_plochu();
+        projdi_vynucene(na_tahu, prehled);
+        projdi_vynucene(souper, prehled);
+        projdi_hodnoceni(na_tahu, prehled);
+        projdi_hodnoceni(souper, prehled);
+    }
+    najdi_nejlepsi();
+}
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 // The signature of today's engine. If a change of behaviour is intended, put
 // the new value here and say so in the commit message.
-constexpr uint64_t SIGNATURA = 0x528b74f2cb639e07;
+constexpr uint64_t SIGNATURA = 0x2810999ab90302dc;
 
 #ifndef GOMOKU_ZDROJE
 #error "GOMOKU_ZDROJE must name the source tree"
