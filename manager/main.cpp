@@ -4,9 +4,9 @@
 // saves games as .psq records.
 #include "hlidac.h"
 #include "hra.h"
+#include "hrac_roura.h"
 #include "hrani.h"
 #include "kresba.h"
-#include "mozek.h"
 #include "spoustec.h"
 #include "verze.h"
 #include "vysledky.h"

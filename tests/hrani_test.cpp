@@ -51,7 +51,7 @@ class Pravidla : public zapas::Hrac {
     bool silny_;
 };
 
-class HraniTest : public ::testing::Test {
+class SeriesRunner : public ::testing::Test {
   protected:
     // Engines: "strong" (row 0), "weak" (row 3), "other" (row 16, strong).
     zapas::ZadaniSerie zadani(int enginu, int her, int zahajeni = 8) {
@@ -88,7 +88,7 @@ class HraniTest : public ::testing::Test {
     Adresar adresar_;
 };
 
-TEST_F(HraniTest, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
+TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     zapas::ZadaniSerie z = zadani(3, 4);
     z.ulozit = slozka("records");
     zapas::priprav_slozku(z);
@@ -120,7 +120,7 @@ TEST_F(HraniTest, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     EXPECT_EQ(tabulky(z.serie, zapas::sluc({z.ulozit}, serie)), tabulky(z.serie, v.hry));
 }
 
-TEST_F(HraniTest, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
+TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     zapas::ZadaniSerie whole = zadani(3, 6);
     const zapas::VysledekSerie cela = zapas::odehraj(whole);
     ASSERT_EQ(cela.hry.size(), 18u);
@@ -152,7 +152,7 @@ TEST_F(HraniTest, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     EXPECT_THROW(zapas::sluc(slozky, serie), std::runtime_error);
 }
 
-TEST_F(HraniTest, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
+TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     zapas::ZadaniSerie z = zadani(3, 4);
     const std::string cela = tabulky(z.serie, zapas::odehraj(z).hry);
     z.ulozit = slozka("records");
@@ -180,7 +180,7 @@ TEST_F(HraniTest, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-003.psq"));
 }
 
-TEST_F(HraniTest, TheSequentialTestStopsTheSeriesOnceItDecides) {
+TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
     struct Pripad {
         int silny, slaby; // which engine plays which part
         zapas::VerdiktSprt::Stav stav;

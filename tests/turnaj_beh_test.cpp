@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Turnaj : public ::testing::Test {
+class TournamentRunner : public ::testing::Test {
   protected:
     void SetUp() override { fs::create_directory(prace_); }
     void TearDown() override {
@@ -95,7 +95,7 @@ std::string tabulky(const std::string &vystup) {
     return text;
 }
 
-TEST_F(Turnaj, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
+TEST_F(TournamentRunner, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
     const std::string slozka = adresar_.soubor("records");
     const Dobehl d = match({gm_, PBRAIN, radovy_mozek(), "--games", "4", "--jobs", "3", "--seed",
                             "5", "--save", slozka, "--json", "r.json", "--html", "r.html"});
@@ -124,7 +124,7 @@ TEST_F(Turnaj, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
     }
 }
 
-TEST_F(Turnaj, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRun) {
+TEST_F(TournamentRunner, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRun) {
     const std::vector<std::string> serie = {gm_,         GOMOKU_BASELINE, nahodny(), "--games", "6",
                                             "--opening", "random:4",      "--seed",  "17"};
     std::vector<std::string> cela = serie;
@@ -158,7 +158,7 @@ TEST_F(Turnaj, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRun) {
     EXPECT_TRUE(obsahuje(spatne.chyby, "holds another series than")) << spatne.chyby;
 }
 
-TEST_F(Turnaj, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSameTable) {
+TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSameTable) {
     const std::string pomaly = skript("slow", "sleep 0.01; exec '" + gm_ + "'");
     const std::vector<std::string> serie = {pomaly, GOMOKU_BASELINE, "--games", "24", "--seed",
                                             "3",    "--jobs",        "2"};
@@ -195,7 +195,7 @@ TEST_F(Turnaj, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSameTable) {
     EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
 }
 
-TEST_F(Turnaj, TheSequentialTestStopsEarlyWithTheRightVerdict) {
+TEST_F(TournamentRunner, TheSequentialTestStopsEarlyWithTheRightVerdict) {
     const std::string los = nahodny();
     struct Pripad {
         std::string a, b, verdikt;
@@ -217,7 +217,7 @@ TEST_F(Turnaj, TheSequentialTestStopsEarlyWithTheRightVerdict) {
     }
 }
 
-TEST_F(Turnaj, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
+TEST_F(TournamentRunner, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
     const Dobehl d =
         match({gm_, gm_, "--tournament", "gauntlet", "--jobs", "4", "--json", "r.json"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
@@ -238,7 +238,7 @@ TEST_F(Turnaj, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
     EXPECT_EQ(krizky + kolecka + remizy, 40);
 }
 
-TEST_F(Turnaj, BadTournamentOptionsExitTwoWithAMessage) {
+TEST_F(TournamentRunner, BadTournamentOptionsExitTwoWithAMessage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
         {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1"},
         {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1"},
@@ -265,7 +265,7 @@ TEST_F(Turnaj, BadTournamentOptionsExitTwoWithAMessage) {
     }
 }
 
-TEST_F(Turnaj, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
+TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
     const std::string chybny =
         skript("pbrain-error", "while IFS= read -r line; do\n"
                                "  case \"$line\" in START*) echo OK ;;\n"

@@ -5,7 +5,7 @@
 #include "support.h"
 
 #include "hra.h"
-#include "mozek.h"
+#include "hrac_roura.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,7 +43,7 @@ int oznacenych(const std::string &znacka) {
     return n;
 }
 
-class MozekTest : public ::testing::Test {
+class PipePlayer : public ::testing::Test {
   protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
@@ -109,7 +109,7 @@ class MozekTest : public ::testing::Test {
     zapas::Nastaveni nastaveni_;
 };
 
-TEST_F(MozekTest, AGameSpeaksTheProtocolAsTheRealManagersDo) {
+TEST_F(PipePlayer, AGameSpeaksTheProtocolAsTheRealManagersDo) {
     const std::string x = rada("rows", 0), o = rada("fives", 5);
     nastaveni_.presne_pet = true;
     nastaveni_.max_pamet = 64 << 20;
@@ -128,7 +128,7 @@ TEST_F(MozekTest, AGameSpeaksTheProtocolAsTheRealManagersDo) {
                                 "TURN 4,0\nEND\n");
 }
 
-TEST_F(MozekTest, AnOpeningIsSentAsABoardAndTheMatchClockAsTimeLeft) {
+TEST_F(PipePlayer, AnOpeningIsSentAsABoardAndTheMatchClockAsTimeLeft) {
     const std::string x = rada("rows", 0), o = rada("fives", 5);
     nastaveni_.zapas_ms = 60000;
     const Vysledek v = hraj(x, o, {{10, 10}, {11, 9}, {12, 12}});
@@ -155,7 +155,7 @@ TEST_F(MozekTest, AnOpeningIsSentAsABoardAndTheMatchClockAsTimeLeft) {
                       "INFO time_left T\nTURN 3,0\nINFO time_left T\nTURN 4,0\nEND\n");
 }
 
-TEST_F(MozekTest, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
+TEST_F(PipePlayer, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
     struct Pripad {
         const char *jmeno, *tah, *predem, *duvod;
     };
@@ -189,7 +189,7 @@ TEST_F(MozekTest, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
     }
 }
 
-TEST_F(MozekTest, ABrainSilentAfterEndIsKilledWithItsChildrenAfterTheGrace) {
+TEST_F(PipePlayer, ABrainSilentAfterEndIsKilledWithItsChildrenAfterTheGrace) {
     // It wins, then ignores END and SIGTERM and keeps a child running.
     const std::string x =
         mozek("stubborn", "echo \"$n,0\"", "trap '' TERM; sleep 300 &", "sleep 300");
@@ -202,7 +202,7 @@ TEST_F(MozekTest, ABrainSilentAfterEndIsKilledWithItsChildrenAfterTheGrace) {
     EXPECT_EQ(oznacenych(znacka_), 0);
 }
 
-TEST_F(MozekTest, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
+TEST_F(PipePlayer, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
     const std::string x =
         mozek("talker", "echo 'MESSAGE thinking \033[31mred'; echo 'DEBUG depth 3'; "
                         "echo MESSAGE; echo \"$n,0\"");
@@ -218,7 +218,7 @@ TEST_F(MozekTest, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
     }
 }
 
-TEST_F(MozekTest, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
+TEST_F(PipePlayer, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
     // The brain reports the limit its processes run under.
     const std::string x =
         mozek("limited", "echo \"MESSAGE $(grep 'Max address space' /proc/self/limits)\"; "
@@ -237,7 +237,7 @@ TEST_F(MozekTest, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
         << bez.odpovedi[0].zprava;
 }
 
-TEST_F(MozekTest, WithSuspendTheWaitingBrainIsStoppedWhileItsOpponentThinks) {
+TEST_F(PipePlayer, WithSuspendTheWaitingBrainIsStoppedWhileItsOpponentThinks) {
     // Circles look at the crosses' brain each time they move: its state in
     // /proc (T: stopped) goes into a file.
     const std::string stav = adresar_.soubor("states");

@@ -1,4 +1,4 @@
-#include "mozek.h"
+#include "hrac_roura.h"
 
 #include "spoustec.h"
 
