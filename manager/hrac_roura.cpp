@@ -26,6 +26,7 @@ namespace {
 using Hodiny = std::chrono::steady_clock;
 
 constexpr size_t MEZ_RADKU = 65536; // a longer line is no answer
+constexpr size_t MEZ_ZPRAV = 4096;  // bytes of MESSAGE and DEBUG kept per move
 
 long ms_od(Hodiny::time_point zacatek) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Hodiny::now() - zacatek).count();
@@ -283,12 +284,14 @@ Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper
         for (;;) {
             const Cteni c = cti_radek(radek, do_kdy);
             if (c != RADEK) return c;
+            // What is kept of them is bounded, however much a brain says.
+            const auto pridej = [](std::string &kam, const std::string &co) {
+                if (kam.size() < MEZ_ZPRAV) kam += (kam.empty() ? "" : "\n") + ukazka(co);
+            };
             if (slovo(radek, "MESSAGE")) {
-                odpoved.zprava += (odpoved.zprava.empty() ? "" : "\n") + ukazka(zbytek(radek, 8));
+                pridej(odpoved.zprava, zbytek(radek, 8));
             } else if (slovo(radek, "DEBUG")) {
-                if (mozek_.ladeni)
-                    odpoved.vystup +=
-                        (odpoved.vystup.empty() ? "" : "\n") + ukazka(zbytek(radek, 6));
+                if (mozek_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
             } else if (!radek.empty()) {
                 return RADEK;
             }

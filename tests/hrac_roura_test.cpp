@@ -218,6 +218,18 @@ TEST_F(PipePlayer, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
     }
 }
 
+TEST_F(PipePlayer, ABrainThatTalksWithoutEndIsHeardOnlyUpToABound) {
+    // 20,000 messages, then its move: what is kept stays small.
+    const std::string x = mozek("chatty", "i=0; while [ $i -lt 20000 ]; do echo MESSAGE blah; "
+                                          "i=$((i + 1)); done; echo \"$n,0\"");
+    nastaveni_.tah_ms = 20000;
+    const Vysledek v = hraj(x, rada("good", 5));
+    ASSERT_FALSE(v.odpovedi.empty());
+    EXPECT_EQ(v.hra.vitez, 'x');
+    EXPECT_GE(v.odpovedi[0].zprava.size(), 4000u);
+    EXPECT_LE(v.odpovedi[0].zprava.size(), 4096u + 210u);
+}
+
 TEST_F(PipePlayer, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
     // The brain reports the limit its processes run under.
     const std::string x =
