@@ -74,8 +74,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
         for (const auto &[p, o] : hotove) hry.push_back(o);
         return hry;
     };
+    // The verdict stays the one of the moment the test decided; games
+    // already started then still finish and count in the tables.
     const auto zkus_sprt = [&] {
-        if (!z.sprt) return;
+        if (!z.sprt || rozhodnuto) return;
         vysledek.verdikt = sprt(*z.sprt, dvojice(serazene()));
         if (vysledek.verdikt->stav != VerdiktSprt::POKRACUJ) rozhodnuto = true;
     };
@@ -125,7 +127,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (z.zastavit && z.zastavit()) vysledek.prerusena = true;
     vysledek.hry = serazene();
-    if (z.sprt) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
+    if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
     return vysledek;
 }
 

@@ -203,6 +203,12 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         EXPECT_LE(v.hry.size(), 30u);
         EXPECT_EQ(v.hry.size() % 2, 0u);
         EXPECT_EQ(v.naplanovano, 400);
+        // Four at once: the games then running finish, the verdict stands.
+        z.uloh = 4;
+        const zapas::VysledekSerie ctyri = zapas::odehraj(z);
+        ASSERT_TRUE(ctyri.verdikt.has_value());
+        EXPECT_EQ(ctyri.verdikt->stav, stav);
+        EXPECT_LE(ctyri.hry.size(), 40u);
     }
 }
 
