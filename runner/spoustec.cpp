@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -281,7 +282,8 @@ struct Start {
     const char *program;
     char **argv;
     int adresar, nula, vystup;
-    int chyba; // errno of a start that failed
+    rlimit pamet; // of its address space
+    int chyba;    // errno of a start that failed
 };
 
 // The kernel's struct sigaction, for a disposition set without the C library.
@@ -300,8 +302,11 @@ __attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
     for (int s = 1; s <= 64; ++s)
         if (s != SIGKILL && s != SIGSTOP)
             syscall(SYS_rt_sigaction, s, &vychozi, nullptr, sizeof vychozi.maska);
-    if (setpgid(0, 0) != 0 || fchdir(start.adresar) != 0 || dup2(start.nula, 0) != 0 ||
-        dup2(start.vystup, 1) != 1 || dup2(start.vystup, 2) != 2) {
+    if (setpgid(0, 0) != 0 ||
+        (start.pamet.rlim_max != RLIM_INFINITY &&
+         syscall(SYS_prlimit64, 0, RLIMIT_AS, &start.pamet, nullptr) != 0) ||
+        fchdir(start.adresar) != 0 || dup2(start.nula, 0) != 0 || dup2(start.vystup, 1) != 1 ||
+        dup2(start.vystup, 2) != 2) {
         start.chyba = errno;
         _exit(127);
     }
@@ -524,7 +529,8 @@ Vysledek spust_tah(const Zadani &zadani) {
     }
 
     char *argv[] = {program.data(), nullptr};
-    Start start{program.c_str(), argv, adresar.fd, nula, zapis.fd, 0};
+    const rlim_t pamet = zadani.pamet > 0 ? static_cast<rlim_t>(zadani.pamet) : RLIM_INFINITY;
+    Start start{program.c_str(), argv, adresar.fd, nula, zapis.fd, {pamet, pamet}, 0};
     int pidfd = -1;
     const auto zacatek = Hodiny::now();
     const pid_t pid = spust(start, pidfd);

@@ -1,14 +1,20 @@
 // The pipe-protocol bridge driven as a manager drives it: commands down one
 // pipe, answers up the other. Every move it answers must be the move that
 // gomoku-move writes for the same position when run directly.
+//
+// The bridge is the built one, or the command in GOMOKU_PBRAIN (such as the
+// Windows build under Wine). Running another engine (GOMOKU_MOVE) is for
+// POSIX systems only, so the tests of fake engines skip a Windows bridge.
 #include "support.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef PBRAIN
@@ -16,30 +22,59 @@
 #endif
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
-// A running bridge, with its private directories kept in a scratch TMPDIR.
+std::vector<std::string> prikaz_mostu() { return slova_prikazu("GOMOKU_PBRAIN", PBRAIN); }
+
+bool most_pro_windows() {
+    const std::string program = prikaz_mostu().back();
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+#define JEN_POSIX()                                                                                \
+    if (most_pro_windows()) GTEST_SKIP() << "another engine runs on POSIX systems only"
+
+// How a bridge is started.
+struct SpusteniMostu {
+    std::optional<std::string> engine; // GOMOKU_MOVE; none: the bridge decides in-process
+    std::string konec_radku = "\r\n";
+    std::string adresar;             // where it starts; empty: here
+    std::vector<std::string> prikaz; // empty: prikaz_mostu()
+};
+
+// A running bridge in a process group of its own, its TMPDIR a scratch
+// directory that must be empty whenever no move is running.
 class Most {
   public:
-    explicit Most(const std::string &engine = GOMOKU_MOVE, std::string konec_radku = "\r\n")
-        : konec_radku_(std::move(konec_radku)) {
+    explicit Most(SpusteniMostu spusteni = {}) : konec_radku_(spusteni.konec_radku) {
+        std::vector<std::string> slova = spusteni.prikaz.empty() ? prikaz_mostu() : spusteni.prikaz;
+        std::vector<char *> argv;
+        for (std::string &slovo : slova) argv.push_back(slovo.data());
+        argv.push_back(nullptr);
         int vstup[2], vystup[2];
         if (pipe(vstup) != 0 || pipe(vystup) != 0) throw std::runtime_error("pipe failed");
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {
+            setpgid(0, 0);
             dup2(vstup[0], 0);
             dup2(vystup[1], 1);
             close(vstup[0]);
             close(vstup[1]);
             close(vystup[0]);
             close(vystup[1]);
-            setenv("GOMOKU_MOVE", engine.c_str(), 1);
+            if (spusteni.engine)
+                setenv("GOMOKU_MOVE", spusteni.engine->c_str(), 1);
+            else
+                unsetenv("GOMOKU_MOVE");
             setenv("TMPDIR", tmp_.cesta().c_str(), 1);
-            execl(PBRAIN, PBRAIN, static_cast<char *>(nullptr));
+            if (!spusteni.adresar.empty() && chdir(spusteni.adresar.c_str()) != 0) _exit(126);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
+        setpgid(pid_, pid_);
         close(vstup[0]);
         close(vystup[1]);
         do_mostu_ = vstup[1];
@@ -49,12 +84,21 @@ class Most {
         if (do_mostu_ >= 0) close(do_mostu_);
         if (z_mostu_ >= 0) close(z_mostu_);
         if (pid_ > 0 && !skoncil_) {
-            kill(pid_, SIGKILL);
+            kill(-pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
     Most(const Most &) = delete;
     Most &operator=(const Most &) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Nothing in TMPDIR, but what Wine itself keeps there for a Windows bridge.
+    bool tmp_prazdny() const {
+        for (const auto &polozka : fs::directory_iterator(tmp_.cesta()))
+            if (!most_pro_windows() || polozka.path().filename().string().rfind("wine-", 0) != 0)
+                return false;
+        return true;
+    }
 
     void posli(const std::string &radek) {
         const std::string data = radek + konec_radku_;
@@ -64,14 +108,18 @@ class Most {
 
     // The next answer line, or nothing when none comes within the time limit.
     std::optional<std::string> radek(int ms = 10000) {
+        const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
-            if (const auto konec = prijato_.find('\n'); konec != std::string::npos) {
-                std::string radek = prijato_.substr(0, konec);
-                prijato_.erase(0, konec + 1);
+            if (const auto lf = prijato_.find('\n'); lf != std::string::npos) {
+                std::string radek = prijato_.substr(0, lf);
+                prijato_.erase(0, lf + 1);
                 return radek;
             }
+            const auto zbyva = std::chrono::duration_cast<std::chrono::milliseconds>(
+                konec - std::chrono::steady_clock::now());
             pollfd cekani{z_mostu_, POLLIN, 0};
-            if (poll(&cekani, 1, ms) <= 0) return std::nullopt;
+            if (zbyva.count() <= 0 || poll(&cekani, 1, static_cast<int>(zbyva.count())) <= 0)
+                return std::nullopt;
             char blok[4096];
             const ssize_t n = read(z_mostu_, blok, sizeof blok);
             if (n <= 0) return std::nullopt;
@@ -88,18 +136,35 @@ class Most {
         return radek().value_or("nothing");
     }
 
+    // Waits for the bridge to end: its wait status, or nothing within the time.
+    std::optional<int> pockej(int ms = 10000) {
+        const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            int stav = 0;
+            if (waitpid(pid_, &stav, WNOHANG) == pid_) {
+                skoncil_ = true;
+                return stav;
+            }
+            std::this_thread::sleep_for(2ms);
+        } while (std::chrono::steady_clock::now() < konec);
+        return std::nullopt;
+    }
+
     // Sends END: the bridge must exit at once, print nothing and leave no
     // directory behind. Returns its exit status.
-    int ukonci() {
-        posli("END");
+    void zavri_vstup() {
         close(do_mostu_);
         do_mostu_ = -1;
-        int stav = 0;
-        waitpid(pid_, &stav, 0);
-        skoncil_ = true;
-        EXPECT_EQ(radek(1000), std::nullopt) << "output after END";
-        EXPECT_TRUE(fs::is_empty(tmp_.cesta())) << "the working directory was left behind";
-        return WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    }
+
+    int ukonci() {
+        posli("END");
+        zavri_vstup();
+        const auto stav = pockej();
+        EXPECT_TRUE(stav) << "still running after END";
+        EXPECT_EQ(radek(200), std::nullopt) << "output after END";
+        EXPECT_TRUE(tmp_prazdny()) << "a working directory was left behind";
+        return stav && WIFEXITED(*stav) ? WEXITSTATUS(*stav) : -1;
     }
 
   private:
@@ -111,54 +176,101 @@ class Most {
     std::string prijato_;
 };
 
-// A position as the bridge's manager sees it: stones by owner.
-struct Pozice {
-    char bunky[ROZMER][ROZMER]; // [x][y]: '-', 'x' or 'o'
-    Pozice() {
-        for (auto &sloupec : bunky)
-            for (char &bunka : sloupec) bunka = '-';
-    }
-    Kresba kresba() const {
-        Kresba kresba = prazdna_kresba();
-        for (int py = 0; py < ROZMER; ++py)
-            for (int px = 0; px < ROZMER; ++px) kresba[py][px] = bunky[px][py];
-        return kresba;
-    }
-};
-
-bool ma_petku(const Pozice &pozice, int px, int py) { return v_petce(pozice.kresba(), px, py); }
-
 // What gomoku-move writes for the position, run directly as a file manager runs it.
-std::string primy_tah(const Pozice &pozice, char strana) {
-    return spust_engine(soubor_plochy(pozice.kresba(), "\r\n"), std::string(1, strana) + "\r\n")
+std::string primy_tah(const Kresba &kresba, char strana) {
+    return spust_engine(soubor_plochy(kresba, "\r\n"), std::string(1, strana) + "\r\n")
         .tah.value_or("none");
-}
-
-bool zahraj(Pozice &pozice, const std::string &tah, char kamen, int &px, int &py) {
-    const auto pole = tah_z_textu(tah);
-    if (!pole) return false;
-    std::tie(px, py) = *pole;
-    if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || pozice.bunky[px][py] != '-')
-        return false;
-    pozice.bunky[px][py] = kamen;
-    return true;
 }
 
 std::string xy(int px, int py) { return std::to_string(px) + "," + std::to_string(py); }
 
+// Puts the answered move on the board: it must be written as "x,y" and land
+// on an empty cell.
+bool zahraj(Kresba &kresba, const std::string &tah, char kamen, int &px, int &py) {
+    const auto pole = tah_z_textu(tah);
+    if (!pole) return false;
+    std::tie(px, py) = *pole;
+    if (px < 0 || px >= ROZMER || py < 0 || py >= ROZMER || kresba[py][px] != '-') return false;
+    kresba[py][px] = kamen;
+    return true;
+}
+
+// Waits until fn holds, at most ms.
+bool az(const std::function<bool()> &fn, int ms = 5000) {
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!fn()) {
+        if (std::chrono::steady_clock::now() > konec) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Small file-protocol engines for the bridge to run, each process of which
+// carries a marker in its environment.
+class FalesneEnginy {
+  public:
+    const Znacka znacka;
+    // A script that runs telo; "$E" there is the real engine.
+    std::string skript(const std::string &jmeno, const std::string &telo) {
+        return zapis_skript(adresar_.soubor(jmeno), "export " + znacka.promenna() + "\nE='" +
+                                                        std::string(GOMOKU_MOVE) + "'\n" + telo);
+    }
+    std::string soubor(const std::string &jmeno) const { return adresar_.soubor(jmeno); }
+    bool nic_nebezi() const {
+        return az([&] { return znacka.procesy().empty(); }, 3000);
+    }
+    bool bezi() const {
+        return az([&] { return !znacka.procesy().empty(); });
+    }
+
+  private:
+    Adresar adresar_;
+};
+
+const std::vector<std::pair<int, int>> SOUPER = {{9, 9},  {11, 11}, {8, 10},  {12, 8},
+                                                 {10, 7}, {7, 12},  {13, 13}, {6, 6},
+                                                 {5, 14}, {14, 5},  {3, 3},   {16, 16}};
+
+// Plays up to ten moves of the bridge against the fixed list above; every
+// move must equal the engine's own. With po_tahu, a check after each move.
+void hraj_proti_seznamu(
+    Most &most, bool zacina_most, const std::function<void()> &po_tahu = [] {}) {
+    ASSERT_EQ((most.posli("START 20"), most.radek()), "OK");
+    Kresba kresba = prazdna_kresba();
+    const char muj = zacina_most ? 'x' : 'o', jeho = zacina_most ? 'o' : 'x';
+    std::string prikaz = "BEGIN";
+    size_t dalsi = 0;
+    for (int kolo = 0; kolo < 10; ++kolo) {
+        if (!zacina_most || kolo > 0) {
+            while (dalsi < SOUPER.size() &&
+                   kresba[SOUPER[dalsi].second][SOUPER[dalsi].first] != '-')
+                ++dalsi;
+            ASSERT_LT(dalsi, SOUPER.size());
+            const auto [sx, sy] = SOUPER[dalsi];
+            kresba[sy][sx] = jeho;
+            prikaz = "TURN " + xy(sx, sy);
+        }
+        const std::string ocekavany = primy_tah(kresba, muj);
+        const std::string tah = most.tah(prikaz);
+        ASSERT_EQ(tah, ocekavany) << "after " << prikaz;
+        int px, py;
+        ASSERT_TRUE(zahraj(kresba, tah, muj, px, py)) << tah;
+        po_tahu();
+        if (v_petce(kresba, px, py)) break;
+    }
+}
+
 TEST(Bridge, AnswersTheWholeCommandSetWithEitherLineEnd) {
     for (const char *konec : {"\r\n", "\n"}) {
         SCOPED_TRACE(konec[0] == '\r' ? "CR LF" : "LF");
-        Most most(GOMOKU_MOVE, konec);
+        SpusteniMostu spusteni;
+        spusteni.konec_radku = konec;
+        Most most(spusteni);
         most.posli("ABOUT");
         EXPECT_EQ(most.radek(), "name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the "
                                 "gomoku-move project\", country=\"n/a\"");
         most.posli("START 20");
         EXPECT_EQ(most.radek(), "OK");
-        most.posli("START 15");
-        EXPECT_EQ(most.radek(), "ERROR only 20x20 boards are supported, not 15");
-        most.posli("RECTSTART 20,15");
-        EXPECT_EQ(most.radek(), "ERROR only 20x20 boards are supported, not 20,15");
         most.posli("RECTSTART 20,20");
         EXPECT_EQ(most.radek(), "OK");
         // INFO owes no answer: the next line answers the next command.
@@ -187,55 +299,56 @@ TEST(Bridge, AnswersTheWholeCommandSetWithEitherLineEnd) {
     }
 }
 
+// In-process, and through the runner with the real engine: the same moves.
 TEST(Bridge, AGameAgainstAFixedListPlaysTheEnginesOwnMoves) {
-    const std::vector<std::pair<int, int>> souper = {{9, 9},  {11, 11}, {8, 10},  {12, 8},
-                                                     {10, 7}, {7, 12},  {13, 13}, {6, 6},
-                                                     {5, 14}, {14, 5},  {3, 3},   {16, 16}};
-    for (const bool zacina_most : {true, false}) {
-        SCOPED_TRACE(zacina_most ? "the bridge opens" : "the list opens");
-        Most most;
-        ASSERT_EQ((most.posli("START 20"), most.radek()), "OK");
-        Pozice pozice;
-        const char muj = zacina_most ? 'x' : 'o', jeho = zacina_most ? 'o' : 'x';
-        std::string prikaz = "BEGIN";
-        size_t dalsi = 0;
-        for (int kolo = 0; kolo < 10; ++kolo) {
-            if (!zacina_most || kolo > 0) {
-                while (dalsi < souper.size() &&
-                       pozice.bunky[souper[dalsi].first][souper[dalsi].second] != '-')
-                    ++dalsi;
-                ASSERT_LT(dalsi, souper.size());
-                pozice.bunky[souper[dalsi].first][souper[dalsi].second] = jeho;
-                prikaz = "TURN " + xy(souper[dalsi].first, souper[dalsi].second);
-            }
-            const std::string ocekavany = primy_tah(pozice, muj);
-            const std::string tah = most.tah(prikaz);
-            ASSERT_EQ(tah, ocekavany) << "after " << prikaz;
-            int px, py;
-            ASSERT_TRUE(zahraj(pozice, tah, muj, px, py)) << tah;
-            if (ma_petku(pozice, px, py)) break;
+    std::vector<std::optional<std::string>> enginy = {std::nullopt};
+    if (!most_pro_windows()) enginy.push_back(std::string(GOMOKU_MOVE));
+    for (const auto &engine : enginy)
+        for (const bool zacina_most : {true, false}) {
+            SCOPED_TRACE(std::string(engine ? "GOMOKU_MOVE" : "in-process") +
+                         (zacina_most ? ", the bridge opens" : ", the list opens"));
+            SpusteniMostu spusteni;
+            spusteni.engine = engine;
+            Most most(spusteni);
+            hraj_proti_seznamu(most, zacina_most, [&] {
+                EXPECT_TRUE(most.tmp_prazdny()) << "a file stays between moves";
+            });
+            EXPECT_EQ(most.ukonci(), 0);
         }
-        EXPECT_EQ(most.ukonci(), 0);
-    }
+}
+
+// The bridge alone in a directory, with no engine anywhere near it, plays.
+TEST(Bridge, DecidesInsideItsOwnProcess) {
+    Adresar samotny;
+    std::vector<std::string> prikaz = prikaz_mostu();
+    const std::string kopie = samotny.soubor(fs::path(prikaz.back()).filename().string());
+    fs::copy_file(prikaz.back(), kopie);
+    prikaz.back() = kopie;
+    SpusteniMostu spusteni;
+    spusteni.prikaz = prikaz;
+    spusteni.adresar = samotny.cesta();
+    Most most(spusteni);
+    hraj_proti_seznamu(most, false);
+    EXPECT_EQ(most.ukonci(), 0);
 }
 
 TEST(Bridge, ABoardInAnyOrderGivesTheSameMoveAndTheSideFromTheCounts) {
     std::mt19937 los(42);
     for (int pokus = 0; pokus < 8; ++pokus) {
-        Pozice pozice;
+        Kresba kresba = prazdna_kresba();
         std::vector<std::string> radky;
         const int moje = 3 + pokus, jeho = moje + static_cast<int>(pokus % 2);
         const char muj = moje == jeho ? 'x' : 'o', cizi = muj == 'x' ? 'o' : 'x';
         for (int n = 0; n < moje + jeho;) {
             const int px = static_cast<int>(los() % 12) + 4, py = static_cast<int>(los() % 12) + 4;
-            if (pozice.bunky[px][py] != '-') continue;
+            if (kresba[py][px] != '-') continue;
             const bool vlastni = n < moje;
-            pozice.bunky[px][py] = vlastni ? muj : cizi;
+            kresba[py][px] = vlastni ? muj : cizi;
             radky.push_back(xy(px, py) + (vlastni ? ",1" : ",2"));
             ++n;
         }
         SCOPED_TRACE("seeded position " + std::to_string(pokus));
-        const std::string ocekavany = primy_tah(pozice, muj);
+        const std::string ocekavany = primy_tah(kresba, muj);
         for (int poradi = 0; poradi < 2; ++poradi) {
             std::shuffle(radky.begin(), radky.end(), los);
             Most most;
@@ -249,40 +362,7 @@ TEST(Bridge, ABoardInAnyOrderGivesTheSameMoveAndTheSideFromTheCounts) {
     }
 }
 
-TEST(Bridge, ReportsWhatItCannotAnswerAndGoesOn) {
-    Adresar falesne;
-    const auto skript = [&](const char *jmeno, const std::string &telo) {
-        const std::string cesta = falesne.soubor(jmeno);
-        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-        fs::permissions(cesta, fs::perms::owner_all);
-        return cesta;
-    };
-    struct Pripad {
-        std::string engine, odpoved;
-    };
-    const std::vector<Pripad> pripady = {
-        {falesne.soubor("missing"), "ERROR cannot start the engine " + falesne.soubor("missing")},
-        {skript("rejects", "printf 'Spatna vstupni data!'; exit 1"),
-         "ERROR the engine rejected the board (engine says: Spatna vstupni data!)"},
-        {skript("garbage", "printf 'ten,ten' > tah.dat"),
-         "ERROR the engine wrote no move: \"ten,ten\""},
-        {skript("silent", "true"), "ERROR the engine wrote no move: \"o\\r\\n\""},
-        {skript("occupied", "printf '3,3' > tah.dat"),
-         "ERROR the engine's move 3,3 is not on an empty cell"},
-        {skript("crashes", "kill -SEGV $$"), "ERROR the engine crashed (signal 11)"},
-    };
-    for (const Pripad &pripad : pripady) {
-        SCOPED_TRACE(pripad.engine);
-        Most most(pripad.engine);
-        most.posli("START 20");
-        ASSERT_EQ(most.radek(), "OK");
-        most.posli("TURN 3,3");
-        EXPECT_EQ(most.radek(), pripad.odpoved);
-        most.posli("ABOUT");
-        EXPECT_NE(most.radek().value_or("").find("name=\"pbrain-gomoku-move\""), std::string::npos);
-        EXPECT_EQ(most.ukonci(), 0);
-    }
-
+TEST(Bridge, RefusesPositionsItCannotPlayAndGoesOn) {
     Most most;
     most.posli("START 20");
     ASSERT_EQ(most.radek(), "OK");
@@ -304,26 +384,375 @@ TEST(Bridge, ReportsWhatItCannotAnswerAndGoesOn) {
     EXPECT_EQ(most.ukonci(), 0);
 }
 
+// A judge that ignores the ERROR to START 15 and sends moves gets ERROR for
+// each, never a move off its smaller board, until it starts a 20x20 game.
+TEST(Bridge, AfterARefusedStartThereIsNoBoardUntilAGoodOne) {
+    const std::string bez_desky = "ERROR no board: the last START was refused, only START 20 "
+                                  "gives one";
+    const std::vector<std::pair<std::string, std::string>> odmitnuti = {
+        {"START 15", "ERROR only 20x20 boards are supported, not 15"},
+        {"RECTSTART 20,15", "ERROR only 20x20 boards are supported, not 20,15"},
+        {"START", "ERROR only 20x20 boards are supported"},
+    };
+    for (const auto &[start, odpoved] : odmitnuti) {
+        SCOPED_TRACE(start);
+        Most most;
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        EXPECT_EQ(most.tah("TURN 9,9"), primy_tah(s_kameny({{9, 9, 'x'}}), 'o'));
+        most.posli(start);
+        EXPECT_EQ(most.radek(), odpoved);
+        for (const std::string prikaz :
+             {"BEGIN", "TURN 3,3", "TURN 16,16", "RESTART", "PLAY 1,1", "TAKEBACK 9,9"}) {
+            most.posli(prikaz);
+            EXPECT_EQ(most.radek(), bez_desky) << prikaz;
+        }
+        most.posli("BOARD");
+        most.posli("1,1,2");
+        most.posli("DONE");
+        EXPECT_EQ(most.radek(), bez_desky) << "BOARD";
+        most.posli("ABOUT");
+        EXPECT_NE(most.radek().value_or("").find("name=\"pbrain-gomoku-move\""), std::string::npos);
+        most.posli("START 20");
+        EXPECT_EQ(most.radek(), "OK");
+        EXPECT_EQ(most.tah("BEGIN"), "10,10") << "a good START gives an empty board";
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
+// A manager that ends lines at CR as well as at LF must read one line per answer.
+TEST(Bridge, NoAnswerCarriesARawLineEnd) {
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"FOO\rBAR", "UNKNOWN command FOO\\rBAR"},
+        {"FOO\r\rBAR", "UNKNOWN command FOO\\r\\rBAR"},
+        {"TURN 1\r,2", "ERROR TURN expects X,Y, got \"1\\r,2\""},
+        {"TAKEBACK 1,\x1b[2J", "ERROR TAKEBACK expects X,Y, got \"1,\\x1b[2J\""},
+        {"START 1\r5", "ERROR only 20x20 boards are supported, not 1\\r5"},
+    };
+    Most most;
+    for (const auto &[prikaz, odpoved] : pripady) {
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli(prikaz);
+        EXPECT_EQ(most.radek(), odpoved);
+    }
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    most.posli("BOARD");
+    most.posli("1,1\r,1");
+    most.posli("DONE");
+    EXPECT_EQ(most.radek(), "ERROR BOARD expects X,Y,F lines, got \"1,1\\r,1\"");
+    EXPECT_EQ(most.ukonci(), 0);
+}
+
+// The engine plays five or more in a row; a manager that announces another
+// rule is told so once, and the bridge plays on by its own.
+TEST(Bridge, ARuleOtherThanFiveOrMoreIsSaidOnceAndPlayedAnyway) {
+    const std::string dale = "; gomoku-move knows only five or more in a row and plays by it";
+    const std::vector<std::pair<std::string, std::optional<std::string>>> pripady = {
+        {"0", std::nullopt}, // five or more
+        {"2", std::nullopt}, // five or more, the game going on after a five
+        {"1", "MESSAGE the manager announces rule 1 (exactly five)" + dale},
+        {"1", std::nullopt}, // already said
+        {"0", std::nullopt},
+        {"4", "MESSAGE the manager announces rule 4 (renju)" + dale},
+        {"13", "MESSAGE the manager announces rule 13 (exactly five + renju + caro)" + dale},
+        {"3", "MESSAGE the manager announces rule 3 (exactly five)" + dale},
+        {"16", "MESSAGE the manager announces rule 16 (unknown bits)" + dale},
+        {"renju", "MESSAGE the manager announces rule renju (not a rule value)" + dale},
+    };
+    Most most;
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    for (const auto &[pravidlo, zprava] : pripady) {
+        SCOPED_TRACE("rule " + pravidlo);
+        most.posli("INFO rule " + pravidlo);
+        if (zprava) {
+            EXPECT_EQ(most.radek(), *zprava);
+        }
+        most.posli("ABOUT");
+        EXPECT_NE(most.radek().value_or("").find("name=\"pbrain-gomoku-move\""), std::string::npos)
+            << "one message, once";
+    }
+    EXPECT_EQ(most.tah("BEGIN"), "10,10");
+    EXPECT_EQ(most.ukonci(), 0);
+}
+
 TEST(Bridge, TwoBridgesPlayAGameToAFiveOrAFullBoard) {
     Most prvni, druhy;
     for (Most *most : {&prvni, &druhy}) {
         most->posli("START 20");
         ASSERT_EQ(most->radek(), "OK");
     }
-    Pozice pozice;
+    Kresba kresba = prazdna_kresba();
     std::string tah = prvni.tah("BEGIN");
     bool konec = false;
     for (int n = 0; n < ROZMER * ROZMER && !konec; ++n) {
         const bool hraje_prvni = n % 2 == 0;
         int px, py;
-        ASSERT_TRUE(zahraj(pozice, tah, hraje_prvni ? 'x' : 'o', px, py))
+        ASSERT_TRUE(zahraj(kresba, tah, hraje_prvni ? 'x' : 'o', px, py))
             << "illegal move " << tah << " at move " << n + 1;
-        konec = ma_petku(pozice, px, py) || n + 1 == ROZMER * ROZMER;
+        konec = v_petce(kresba, px, py) || n + 1 == ROZMER * ROZMER;
         if (!konec) tah = (hraje_prvni ? druhy : prvni).tah("TURN " + tah);
     }
     EXPECT_TRUE(konec);
     EXPECT_EQ(prvni.ukonci(), 0);
     EXPECT_EQ(druhy.ukonci(), 0);
+}
+
+TEST(Bridge, OnWindowsAnotherEngineIsRefusedWithItsReason) {
+    if (!most_pro_windows()) GTEST_SKIP() << "for the Windows bridge";
+    SpusteniMostu spusteni;
+    spusteni.engine = "C:\\engines\\other.exe";
+    Most most(spusteni);
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    most.posli("BEGIN");
+    EXPECT_EQ(most.radek(), "ERROR GOMOKU_MOVE is set, but running another engine works on POSIX "
+                            "systems only; unset it and the bridge plays gomoku-move in-process");
+    EXPECT_EQ(most.ukonci(), 0);
+}
+
+// ---- Another engine, run through GOMOKU_MOVE ----
+
+// After TURN 3,3 on an empty board, with each fake engine: the answer lines.
+TEST(BridgeWithAnotherEngine, ReportsWhatAnEngineGetsWrongAndGoesOn) {
+    JEN_POSIX();
+    FalesneEnginy falesne;
+    struct Pripad {
+        std::string engine;
+        std::vector<std::string> odpovedi;
+    };
+    const std::vector<Pripad> pripady = {
+        {falesne.soubor("missing"),
+         {"ERROR cannot start the engine " + falesne.soubor("missing") +
+          " (No such file or directory)"}},
+        {falesne.skript("rejects", "printf 'Spatna vstupni data!'; exit 1"),
+         {"ERROR the engine rejected the board (engine says: Spatna vstupni data!)"}},
+        {falesne.skript("garbage", "printf 'ten,ten' > tah.dat"),
+         {"ERROR the engine wrote no move: \"ten,ten\""}},
+        {falesne.skript("silent", "true"), {"ERROR the engine wrote no move: \"o\\r\\n\""}},
+        {falesne.skript("removes", "rm tah.dat"),
+         {"ERROR the engine wrote no move: tah.dat is gone"}},
+        {falesne.skript("fifo", "rm tah.dat; mkfifo tah.dat"),
+         {"ERROR the engine wrote no move: tah.dat is a FIFO"}},
+        {falesne.skript("occupied", "printf '3,3' > tah.dat"),
+         {"ERROR the engine's move 3,3 is not on an empty cell"}},
+        {falesne.skript("crashes", "kill -SEGV $$"), {"ERROR the engine crashed (signal 11)"}},
+        {falesne.skript("exit-code", "printf '5,5' > tah.dat; exit 9"),
+         {"ERROR the engine ended abnormally, exit code 9"}},
+        // tah.dat is read as the managers of the file protocol read it.
+        {falesne.skript("line-end", "printf '5,5\\r\\n' > tah.dat"),
+         {"MESSAGE gomoku-move: best score", "5,5"}},
+        {falesne.skript("padded", "printf ' 05,+5 and more' > tah.dat"),
+         {"MESSAGE gomoku-move: best score", "5,5"}},
+        {falesne.skript("talks", "printf 'thinking\\r\\nhard\\033[2J'; printf '5,5' > tah.dat"),
+         {"MESSAGE gomoku-move: best score (engine says: thinking\\r\\nhard\\x1b[2J)", "5,5"}},
+    };
+    for (const Pripad &pripad : pripady) {
+        SCOPED_TRACE(pripad.engine);
+        SpusteniMostu spusteni;
+        spusteni.engine = pripad.engine;
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("TURN 3,3");
+        for (const std::string &odpoved : pripad.odpovedi) EXPECT_EQ(most.radek(), odpoved);
+        most.posli("ABOUT");
+        EXPECT_NE(most.radek().value_or("").find("name=\"pbrain-gomoku-move\""), std::string::npos);
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+    EXPECT_TRUE(falesne.nic_nebezi());
+}
+
+TEST(BridgeWithAnotherEngine, TheEngineGetsTheTimeTheManagerAnnounces) {
+    JEN_POSIX();
+    FalesneEnginy falesne;
+    const std::string ocekavany = primy_tah(s_kameny({{3, 3, 'x'}}), 'o');
+    struct Pripad {
+        std::string info, telo, odpoved;
+    };
+    const std::vector<Pripad> pripady = {
+        {"INFO timeout_turn 300", "sleep 30; exec \"$E\"",
+         "ERROR the engine took longer than 300 ms"},
+        {"INFO timeout_turn 4000", "sleep 0.3; exec \"$E\"", ocekavany},
+    };
+    for (const Pripad &pripad : pripady) {
+        SCOPED_TRACE(pripad.info);
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("slow", pripad.telo);
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli(pripad.info);
+        const auto zacatek = std::chrono::steady_clock::now();
+        most.posli("TURN 3,3");
+        auto odpoved = most.radek(8000);
+        if (odpoved && odpoved->rfind("MESSAGE ", 0) == 0) odpoved = most.radek();
+        EXPECT_EQ(odpoved, pripad.odpoved);
+        EXPECT_LT(std::chrono::steady_clock::now() - zacatek, 3s);
+        EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived its move";
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
+// A child left running by the engine must neither hold the answer back nor
+// outlive the move.
+TEST(BridgeWithAnotherEngine, NothingOfAnEngineOutlivesItsMove) {
+    JEN_POSIX();
+    FalesneEnginy falesne;
+    for (const std::string telo :
+         {"\"$E\"; kod=$?; sleep 300 & exit $kod", "sleep 300 & exec \"$E\"",
+          "(sleep 300; printf '0,0' > tah.dat) & exec \"$E\""}) {
+        SCOPED_TRACE(telo);
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("lingers", telo);
+        Most most(spusteni);
+        const auto zacatek = std::chrono::steady_clock::now();
+        hraj_proti_seznamu(most, false, [&] {
+            EXPECT_TRUE(falesne.nic_nebezi()) << "a process of the engine outlived its move";
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - zacatek, 10s);
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
+TEST(BridgeWithAnotherEngine, AHugeOutputIsShownShortAndNotKept) {
+    JEN_POSIX();
+    FalesneEnginy falesne;
+    SpusteniMostu spusteni;
+    spusteni.engine = falesne.skript("prints", "head -c 200000000 /dev/zero; exec \"$E\"");
+    Most most(spusteni);
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    most.posli("TURN 9,9");
+    const auto zprava = most.radek();
+    ASSERT_TRUE(zprava);
+    EXPECT_EQ(zprava->rfind("MESSAGE gomoku-move: best score (engine says: \\x00\\x00", 0), 0u);
+    EXPECT_LT(zprava->size(), 8192u);
+    EXPECT_EQ(most.radek(), primy_tah(s_kameny({{9, 9, 'x'}}), 'o'));
+    // The most memory the bridge ever held, far below what was printed.
+    const std::string stav = precti_soubor("/proc/" + std::to_string(most.pid()) + "/status");
+    const auto vrchol = stav.find("VmHWM:");
+    ASSERT_NE(vrchol, std::string::npos);
+    EXPECT_LT(std::stol(stav.substr(vrchol + 6)), 100 * 1024) << "kB";
+    EXPECT_EQ(most.ukonci(), 0);
+}
+
+// The engine removes or spoils its working directory on its first move; that
+// move fails, and the next one is played as if nothing had happened.
+TEST(BridgeWithAnotherEngine, AnEngineThatBreaksItsDirectoryLosesOnlyThatMove) {
+    JEN_POSIX();
+    for (const std::string sabotaz :
+         {"rm -rf \"$PWD\"", "chmod 0 .", "cd .. && rm -rf \"$OLDPWD\" && echo > \"$OLDPWD\"",
+          "rm -f tah.dat && ln -s /etc/passwd tah.dat"}) {
+        SCOPED_TRACE(sabotaz);
+        FalesneEnginy falesne;
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("sabotage", "if [ -e '" + falesne.soubor("done") +
+                                                         "' ]; then exec \"$E\"; fi\n: > '" +
+                                                         falesne.soubor("done") + "'\n" + sabotaz);
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("TURN 9,9");
+        const auto prvni = most.radek();
+        EXPECT_EQ(prvni.value_or("").rfind("ERROR the engine wrote no move", 0), 0u)
+            << prvni.value_or("no answer");
+        EXPECT_EQ(most.tah("TURN 10,10"), primy_tah(s_kameny({{9, 9, 'x'}, {10, 10, 'x'}}), 'o'));
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
+TEST(BridgeWithAnotherEngine, ARelativeGomokuMoveCountsFromWhereTheBridgeStarted) {
+    JEN_POSIX();
+    Adresar start;
+    fs::create_directory(start.soubor("bin"));
+    zapis_skript(start.soubor("bin/engine"),
+                 "printf relative; exec '" + std::string(GOMOKU_MOVE) + "'");
+    const Kresba kresba = s_kameny({{10, 10, 'x'}, {9, 9, 'o'}});
+    for (const std::string cesta : {"bin/engine", "./bin/engine"}) {
+        SCOPED_TRACE(cesta);
+        SpusteniMostu spusteni;
+        spusteni.engine = cesta;
+        spusteni.adresar = start.cesta();
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        for (const auto &[prikaz, tah] : std::vector<std::pair<std::string, std::string>>{
+                 {"BEGIN", "10,10"}, {"TURN 9,9", primy_tah(kresba, 'x')}}) {
+            most.posli(prikaz);
+            EXPECT_NE(most.radek().value_or("").find("(engine says: relative)"), std::string::npos)
+                << "not the engine at " << cesta;
+            EXPECT_EQ(most.radek(), tah);
+        }
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
+// A manager may kill the bridge the moment it has sent END, even with a move
+// still owed. In-process there is never anything to leave behind.
+TEST(Bridge, AManagerThatKillsTheBridgeRightAfterEndFindsNothingLeft) {
+    Most most;
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    most.tah("TURN 9,9");
+    most.posli("TURN 8,8");
+    most.posli("END");
+    kill(most.pid(), SIGKILL);
+    ASSERT_TRUE(most.pockej());
+    EXPECT_TRUE(most.tmp_prazdny());
+}
+
+// With another engine, END, or the manager closing the bridge's input, stops
+// a move that is still running at once, so the bridge is gone, and its
+// engine with it, before the manager's kill.
+TEST(BridgeWithAnotherEngine, EndStopsAMoveStillRunningAndLeavesNothing) {
+    JEN_POSIX();
+    for (const bool zavrit : {false, true}) {
+        SCOPED_TRACE(zavrit ? "input closed" : "END");
+        FalesneEnginy falesne;
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("TURN 9,9");
+        ASSERT_TRUE(falesne.bezi());
+        EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
+        if (!zavrit) most.posli("END");
+        most.zavri_vstup();
+        const auto stav = most.pockej(1000);
+        ASSERT_TRUE(stav) << "still running 1 s later";
+        EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0);
+        EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after the end";
+        EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
+        EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+    }
+}
+
+// SIGTERM, SIGINT or SIGHUP while the engine thinks: the engine is killed,
+// its directory removed, and the bridge ends by the signal.
+TEST(BridgeWithAnotherEngine, ASignalMidMoveLeavesNothingBehind) {
+    JEN_POSIX();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        FalesneEnginy falesne;
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("TURN 9,9");
+        ASSERT_TRUE(falesne.bezi());
+        EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
+        kill(most.pid(), signal);
+        const auto stav = most.pockej(2000);
+        ASSERT_TRUE(stav) << "still running 2 s after the signal";
+        EXPECT_TRUE(WIFSIGNALED(*stav) && WTERMSIG(*stav) == signal);
+        EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
+        EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+    }
 }
 
 } // namespace

@@ -369,3 +369,20 @@ std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna) {
         return "neither a five nor a full board";
     return "";
 }
+
+// ---- Programs run as a pipe-protocol manager runs the bridge ----
+
+std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi) {
+    const char *prikaz = std::getenv(promenna);
+    if (prikaz == nullptr || *prikaz == '\0') return {vychozi};
+    std::vector<std::string> slova;
+    std::istringstream proud(prikaz);
+    for (std::string slovo; proud >> slovo;) slova.push_back(slovo);
+    return slova;
+}
+
+std::string zapis_skript(const std::string &cesta, const std::string &telo) {
+    zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+    std::filesystem::permissions(cesta, std::filesystem::perms::owner_all);
+    return cesta;
+}

@@ -164,3 +164,11 @@ std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna);
 
 // The board after the record's moves, or nothing when one is illegal.
 std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam);
+
+// ---- Programs run as a pipe-protocol manager runs the bridge ----
+
+// The words of the command held in the environment variable (split at blanks,
+// e.g. "wine build-windows/pbrain-gomoku-move.exe"), or vychozi when it is unset.
+std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi);
+// Writes an executable shell script: "#!/bin/sh", then telo.
+std::string zapis_skript(const std::string &cesta, const std::string &telo);

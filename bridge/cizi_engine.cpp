@@ -1,0 +1,222 @@
+#include "cizi_engine.h"
+
+#include "hlidac.h"
+#include "spoustec.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace most {
+
+namespace {
+
+// How much of the engine's output an answer shows.
+constexpr size_t MEZ_VYSTUPU = 1024;
+
+void zvedni(int fd) {
+    const uint64_t jedna = 1;
+    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
+    }
+}
+
+void sniz(int fd) {
+    uint64_t hodnota;
+    while (read(fd, &hodnota, sizeof hodnota) < 0 && errno == EINTR) {
+    }
+}
+
+// Reads the commands in a thread of its own, so that END, or the manager
+// going away, stops a move that is still running: the engine is killed at
+// once instead of when the move would have ended.
+class Ctenar {
+  public:
+    explicit Ctenar(zapas::Hlidac &hlidac)
+        : hlidac_(hlidac), radky_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          konec_(eventfd(0, EFD_CLOEXEC)) {
+        if (radky_ < 0 || konec_ < 0) {
+            std::perror("pbrain-gomoku-move: eventfd");
+            std::exit(1);
+        }
+        vlakno_ = std::thread([this] { cti(); });
+    }
+    ~Ctenar() {
+        zvedni(konec_);
+        vlakno_.join();
+        close(radky_);
+        close(konec_);
+    }
+    Ctenar(const Ctenar &) = delete;
+    Ctenar &operator=(const Ctenar &) = delete;
+
+    // The next command, or nothing at the end of the input or at a signal.
+    std::optional<std::string> dalsi() {
+        for (;;) {
+            if (hlidac_.signal() != 0) return std::nullopt;
+            {
+                std::lock_guard<std::mutex> zamek(zamek_);
+                if (!fronta_.empty()) {
+                    std::string radek = std::move(fronta_.front());
+                    fronta_.pop_front();
+                    return radek;
+                }
+                if (uzavreno_) return std::nullopt;
+            }
+            pollfd cekani[2] = {{radky_, POLLIN, 0}, {hlidac_.zastav(), POLLIN, 0}};
+            if (poll(cekani, 2, -1) < 0 && errno != EINTR) return std::nullopt;
+            if (cekani[0].revents & POLLIN) sniz(radky_);
+        }
+    }
+
+  private:
+    // Queues a line (its line end taken off); true when it is END.
+    bool pridej(std::string radek) {
+        if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+        const bool konci = je_konec(radek);
+        {
+            std::lock_guard<std::mutex> zamek(zamek_);
+            fronta_.push_back(std::move(radek));
+            if (konci) uzavreno_ = true;
+        }
+        zvedni(radky_);
+        return konci;
+    }
+    void docteno() {
+        {
+            std::lock_guard<std::mutex> zamek(zamek_);
+            uzavreno_ = true;
+        }
+        zvedni(radky_);
+        hlidac_.zastav_kvuli(0); // a move still running has no one to answer to
+    }
+    void cti() {
+        std::string rozectene;
+        char blok[4096];
+        for (;;) {
+            pollfd cekani[2] = {{0, POLLIN, 0}, {konec_, POLLIN, 0}};
+            if (poll(cekani, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return docteno();
+            }
+            if (cekani[1].revents) return;
+            const ssize_t n = read(0, blok, sizeof blok);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                if (!rozectene.empty()) pridej(rozectene);
+                return docteno();
+            }
+            rozectene.append(blok, static_cast<size_t>(n));
+            for (size_t konec; (konec = rozectene.find('\n')) != std::string::npos;) {
+                const bool posledni = pridej(rozectene.substr(0, konec));
+                rozectene.erase(0, konec + 1);
+                if (posledni) return docteno();
+            }
+        }
+    }
+
+    zapas::Hlidac &hlidac_;
+    int radky_, konec_;
+    std::mutex zamek_;
+    std::deque<std::string> fronta_;
+    bool uzavreno_ = false; // END or the end of the input: nothing more comes
+    std::thread vlakno_;
+};
+
+// One move of the engine, in a private directory made for it and removed
+// after it, so that nothing of a move stays on disk between moves.
+BehEnginu tah_enginem(const std::string &program, int zastav, const std::string &plocha_dat,
+                      const std::string &tah_dat, long limit_ms) {
+    BehEnginu beh;
+    std::string adresar = spoustec::misto_pro_adresare() + "/pbrain-gomoku-move-XXXXXX";
+    if (mkdtemp(adresar.data()) == nullptr) {
+        beh.duvod = "cannot make a working directory for the engine in " +
+                    spoustec::misto_pro_adresare() + ": " + std::strerror(errno);
+        return beh;
+    }
+    spoustec::Zadani zadani;
+    zadani.program = program;
+    zadani.adresar = adresar;
+    zadani.soubory = {{"PLOCHA.dat", plocha_dat}, {"tah.dat", tah_dat}};
+    zadani.limit_ms = limit_ms;
+    zadani.zastav = zastav;
+    zadani.mez_vystupu = MEZ_VYSTUPU;
+    const spoustec::Vysledek vysledek = spoustec::spust_tah(zadani);
+    spoustec::odstran_strom(adresar);
+
+    beh.kod = vysledek.kod;
+    beh.signal = vysledek.signal;
+    beh.vystup = vysledek.vystup;
+    beh.vystup_delsi = vysledek.delka_vystupu > vysledek.vystup.size();
+    switch (vysledek.konec) {
+    case spoustec::Vysledek::SKONCIL:
+        beh.konec = BehEnginu::SKONCIL;
+        break;
+    case spoustec::Vysledek::CAS:
+        beh.konec = BehEnginu::CAS;
+        break;
+    case spoustec::Vysledek::SIGNAL:
+        beh.konec = BehEnginu::SIGNAL;
+        break;
+    case spoustec::Vysledek::NESPUSTEN:
+        beh.konec = BehEnginu::NESPUSTEN;
+        beh.duvod = program + " (" + vysledek.duvod + ")";
+        break;
+    case spoustec::Vysledek::PRERUSEN:
+        beh.konec = BehEnginu::PRERUSEN;
+        break;
+    case spoustec::Vysledek::CHYBA_SPRAVCE:
+        beh.konec = BehEnginu::CHYBA;
+        beh.duvod = "the bridge cannot run the engine: " + vysledek.duvod;
+        break;
+    }
+    switch (vysledek.tah.stav) {
+    case spoustec::Precteny::CHYBI:
+        break;
+    case spoustec::Precteny::VADNY:
+        beh.vadny_tah = vysledek.tah.duvod;
+        break;
+    case spoustec::Precteny::PRECTEN: {
+        beh.tah = vysledek.tah.obsah;
+        int x, y;
+        if (spoustec::precti_tah(*beh.tah, x, y)) beh.pole = Pole{x, y};
+        break;
+    }
+    }
+    return beh;
+}
+
+} // namespace
+
+int hraj_s_enginem(const std::string &cesta) {
+    // Resolved now: the engine's runs start elsewhere.
+    std::error_code chyba;
+    std::string program = std::filesystem::absolute(cesta, chyba).string();
+    if (chyba) program = cesta;
+
+    zapas::Hlidac hlidac; // before any other thread, which inherits its signal mask
+    Ctenar ctenar(hlidac);
+    Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
+        return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);
+    });
+    int stav = 0;
+    while (const auto radek = ctenar.dalsi()) {
+        const bool dal = mozek.prikaz(*radek);
+        if (!hlidac.vypis()) { // a reader gone away stops the bridge as SIGPIPE would
+            stav = 1;
+            break;
+        }
+        if (!dal) break;
+    }
+    hlidac.skonci_signalem();
+    return stav;
+}
+
+} // namespace most

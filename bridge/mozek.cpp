@@ -1,0 +1,370 @@
+#include "mozek.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+
+namespace most {
+
+namespace {
+
+std::string bez_mezer(const std::string &text) {
+    const auto zacatek = text.find_first_not_of(" \t");
+    if (zacatek == std::string::npos) return "";
+    const auto konec = text.find_last_not_of(" \t");
+    return text.substr(zacatek, konec - zacatek + 1);
+}
+
+std::string velkymi(std::string text) {
+    for (char &znak : text)
+        znak = static_cast<char>(std::toupper(static_cast<unsigned char>(znak)));
+    return text;
+}
+
+std::string prvni_slovo(const std::string &radek) {
+    return velkymi(radek.substr(0, radek.find_first_of(" \t")));
+}
+
+std::optional<int> cislo(const std::string &text) {
+    const std::string t = bez_mezer(text);
+    if (t.empty() || t.size() > 9) return std::nullopt;
+    for (const char znak : t)
+        if (!std::isdigit(static_cast<unsigned char>(znak))) return std::nullopt;
+    return std::stoi(t);
+}
+
+// "a,b" or "a,b,c": the numbers, or nothing when the text is not such a list.
+std::optional<std::vector<int>> cisla(const std::string &text, size_t kolik) {
+    std::vector<int> vysledek;
+    for (size_t zacatek = 0;;) {
+        const size_t carka = text.find(',', zacatek);
+        const auto n = cislo(text.substr(zacatek, carka - zacatek));
+        if (!n) return std::nullopt;
+        vysledek.push_back(*n);
+        if (carka == std::string::npos) break;
+        zacatek = carka + 1;
+    }
+    if (vysledek.size() != kolik) return std::nullopt;
+    return vysledek;
+}
+
+bool na_plose(int x, int y) { return x >= 0 && x < ROZMER && y >= 0 && y < ROZMER; }
+
+std::string xy(Pole p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// The bits of the rule that managers announce; a game by any of the first,
+// third or fourth is not the game this engine plays.
+struct BitPravidla {
+    long bit;
+    const char *jmeno;
+    bool jina_hra;
+};
+const BitPravidla BITY_PRAVIDLA[] = {
+    {1, "exactly five", true},
+    {2, "continuous game", false},
+    {4, "renju", true},
+    {8, "caro", true},
+};
+
+} // namespace
+
+std::string citelne(const std::string &text) {
+    std::string vysledek;
+    for (const char znak : text) {
+        const auto bajt = static_cast<unsigned char>(znak);
+        if (znak == '\r') {
+            vysledek += "\\r";
+        } else if (znak == '\n') {
+            vysledek += "\\n";
+        } else if (bajt < 32 || bajt == 127) {
+            char kod[8];
+            std::snprintf(kod, sizeof kod, "\\x%02x", bajt);
+            vysledek += kod;
+        } else {
+            vysledek += znak;
+        }
+    }
+    return vysledek;
+}
+
+bool je_konec(const std::string &radek) { return prvni_slovo(bez_mezer(radek)) == "END"; }
+
+Mozek::Mozek(Rozhodovani rozhodni) : rozhodni_(std::move(rozhodni)) { vycisti(); }
+
+// Every answer is one line, whatever the text it carries holds.
+void Mozek::odpovez(const std::string &radek) {
+    const std::string text = citelne(radek) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Mozek::vycisti() {
+    for (auto &sloupec : deska_) std::fill(std::begin(sloupec), std::end(sloupec), NIC);
+    jsem_prvni_.reset();
+}
+
+int Mozek::pocet(Kamen kamen) const {
+    int n = 0;
+    for (const auto &sloupec : deska_)
+        n += static_cast<int>(std::count(std::begin(sloupec), std::end(sloupec), kamen));
+    return n;
+}
+
+// After a refused START there is no board to play on; says so when there is none.
+bool Mozek::bez_desky() {
+    if (ma_desku_) return false;
+    chyba("no board: the last START was refused, only START 20 gives one");
+    return true;
+}
+
+void Mozek::velikost(bool dobra, const std::string &argument) {
+    vycisti();
+    ma_desku_ = dobra;
+    if (dobra) return odpovez("OK");
+    chyba("only 20x20 boards are supported" + (argument.empty() ? "" : ", not " + argument));
+}
+
+std::optional<Pole> Mozek::pole(const std::string &argument, const char *prikaz) {
+    const auto xy = cisla(argument, 2);
+    if (!xy) {
+        chyba(std::string(prikaz) + " expects X,Y, got \"" + argument + "\"");
+        return std::nullopt;
+    }
+    const Pole p{(*xy)[0], (*xy)[1]};
+    if (!na_plose(p.x, p.y)) {
+        chyba(std::string(prikaz) + " " + argument + " is off the 20x20 board");
+        return std::nullopt;
+    }
+    return p;
+}
+
+bool Mozek::dava_petku(int x, int y, Kamen kamen) const {
+    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto &smer : smery) {
+        int rada = 1;
+        for (const int znamenko : {1, -1}) {
+            int bx = x + znamenko * smer[0], by = y + znamenko * smer[1];
+            for (; na_plose(bx, by) && deska_[bx][by] == kamen;
+                 bx += znamenko * smer[0], by += znamenko * smer[1])
+                ++rada;
+        }
+        if (rada >= 5) return true;
+    }
+    return false;
+}
+
+// The engine's exit code says how it found the move, but not whose five a
+// completion was; the board says that.
+std::string Mozek::jak_nalezen(int kod, Pole tah) const {
+    switch (kod) {
+    case KOD_NEJLEPSI:
+        return "best score";
+    case KOD_ZAHAJENI:
+        return "opening move";
+    case KOD_MEZERA_2:
+    case KOD_MEZERA_3:
+    case KOD_MEZERA_4:
+        if (dava_petku(tah.x, tah.y, MUJ)) return "completes a five";
+        if (dava_petku(tah.x, tah.y, SOUPERUV)) return "blocks the opponent's five";
+        return "fallback: nothing scored, first empty cell";
+    default:
+        return "exit code " + std::to_string(kod);
+    }
+}
+
+long Mozek::limit_ms() const {
+    const auto hodnota = info_.find("timeout_turn");
+    if (hodnota == info_.end()) return VYCHOZI_LIMIT_MS;
+    const std::string text = bez_mezer(hodnota->second);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return VYCHOZI_LIMIT_MS;
+    // A day at most: a longer announcement is no limit, and must not overflow.
+    constexpr long DEN_MS = 24L * 60 * 60 * 1000;
+    long ms = 0;
+    for (const char cislice : text) ms = std::min(ms * 10 + (cislice - '0'), DEN_MS);
+    return ms > 0 ? ms : VYCHOZI_LIMIT_MS;
+}
+
+void Mozek::tahni() {
+    const bool prvni = jsem_prvni_.value_or(true);
+    const char muj = prvni ? 'x' : 'o', jeho = prvni ? 'o' : 'x';
+    // The two files as a file-protocol manager writes them.
+    const char znaky[3] = {'-', muj, jeho};
+    std::string plocha(ROZMER * (ROZMER + 2), '\n');
+    for (int y = 0; y < ROZMER; ++y) {
+        char *radek = &plocha[y * (ROZMER + 2)];
+        for (int x = 0; x < ROZMER; ++x) radek[x] = znaky[deska_[x][y]];
+        radek[ROZMER] = '\r';
+    }
+    const BehEnginu beh = rozhodni_(plocha, std::string(1, muj) + "\r\n", limit_ms());
+
+    const std::string hlaseni =
+        beh.vystup.empty() ? ""
+                           : " (engine says: " + beh.vystup + (beh.vystup_delsi ? "..." : "") + ")";
+    switch (beh.konec) {
+    case BehEnginu::PRERUSEN:
+        return;
+    case BehEnginu::CHYBA:
+        return chyba(beh.duvod);
+    case BehEnginu::NESPUSTEN:
+        return chyba("cannot start the engine " + beh.duvod);
+    case BehEnginu::CAS:
+        return chyba("the engine took longer than " + std::to_string(limit_ms()) + " ms" + hlaseni);
+    case BehEnginu::SIGNAL:
+        return chyba("the engine crashed (signal " + std::to_string(beh.signal) + ")" + hlaseni);
+    case BehEnginu::SKONCIL:
+        break;
+    }
+    if (beh.kod == KOD_SPATNA_DATA) return chyba("the engine rejected the board" + hlaseni);
+    if (beh.kod < 0 || beh.kod > NEJVYSSI_KOD)
+        return chyba("the engine ended abnormally, exit code " + std::to_string(beh.kod) + hlaseni);
+    if (!beh.vadny_tah.empty())
+        return chyba("the engine wrote no move: tah.dat " + beh.vadny_tah + hlaseni);
+    if (!beh.tah) return chyba("the engine wrote no move: tah.dat is gone" + hlaseni);
+    if (!beh.pole) return chyba("the engine wrote no move: \"" + *beh.tah + "\"" + hlaseni);
+    const Pole tah = *beh.pole;
+    if (!na_plose(tah.x, tah.y) || deska_[tah.x][tah.y] != NIC)
+        return chyba("the engine's move " + xy(tah) + " is not on an empty cell" + hlaseni);
+    odpovez("MESSAGE gomoku-move: " + jak_nalezen(beh.kod, tah) + hlaseni);
+    deska_[tah.x][tah.y] = MUJ;
+    odpovez(xy(tah));
+}
+
+void Mozek::board_radek(const std::string &radek) {
+    const auto xyf = cisla(radek, 3);
+    if (!board_chyba_.empty()) return;
+    if (!xyf) {
+        board_chyba_ = "BOARD expects X,Y,F lines, got \"" + radek + "\"";
+    } else if (!na_plose((*xyf)[0], (*xyf)[1])) {
+        board_chyba_ = "BOARD stone " + radek + " is off the 20x20 board";
+    } else if ((*xyf)[2] < 1 || (*xyf)[2] > 3) {
+        board_chyba_ = "BOARD stone " + radek + ": F must be 1, 2 or 3";
+    } else if ((*xyf)[2] == 3) {
+        board_chyba_ = "the continuous rule (F = 3) is not supported";
+    } else {
+        for (const auto &kamen : board_kameny_)
+            if (kamen[0] == (*xyf)[0] && kamen[1] == (*xyf)[1])
+                board_chyba_ = "BOARD puts two stones on " + std::to_string(kamen[0]) + "," +
+                               std::to_string(kamen[1]);
+        board_kameny_.push_back(*xyf);
+    }
+}
+
+void Mozek::board_hotovo() {
+    v_board_ = false;
+    if (bez_desky()) return;
+    if (!board_chyba_.empty()) return chyba(board_chyba_);
+    vycisti();
+    for (const auto &kamen : board_kameny_)
+        deska_[kamen[0]][kamen[1]] = kamen[2] == 1 ? MUJ : SOUPERUV;
+    const int moje = pocet(MUJ), jeho = pocet(SOUPERUV);
+    if (moje == jeho) {
+        jsem_prvni_ = true;
+    } else if (jeho == moje + 1) {
+        jsem_prvni_ = false;
+    } else {
+        vycisti();
+        return chyba("broken position: " + std::to_string(moje) + " own stones and " +
+                     std::to_string(jeho) + " of the opponent");
+    }
+    tahni();
+}
+
+// The engine knows one game, five or more in a row; a manager that announces
+// another hears once that the bridge plays on by that one.
+void Mozek::pravidlo(const std::string &hodnota) {
+    std::string jine;
+    if (const auto bity = cislo(hodnota); !bity) {
+        jine = "not a rule value";
+    } else {
+        long zbyva = *bity;
+        for (const BitPravidla &b : BITY_PRAVIDLA) {
+            zbyva &= ~b.bit;
+            if ((*bity & b.bit) && b.jina_hra)
+                jine += (jine.empty() ? "" : " + ") + std::string(b.jmeno);
+        }
+        if (zbyva != 0) jine += (jine.empty() ? "" : " + ") + std::string("unknown bits");
+    }
+    if (jine.empty() || hlasene_pravidlo_ == hodnota) return;
+    hlasene_pravidlo_ = hodnota;
+    odpovez("MESSAGE the manager announces rule " + hodnota + " (" + jine +
+            "); gomoku-move knows only five or more in a row and plays by it");
+}
+
+bool Mozek::prikaz(const std::string &vstup) {
+    const std::string radek = bez_mezer(vstup);
+    if (v_board_) {
+        if (velkymi(radek) == "DONE")
+            board_hotovo();
+        else if (!radek.empty())
+            board_radek(radek);
+        return true;
+    }
+    if (radek.empty()) return true;
+    const auto mezera = radek.find_first_of(" \t");
+    const std::string slovo = prvni_slovo(radek);
+    const std::string argument = mezera == std::string::npos ? "" : bez_mezer(radek.substr(mezera));
+
+    if (slovo == "END") return false;
+    if (slovo == "START") {
+        velikost(cislo(argument) == ROZMER, argument);
+    } else if (slovo == "RECTSTART") {
+        const auto rozmery = cisla(argument, 2);
+        velikost(rozmery && (*rozmery)[0] == ROZMER && (*rozmery)[1] == ROZMER, argument);
+    } else if (slovo == "RESTART") {
+        if (bez_desky()) return true;
+        vycisti();
+        odpovez("OK");
+    } else if (slovo == "BEGIN") {
+        if (bez_desky()) return true;
+        if (pocet(MUJ) + pocet(SOUPERUV) != 0) return chyba("BEGIN needs an empty board"), true;
+        jsem_prvni_ = true;
+        tahni();
+    } else if (slovo == "TURN") {
+        if (bez_desky()) return true;
+        const auto p = pole(argument, "TURN");
+        if (!p) return true;
+        if (deska_[p->x][p->y] != NIC)
+            return chyba("TURN " + argument + " is on an occupied cell"), true;
+        if (!jsem_prvni_) jsem_prvni_ = false; // the opponent moved first
+        deska_[p->x][p->y] = SOUPERUV;
+        tahni();
+    } else if (slovo == "BOARD") {
+        // Its stones follow in any case; the answer comes at DONE.
+        v_board_ = true;
+        board_kameny_.clear();
+        board_chyba_.clear();
+    } else if (slovo == "PLAY") {
+        if (bez_desky()) return true;
+        const auto p = pole(argument, "PLAY");
+        if (!p) return true;
+        if (deska_[p->x][p->y] != NIC)
+            return chyba("PLAY " + argument + " is on an occupied cell"), true;
+        deska_[p->x][p->y] = MUJ;
+        odpovez(xy(*p));
+    } else if (slovo == "TAKEBACK") {
+        if (bez_desky()) return true;
+        const auto p = pole(argument, "TAKEBACK");
+        if (!p) return true;
+        if (deska_[p->x][p->y] == NIC)
+            return chyba("TAKEBACK " + argument + ": no stone there"), true;
+        deska_[p->x][p->y] = NIC;
+        odpovez("OK");
+    } else if (slovo == "INFO") {
+        const auto mezera_info = argument.find_first_of(" \t");
+        const std::string klic = argument.substr(0, mezera_info);
+        const std::string hodnota =
+            mezera_info == std::string::npos ? "" : bez_mezer(argument.substr(mezera_info));
+        if (klic.empty()) return true;
+        info_[klic] = hodnota; // unknown keys are kept and ignored
+        if (klic == "rule") pravidlo(hodnota);
+    } else if (slovo == "ABOUT") {
+        odpovez("name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the gomoku-move project\", "
+                "country=\"n/a\"");
+    } else {
+        odpovez("UNKNOWN command " + slovo);
+    }
+    return true;
+}
+
+} // namespace most
