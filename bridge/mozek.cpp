@@ -1,5 +1,7 @@
 #include "mozek.h"
 
+#include "verze.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -359,8 +361,8 @@ bool Mozek::prikaz(const std::string &vstup) {
         info_[klic] = hodnota; // unknown keys are kept and ignored
         if (klic == "rule") pravidlo(hodnota);
     } else if (slovo == "ABOUT") {
-        odpovez("name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the gomoku-move project\", "
-                "country=\"n/a\"");
+        odpovez("name=\"pbrain-gomoku-move\", version=\"" GOMOKU_VERZE
+                "\", author=\"the gomoku-move project\", country=\"n/a\"");
     } else {
         odpovez("UNKNOWN command " + slovo);
     }

@@ -267,8 +267,8 @@ TEST(Bridge, AnswersTheWholeCommandSetWithEitherLineEnd) {
         spusteni.konec_radku = konec;
         Most most(spusteni);
         most.posli("ABOUT");
-        EXPECT_EQ(most.radek(), "name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the "
-                                "gomoku-move project\", country=\"n/a\"");
+        EXPECT_EQ(most.radek(), "name=\"pbrain-gomoku-move\", version=\"" VERZE_PROJEKTU
+                                "\", author=\"the gomoku-move project\", country=\"n/a\"");
         most.posli("START 20");
         EXPECT_EQ(most.radek(), "OK");
         most.posli("RECTSTART 20,20");
