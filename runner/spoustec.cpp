@@ -1,6 +1,7 @@
 #include "spoustec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -110,7 +111,11 @@ bool zapis_cele(int fd, std::string_view obsah) {
 std::string zapis_do(int adresar_fd, const std::string &adresar, const std::string &jmeno,
                      std::string_view obsah, bool prepsat) {
     const std::string cesta = adresar + "/" + jmeno;
-    const std::string docasny = "." + jmeno + ".part";
+    // A name of this writer's own: another process or thread writing the same
+    // name at once must neither take nor remove this one's half-written file.
+    static std::atomic<unsigned long> poradi{0};
+    const std::string docasny =
+        "." + jmeno + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
     Fd fd(openat(adresar_fd, docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  0644));
     if (fd.fd < 0 && errno == EEXIST) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -134,6 +135,49 @@ TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     std::sort(jmena.begin(), jmena.end());
     EXPECT_EQ(jmena, (std::vector<std::string>{"game-001.psq", "game-002.psq"}));
     EXPECT_NE(spoustec::zapis_soubor(adresar.soubor("missing"), "f", "x"), "");
+}
+
+// Managers started at once write into one folder (the records, the test of
+// a working place): no writer takes another's half-written file.
+TEST(Runner, WritersAtOnceIntoOneFolderEachWriteWholeOrAreTold) {
+    Adresar adresar;
+    constexpr int PISARU = 8, KOL = 50;
+    std::vector<std::string> chyby[PISARU];
+    int zapsano[PISARU] = {};
+    std::vector<std::thread> pisari;
+    for (int k = 0; k < PISARU; ++k)
+        pisari.emplace_back([&, k] {
+            const std::string obsah(1000 + k, static_cast<char>('a' + k));
+            for (int kolo = 0; kolo < KOL; ++kolo) {
+                if (std::string chyba = spoustec::zapis_soubor(adresar.cesta(), "shared", obsah);
+                    !chyba.empty())
+                    chyby[k].push_back(chyba);
+                const std::string zaznam = "game-" + std::to_string(kolo) + ".psq";
+                const std::string chyba =
+                    spoustec::zapis_soubor(adresar.cesta(), zaznam, obsah, false);
+                if (chyba.empty())
+                    ++zapsano[k];
+                else if (chyba != adresar.soubor(zaznam) + " already exists")
+                    chyby[k].push_back(chyba);
+            }
+        });
+    for (std::thread &pisar : pisari) pisar.join();
+    int celkem = 0;
+    for (int k = 0; k < PISARU; ++k) {
+        EXPECT_EQ(chyby[k], std::vector<std::string>{}) << "writer " << k;
+        celkem += zapsano[k];
+    }
+    EXPECT_EQ(celkem, KOL) << "each record written once";
+    // Every file holds one writer's whole text, and nothing else is left.
+    int souboru = 0;
+    for (const auto &polozka : fs::directory_iterator(adresar.cesta())) {
+        ++souboru;
+        const std::string obsah = precti_soubor(polozka.path().string());
+        ASSERT_GE(obsah.size(), 1000u) << polozka.path();
+        EXPECT_EQ(obsah, std::string(obsah.size(), static_cast<char>('a' + (obsah.size() - 1000))))
+            << polozka.path();
+    }
+    EXPECT_EQ(souboru, KOL + 1);
 }
 
 // A fake engine: a shell script.
