@@ -188,7 +188,7 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
     return 0;
 }
 
-int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prodleva,
+int jedna_hra(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled, int prodleva,
               const Zahajeni &zahajeni) {
     AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
     std::unique_ptr<Hrac> hraci[2];
@@ -244,7 +244,7 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
     return hlidac.vypis() ? 0 : 1;
 }
 
-int serie(const Volby &volby, Hlidac &hlidac, const std::vector<Ukol> &ukoly) {
+int serie(const Volby &volby, spoustec::Hlidac &hlidac, const std::vector<Ukol> &ukoly) {
     const std::string &a = volby.enginy[0];
     const std::string &b = volby.enginy.size() > 1 ? volby.enginy[1] : volby.enginy[0];
     std::vector<std::optional<Vysledek>> vysledky(ukoly.size());
@@ -428,7 +428,7 @@ int main(int argc, char **argv) {
         volby.ma_seminko = true;
     }
 
-    Hlidac hlidac;
+    spoustec::Hlidac hlidac("gomoku-match");
     volby.nastaveni.zastav = hlidac.zastav();
     const bool terminal = isatty(fileno(stdout));
     const Vzhled vzhled{terminal && !volby.bez_barev};

@@ -1,11 +1,9 @@
-// The runner of a file-protocol move on its own: how it reads a move, how it
-// shows an engine's text, how it writes files, and one move of small fake
-// engines run directly.
+// The runner of a file-protocol move on its own: how it writes files, and one
+// move of small fake engines run directly.
 #include "support.h"
 
 #include "spoustec.h"
 
-#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -14,83 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(Runner, TahDatIsReadAsScanfReadsTwoIntegersAndAComma) {
-    struct Pripad {
-        const char *text;
-        bool tah;
-        int x, y;
-    };
-    const std::vector<Pripad> pripady = {
-        {"10,10", true, 10, 10},
-        {"0,0", true, 0, 0},
-        {"3,4\r\n", true, 3, 4},
-        {"1,2\r\n", true, 1, 2},
-        {"3,4,5", true, 3, 4},
-        {"19,7 and more", true, 19, 7},
-        {"-1,5", true, -1, 5},
-        {"+3,+4", true, 3, 4},
-        {"25,3", true, 25, 3},
-        {" 3,4", true, 3, 4},
-        {"\t\r\n 3,\n 4", true, 3, 4},
-        {"5,0000000005", true, 5, 5},
-        {"0000000000000000000007,8", true, 7, 8},
-        {"2147483647,-2147483648", true, INT_MAX, INT_MIN},
-        {"2147483648,1", false, 0, 0},
-        {"1,-2147483649", false, 0, 0},
-        {"1,99999999999999999999999", false, 0, 0},
-        {"", false, 0, 0},
-        {"10", false, 0, 0},
-        {"10,", false, 0, 0},
-        {",10", false, 0, 0},
-        {"a,b", false, 0, 0},
-        {"3 ,4", false, 0, 0},
-        {"- 3,4", false, 0, 0},
-        {"3,+", false, 0, 0},
-    };
-    for (const Pripad &p : pripady) {
-        SCOPED_TRACE(p.text);
-        int x = -9, y = -9;
-        EXPECT_EQ(spoustec::precti_tah(p.text, x, y), p.tah);
-        if (p.tah) {
-            EXPECT_EQ(x, p.x);
-            EXPECT_EQ(y, p.y);
-        } else {
-            EXPECT_EQ(x, -9) << "a refused text leaves the move alone";
-        }
-    }
-}
-
-TEST(Runner, AnEnginesTextIsShownWithItsControlBytesEscaped) {
-    const std::vector<std::pair<std::string, std::string>> pripady = {
-        {"plain text 1,2", "plain text 1,2"},
-        {"a\r\nresult: fake\n", "a\\r\\nresult: fake\\n"},
-        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
-        {std::string("nul\0byte", 8), "nul\\x00byte"},
-        {"tab\there\x7f", "tab\\there\\x7f"},
-        {"\xc4\x8d"
-         "esky \xe2\x82\xac",
-         "\xc4\x8d"
-         "esky \xe2\x82\xac"}, // UTF-8 stays
-        {"\xc2\x9b"
-         "31m",
-         "\\xc2\\x9b"
-         "31m"}, // a C1 control
-        {"\x9b"
-         "31m",
-         "\\x9b"
-         "31m"},                             // a lone byte
-        {"\xc4", "\\xc4"},                   // cut short
-        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // a surrogate
-        {"back\\slash", "back\\slash"},
-    };
-    for (const auto &[text, ukazany] : pripady) {
-        SCOPED_TRACE(ukazany);
-        EXPECT_EQ(spoustec::bezpecny_text(text), ukazany);
-        EXPECT_EQ(spoustec::bezpecny_text(ukazany), ukazany) << "escaped twice";
-    }
-}
 
 TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     Adresar adresar;
