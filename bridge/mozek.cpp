@@ -120,9 +120,8 @@ std::optional<Pole> Mozek::pole(const std::string &argument, const char *prikaz)
 }
 
 bool Mozek::dava_petku(int x, int y, Kamen kamen) const {
-    return !spolecne::petka(
-                {x, y}, [&](Pole q) { return deska_[q.x][q.y] == kamen; }, false)
-                .empty();
+    const auto je_kamen = [&](Pole q) { return deska_[q.x][q.y] == kamen; };
+    return !spolecne::petka({x, y}, je_kamen, false).empty();
 }
 
 // The engine's exit code says how it found the move, but not whose five a
