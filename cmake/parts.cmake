@@ -3,7 +3,7 @@
 # default). AUTO builds a part when what it needs is installed; ON stops here,
 # naming the package to install, when it is not. Once decided, GOMOKU_<PART>
 # is ON or OFF for the rest of the configuration.
-set(GOMOKU_MANAGER AUTO CACHE STRING "Build gomoku-match, the game manager (CLI11): ON, OFF or AUTO")
+set(GOMOKU_MANAGER AUTO CACHE STRING "Build gomoku-match, the game manager (CLI11, nlohmann-json): ON, OFF or AUTO")
 set(GOMOKU_TESTS AUTO CACHE STRING "Build the test suite (GoogleTest, the manager): ON, OFF or AUTO")
 set(GOMOKU_BENCH AUTO CACHE STRING "Build the benchmarks (Google Benchmark): ON, OFF or AUTO")
 # Fuzzing instruments the whole build, so it is a build of its own, never AUTO.
@@ -36,12 +36,13 @@ set(nalezeno OFF)
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(CLI11 QUIET)
   find_package(Threads QUIET)
-  if(CLI11_FOUND AND Threads_FOUND)
+  find_package(nlohmann_json QUIET)
+  if(CLI11_FOUND AND Threads_FOUND AND nlohmann_json_FOUND)
     set(nalezeno ON)
   endif()
 endif()
 gomoku_cast(GOMOKU_MANAGER ${nalezeno}
-  "a POSIX system and CLI11 (Debian package libcli11-dev)")
+  "a POSIX system, CLI11 and nlohmann-json (Debian packages libcli11-dev, nlohmann-json3-dev)")
 
 # The tests play the manager and the bridge too.
 set(nalezeno OFF)
@@ -50,7 +51,7 @@ if(GOMOKU_MANAGER)
   set(nalezeno ${GTest_FOUND})
 endif()
 gomoku_cast(GOMOKU_TESTS "${nalezeno}"
-  "GoogleTest (Debian packages libgtest-dev and libgmock-dev) and the manager (libcli11-dev)")
+  "GoogleTest (Debian packages libgtest-dev and libgmock-dev) and the manager (libcli11-dev, nlohmann-json3-dev)")
 
 set(nalezeno OFF)
 find_package(benchmark QUIET)

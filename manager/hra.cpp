@@ -2,6 +2,8 @@
 
 #include "spoustec.h"
 
+#include <algorithm>
+
 namespace zapas {
 
 Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
@@ -18,7 +20,7 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
     long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
     const long bez_limitu = 2147483647;
 
-    while (!hra.deska.plna()) {
+    while (hra.deska.kamenu() < std::min(nastaveni.remiza, ROZMER * ROZMER)) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
         const long zbyva = nastaveni.zapas_ms > 0 ? zbyva_ms[kdo] : bez_limitu;
@@ -44,7 +46,8 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         if (po_tahu) po_tahu(hra, odpoved);
         if (hra.vitez) return hra;
     }
-    hra.duvod = "the board is full: a draw";
+    hra.duvod = hra.deska.plna() ? "the board is full: a draw"
+                                 : std::to_string(hra.deska.kamenu()) + " stones: a draw";
     return hra;
 }
 

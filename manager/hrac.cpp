@@ -61,6 +61,7 @@ Odpoved Engine::tahni(const Deska &deska, char strana, long zbyva_ms, bool soupe
     if (nastaveni_.zapas_ms > 0) limit = std::max(1L, std::min(limit, zbyva_ms));
     zadani.limit_ms = limit;
     zadani.zastav = nastaveni_.zastav;
+    zadani.pamet = nastaveni_.max_pamet;
     const spoustec::Vysledek beh = spoustec::spust_tah(zadani);
 
     Odpoved odpoved;

@@ -15,7 +15,8 @@ namespace zapas {
 struct Nastaveni {
     int tah_ms = 5000;       // time per move; an engine that runs longer is killed and loses
     long zapas_ms = 0;       // time per player for the whole game; 0: no limit
-    long max_pamet = 0;      // told to engines in INFO.DAT; 0: no limit
+    long max_pamet = 0;      // bytes an engine may take, told to it (INFO); 0: no limit
+    int remiza = 400;        // a draw once the board holds this many stones
     bool lf = false;         // plain LF line ends in the files, instead of CR LF
     bool presne_pet = false; // only exactly five wins
     bool nechat = false;     // keep the working directories

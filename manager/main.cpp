@@ -1,11 +1,15 @@
-// gomoku-match: a game manager of the file protocol. It plays engines against
-// each other or against a person, one game drawn on the screen or a series
-// summed up in a table, and saves games as .psq records.
+// gomoku-match: a game manager of the file and the pipe protocol. It plays
+// engines against each other or against a person, one game drawn on the
+// screen, or a series or tournament summed up in tables and ratings, and
+// saves games as .psq records.
 #include "hlidac.h"
 #include "hra.h"
+#include "hrac_roura.h"
+#include "hrani.h"
 #include "kresba.h"
 #include "spoustec.h"
 #include "verze.h"
+#include "vysledky.h"
 #include "zahajeni.h"
 #include "zaznam.h"
 
@@ -16,8 +20,10 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -29,6 +35,7 @@
 
 namespace fs = std::filesystem;
 using namespace zapas;
+using spoustec::Hlidac;
 
 namespace {
 
@@ -48,6 +55,16 @@ struct Volby {
     std::string pracovni; // where the working directories go
     bool bez_barev = false;
     int prodleva_ms = -1;
+    std::string turnaj;               // "round-robin" or "gauntlet"; "" for a plain series
+    std::string sprt;                 // ELO0,ELO1[,ALPHA,BETA]
+    std::string dil;                  // K/N
+    bool pokracovat = false;          // --resume
+    std::vector<std::string> sloucit; // --merge folders
+    std::string json, html;
+    std::string protokoly;   // file, pipe or auto, for all or per engine
+    std::vector<bool> roura; // per engine: the pipe protocol
+    NastaveniMozku mozek;
+    long pamet_mb = 0;
 };
 
 // The engine built beside this program.
@@ -57,98 +74,11 @@ std::string engine_vedle() {
     return ((chyba ? fs::path(".") : ja.parent_path()) / "gomoku-move").string();
 }
 
-// The per-engine sums of a series.
-struct Statistika {
-    std::string jmeno;
-    int her = 0, vyher = 0, proher = 0, remiz = 0, casu = 0, neplatnych = 0, padu = 0, tahu = 0;
-    std::vector<long> casy;
-};
-
-struct Ukol {
-    Zahajeni zahajeni;
-    bool a_krizky; // engine A plays crosses
-};
-
-struct Vysledek {
-    Hra hra;
-    bool a_krizky;
-};
-
-void zapocitej(Statistika &s, const Hra &hra, char strana) {
-    ++s.her;
-    if (hra.vitez == 0) {
-        ++s.remiz;
-    } else if (hra.vitez == strana) {
-        ++s.vyher;
-    } else {
-        ++s.proher;
-        s.casu += hra.prohra == Odpoved::CAS;
-        s.neplatnych += hra.prohra == Odpoved::NEPLATNY;
-        s.padu += hra.prohra == Odpoved::PAD;
-    }
-    for (size_t i = static_cast<size_t>(hra.zahajeni); i < hra.tahy.size(); ++i) {
-        if (hra.tahy[i].strana != strana) continue;
-        ++s.tahu;
-        s.casy.push_back(hra.tahy[i].ms);
-    }
-}
-
-void tabulka(std::FILE *kam, const std::vector<Statistika> &statistiky) {
-    std::fprintf(kam, "\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
-                 "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
-                 "moves/game", "median ms", "max ms");
-    std::fprintf(kam, "|%s|\n", std::string(130, '-').c_str());
-    for (Statistika s : statistiky) {
-        std::sort(s.casy.begin(), s.casy.end());
-        const double median =
-            s.casy.empty()      ? 0
-            : s.casy.size() % 2 ? static_cast<double>(s.casy[s.casy.size() / 2])
-                                : (s.casy[s.casy.size() / 2 - 1] + s.casy[s.casy.size() / 2]) / 2.0;
-        std::fprintf(
-            kam, "| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
-            s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
-            s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median,
-            s.casy.empty() ? 0L : s.casy.back());
-    }
-}
-
-// A scratch directory of one game, removed at the end unless kept.
-struct AdresarHry {
-    fs::path cesta;
-    bool nechat;
-    AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
-        std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
-        if (mkdtemp(vzor.data()) == nullptr)
-            throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
-                               std::strerror(errno));
-        cesta = vzor;
-    }
-    ~AdresarHry() {
-        if (!nechat) spoustec::odstran_strom(cesta.string());
-    }
-};
-
-std::string jmeno_zaznamu(size_t cislo) {
-    char jmeno[32];
-    std::snprintf(jmeno, sizeof jmeno, "game-%03zu.psq", cislo);
-    return jmeno;
-}
-
-// The number after the last game-NNN.psq in the folder.
-size_t dalsi_zaznam(const std::string &slozka) {
-    size_t posledni = 0;
-    std::error_code chyba;
-    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
-        const std::string jmeno = polozka.path().filename().string();
-        if (jmeno.size() < 10 || jmeno.rfind("game-", 0) != 0 ||
-            jmeno.compare(jmeno.size() - 4, 4, ".psq") != 0)
-            continue;
-        size_t cislo = 0;
-        const char *zacatek = jmeno.data() + 5, *konec = jmeno.data() + jmeno.size() - 4;
-        const auto [kde, ok] = std::from_chars(zacatek, konec, cislo);
-        if (ok == std::errc() && kde == konec) posledni = std::max(posledni, cislo);
-    }
-    return posledni + 1;
+// The player of engine i of the command, in its working directory.
+std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &adresar) {
+    if (volby.roura.at(i))
+        return novy_mozek(volby.enginy[i], adresar, volby.nastaveni, volby.mozek);
+    return novy_engine(volby.enginy[i], adresar, volby.nastaveni);
 }
 
 std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
@@ -188,21 +118,20 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
     return 0;
 }
 
-int jedna_hra(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled, int prodleva,
+int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prodleva,
               const Zahajeni &zahajeni) {
     AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
     std::unique_ptr<Hrac> hraci[2];
-    const std::string &a = volby.enginy[0];
-    const std::string &b = volby.enginy.size() > 1 ? volby.enginy[1] : volby.enginy[0];
+    const size_t b = volby.enginy.size() > 1 ? 1 : 0;
     if (volby.clovek == "x") {
         hraci[0] = novy_clovek(0, std::cout, hlidac.zastav());
-        hraci[1] = novy_engine(a, adresar.cesta / "o", volby.nastaveni);
+        hraci[1] = novy_hrac(volby, 0, adresar.cesta / "o");
     } else if (volby.clovek == "o") {
-        hraci[0] = novy_engine(a, adresar.cesta / "x", volby.nastaveni);
+        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x");
         hraci[1] = novy_clovek(0, std::cout, hlidac.zastav());
     } else {
-        hraci[0] = novy_engine(a, adresar.cesta / "x", volby.nastaveni);
-        hraci[1] = novy_engine(b, adresar.cesta / "o", volby.nastaveni);
+        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x");
+        hraci[1] = novy_hrac(volby, b, adresar.cesta / "o");
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
     std::printf("%s (crosses, x) against %s (circles, o)\n",
@@ -216,6 +145,8 @@ int jedna_hra(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled
         hra = hraj(ukazatele, zahajeni, volby.nastaveni, [&](const Hra &h, const Odpoved &o) {
             if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled).c_str());
             std::printf("%s\n", popis_tahu(h, o).c_str());
+            if (!o.vystup.empty() && volby.mozek.ladeni)
+                std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
             std::cout.flush();
             hlidac.vypis();
             pockej(prodleva);
@@ -230,7 +161,8 @@ int jedna_hra(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());
     if (!volby.ulozit.empty()) {
-        const fs::path cesta = fs::path(volby.ulozit) / jmeno_zaznamu(volby.prvni_zaznam);
+        const fs::path cesta =
+            fs::path(volby.ulozit) / jmeno_zaznamu(static_cast<int>(volby.prvni_zaznam));
         try {
             uloz_psq(hra, cesta);
         } catch (const std::exception &e) {
@@ -244,81 +176,103 @@ int jedna_hra(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled
     return hlidac.vypis() ? 0 : 1;
 }
 
-int serie(const Volby &volby, spoustec::Hlidac &hlidac, const std::vector<Ukol> &ukoly) {
-    const std::string &a = volby.enginy[0];
-    const std::string &b = volby.enginy.size() > 1 ? volby.enginy[1] : volby.enginy[0];
-    std::vector<std::optional<Vysledek>> vysledky(ukoly.size());
-    std::atomic<size_t> dalsi{0};
-    std::mutex zamek;
-    size_t hotovo = 0;
-    int vyhry_a = 0, vyhry_b = 0, remizy = 0;
-    const bool terminal = isatty(fileno(stderr));
-    std::string chyba;
+// The heading, the tables and the ratings of a series' games, and the
+// test's verdict.
+void vypis_serii(std::FILE *kam, const Serie &serie, const std::vector<Odehrana> &hry,
+                 int naplanovano, const std::optional<std::pair<Sprt, VerdiktSprt>> &test) {
+    if (static_cast<int>(hry.size()) < naplanovano)
+        std::fprintf(kam, "%zu of %d games played", hry.size(), naplanovano);
+    else
+        std::fprintf(kam, "%zu games", hry.size());
+    if (serie.enginy.size() > 2)
+        std::fprintf(kam,
+                     serie.druh == DruhTurnaje::GAUNTLET ? " of a gauntlet" : " of a round robin");
+    for (size_t i = 0; i < serie.enginy.size(); ++i)
+        std::fprintf(kam, ", %s = %s", znacka(static_cast<int>(i)).c_str(),
+                     spoustec::bezpecny_text(serie.enginy[i]).c_str());
+    std::fprintf(kam, "\n");
+    std::vector<Statistika> s = statistiky(serie.enginy, hry);
+    for (Statistika &radek : s) radek.jmeno = spoustec::bezpecny_text(radek.jmeno);
+    std::fputs(tabulka(s).c_str(), kam);
+    if (serie.enginy.size() > 2)
+        std::fputs(krizova_tabulka(s, krizova(static_cast<int>(serie.enginy.size()), hry)).c_str(),
+                   kam);
+    std::fputs(tabulka_hodnoceni(s).c_str(), kam);
+    if (test) std::fputs(popis_sprt(test->first, test->second).c_str(), kam);
+}
 
-    const auto pracovnik = [&] {
-        for (size_t i; (i = dalsi++) < ukoly.size();) {
-            try {
-                AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
-                const bool a_krizky = ukoly[i].a_krizky;
-                auto hrac_a = novy_engine(a, adresar.cesta / "A", volby.nastaveni);
-                auto hrac_b = novy_engine(b, adresar.cesta / "B", volby.nastaveni);
-                Hrac *hraci[2] = {a_krizky ? hrac_a.get() : hrac_b.get(),
-                                  a_krizky ? hrac_b.get() : hrac_a.get()};
-                Hra hra = hraj(hraci, ukoly[i].zahajeni, volby.nastaveni);
-                if (!volby.ulozit.empty())
-                    uloz_psq(hra, fs::path(volby.ulozit) / jmeno_zaznamu(volby.prvni_zaznam + i));
-                std::lock_guard<std::mutex> drzim(zamek);
-                const char strana_a = a_krizky ? 'x' : 'o';
-                vyhry_a += hra.vitez == strana_a;
-                vyhry_b += hra.vitez != 0 && hra.vitez != strana_a;
-                remizy += hra.vitez == 0;
-                vysledky[i] = Vysledek{std::move(hra), a_krizky};
-                ++hotovo;
-                std::fprintf(stderr, "%sgames %zu/%zu: A %d wins, B %d wins, %d draws%s",
-                             terminal ? "\r" : "", hotovo, ukoly.size(), vyhry_a, vyhry_b, remizy,
-                             terminal ? "" : "\n");
-            } catch (const Preruseni &) {
-                dalsi = ukoly.size();
-            } catch (const std::exception &e) {
-                std::lock_guard<std::mutex> drzim(zamek);
-                if (chyba.empty()) chyba = e.what();
-                dalsi = ukoly.size();
+// Writes --json and --html; false (with the reason shown) when one fails.
+bool zapis_souhrny(const Volby &volby, const Souhrn &souhrn) {
+    try {
+        if (!volby.json.empty()) zapis_cely(volby.json, json_souhrnu(souhrn));
+        if (!volby.html.empty()) {
+            // The page links each game to its record, relative to the page.
+            std::string odkaz;
+            if (!volby.ulozit.empty()) {
+                std::error_code chyba;
+                const fs::path stranka = fs::absolute(volby.html).parent_path();
+                odkaz = fs::relative(fs::absolute(volby.ulozit), stranka, chyba).string();
+                if (chyba || odkaz.empty()) odkaz = fs::absolute(volby.ulozit).string();
+                odkaz += "/";
             }
+            zapis_cely(volby.html, html_souhrnu(souhrn, odkaz));
         }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "gomoku-match: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
+    zadani.novy_hrac = [&volby](int i, const fs::path &adresar) {
+        return novy_hrac(volby, static_cast<size_t>(i), adresar);
     };
-    std::vector<std::thread> vlakna;
-    for (int j = 0; j < volby.uloh; ++j) vlakna.emplace_back(pracovnik);
-    for (std::thread &vlakno : vlakna) vlakno.join();
+    zadani.zastavit = [&hlidac] { return hlidac.signal() != 0; };
+    const bool terminal = isatty(fileno(stderr));
+    const bool dva = zadani.serie.enginy.size() == 2;
+    zadani.prubeh = [&](const std::vector<Odehrana> &hotove, int celkem) {
+        std::fprintf(stderr, "%sgames %zu/%d", terminal ? "\r" : "", hotove.size(), celkem);
+        if (dva) {
+            const Skore a = krizova(2, hotove)[0][1];
+            std::fprintf(stderr, ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
+        }
+        std::fprintf(stderr, "%s", terminal ? "" : "\n");
+    };
+    priprav_slozku(zadani);
+    const VysledekSerie v = odehraj(zadani);
     if (terminal) std::fprintf(stderr, "\n");
 
-    // The table of the games that ended, whatever stopped the series.
-    std::vector<Statistika> statistiky(2);
-    statistiky[0].jmeno = "A: " + spoustec::bezpecny_text(fs::path(a).filename().string());
-    statistiky[1].jmeno = "B: " + spoustec::bezpecny_text(fs::path(b).filename().string());
-    for (const std::optional<Vysledek> &v : vysledky) {
-        if (!v) continue;
-        zapocitej(statistiky[0], v->hra, v->a_krizky ? 'x' : 'o');
-        zapocitej(statistiky[1], v->hra, v->a_krizky ? 'o' : 'x');
-    }
+    std::optional<std::pair<Sprt, VerdiktSprt>> test;
+    if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
     const auto vypis = [&](std::FILE *kam) {
-        if (hotovo < ukoly.size())
-            std::fprintf(kam, "%zu of %zu games played", hotovo, ukoly.size());
-        else
-            std::fprintf(kam, "%zu games", ukoly.size());
-        std::fprintf(kam, ", A = %s, B = %s\n", spoustec::bezpecny_text(a).c_str(),
-                     spoustec::bezpecny_text(b).c_str());
-        tabulka(kam, statistiky);
-        if (!volby.ulozit.empty() && hotovo > 0)
+        vypis_serii(kam, zadani.serie, v.hry, v.naplanovano, test);
+        if (!volby.ulozit.empty() && !v.hry.empty())
             std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
     };
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.vypis()) vypis(stderr);
-    if (!chyba.empty()) {
-        std::fprintf(stderr, "gomoku-match: %s\n", chyba.c_str());
-        return 1;
+    bool dobre = zapis_souhrny(volby, {zadani.serie, v.hry, test, v.naplanovano});
+    if (!v.chyba.empty()) {
+        std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
+        dobre = false;
     }
-    return 0;
+    return dobre ? 0 : 1;
+}
+
+// --merge: the tables of the games saved in the folders, as the whole run prints them.
+int sluc_slozky(const Volby &volby, Hlidac &hlidac) {
+    Serie serie;
+    const std::vector<Odehrana> hry = sluc(volby.sloucit, serie);
+    const int naplanovano = static_cast<int>(
+        rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici).size());
+    std::optional<std::pair<Sprt, VerdiktSprt>> test;
+    vypis_serii(stdout, serie, hry, naplanovano, test);
+    if (!hlidac.vypis()) vypis_serii(stderr, serie, hry, naplanovano, test);
+    Volby bez_odkazu = volby;
+    if (volby.sloucit.size() == 1) bez_odkazu.ulozit = volby.sloucit[0];
+    return zapis_souhrny(bez_odkazu, {serie, hry, test, naplanovano}) ? 0 : 1;
 }
 
 // Checks what the options name, before any game starts.
@@ -330,6 +284,30 @@ std::string zkontroluj(Volby &volby) {
         return "a person plays single games only (--games 1)";
     if (!volby.clovek.empty() && volby.enginy.size() > 1)
         return "with --human, name one engine (the person's opponent)";
+    if (volby.pokracovat && volby.ulozit.empty())
+        return "--resume needs --save DIR, the folder of the records to go on from";
+    if (!volby.sprt.empty() && volby.enginy.size() != 2)
+        return "--sprt tests one engine against another: name two";
+    if (!volby.sprt.empty() && !volby.dil.empty())
+        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
+    // The protocol of each engine: by its name (pbrain-...), unless told.
+    std::vector<std::string> protokoly;
+    for (size_t od = 0; !volby.protokoly.empty() && od <= volby.protokoly.size();) {
+        const size_t carka = std::min(volby.protokoly.find(',', od), volby.protokoly.size());
+        protokoly.push_back(volby.protokoly.substr(od, carka - od));
+        od = carka + 1;
+    }
+    if (protokoly.size() > 1 && protokoly.size() != volby.enginy.size())
+        return "--protocol names one protocol for all engines or one for each of the " +
+               std::to_string(volby.enginy.size());
+    volby.roura.clear();
+    for (size_t i = 0; i < volby.enginy.size(); ++i) {
+        const std::string p = protokoly.empty() ? "auto" : protokoly[protokoly.size() > 1 ? i : 0];
+        if (p != "file" && p != "pipe" && p != "auto")
+            return "--protocol: \"" + p + "\" is not file, pipe or auto";
+        volby.roura.push_back(p == "pipe" || (p == "auto" && je_mozek(volby.enginy[i])));
+    }
+    volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     std::error_code chyba;
     const auto zapisovatelna = [](const std::string &slozka) {
         const std::string zkouska = ".gomoku-match-write-test";
@@ -341,12 +319,33 @@ std::string zkontroluj(Volby &volby) {
     if (!volby.ulozit.empty()) {
         fs::create_directories(volby.ulozit, chyba);
         if (!zapisovatelna(volby.ulozit)) return "cannot write records into " + volby.ulozit;
-        volby.prvni_zaznam = dalsi_zaznam(volby.ulozit);
+        volby.prvni_zaznam = static_cast<size_t>(dalsi_zaznam(volby.ulozit));
     }
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
     return "";
+}
+
+// ELO0,ELO1[,ALPHA,BETA]: the hypotheses in Elo, the error rates (0.05).
+std::optional<Sprt> precti_sprt(const std::string &text) {
+    std::vector<double> cisla;
+    for (size_t od = 0; od <= text.size();) {
+        const size_t carka = std::min(text.find(',', od), text.size());
+        const std::string kus = text.substr(od, carka - od);
+        char *konec = nullptr;
+        const double x = std::strtod(kus.c_str(), &konec);
+        if (kus.empty() || *konec != '\0' || !std::isfinite(x)) return std::nullopt;
+        cisla.push_back(x);
+        od = carka + 1;
+    }
+    if (cisla.size() != 2 && cisla.size() != 4) return std::nullopt;
+    Sprt test{cisla[0], cisla[1]};
+    if (cisla.size() == 4) test.alfa = cisla[2], test.beta = cisla[3];
+    if (!(test.elo0 < test.elo1) || !(test.alfa > 0 && test.alfa < 0.5) ||
+        !(test.beta > 0 && test.beta < 0.5))
+        return std::nullopt;
+    return test;
 }
 
 // A number option: plain decimal digits within the range, never wrapped.
@@ -372,25 +371,31 @@ int main(int argc, char **argv) {
     volby.pracovni = spoustec::misto_pro_adresare();
     std::string seminko;
     CLI::App app{"gomoku-match: plays gomoku engines of the file protocol (PLOCHA.dat, tah.dat) "
-                 "against each other or against a person. With no arguments: one demo game of "
+                 "and brains of the pipe protocol against each other or against a person, "
+                 "single games, series and tournaments. With no arguments: one demo game of "
                  "the engine built beside it against itself."};
-    app.add_option("engines", volby.enginy, "ENGINE_A (crosses first) and ENGINE_B")
-        ->expected(0, 2);
+    app.add_option("engines", volby.enginy,
+                   "ENGINE_A (crosses first) and ENGINE_B; three or more play a tournament")
+        ->expected(0, -1);
     app.add_option("--human", volby.clovek, "a person plays this side, x or o")
         ->check(CLI::IsMember({"x", "o"}));
-    app.add_option("--games", volby.her, "games in the series; colours alternate")
-        ->check(rozsah(1, 1000000));
-    app.add_option("--opening", volby.zahajeni, "random:K (K random stones) or none")
-        ->check([](const std::string &text) -> std::string {
-            if (text == "none") return "";
-            if (text.rfind("random:", 0) == 0 && text.size() > 7 &&
-                text.find_first_not_of("0123456789", 7) == std::string::npos && text.size() < 11 &&
-                std::stoi(text.substr(7)) <= 60)
-                return "";
-            return "must be random:K with K from 0 to 60, or none";
-        });
+    CLI::Option *her = app.add_option("--games", volby.her,
+                                      "games in the series, or of each pairing in a tournament; "
+                                      "colours alternate")
+                           ->check(rozsah(1, 1000000));
+    CLI::Option *zahajeni =
+        app.add_option("--opening", volby.zahajeni, "random:K (K random stones) or none")
+            ->check([](const std::string &text) -> std::string {
+                if (text == "none") return "";
+                if (text.rfind("random:", 0) == 0 && text.size() > 7 &&
+                    text.find_first_not_of("0123456789", 7) == std::string::npos &&
+                    text.size() < 11 && std::stoi(text.substr(7)) <= 60)
+                    return "";
+                return "must be random:K with K from 0 to 60, or none";
+            });
     app.add_option("--openings", volby.soubor_zahajeni,
-                   "a file of openings, one a line, moves as x,y pairs");
+                   "a file of openings, one a line: moves as x,y cells, or the tournament "
+                   "judge's dx,dy offsets from 10,10");
     app.add_option("--seed", seminko, "seed of the random openings, 0 to 18446744073709551615")
         ->check(rozsah<uint64_t>(0, UINT64_MAX));
     app.add_option("--jobs", volby.uloh, "games played at once")->check(rozsah(1, 256));
@@ -409,6 +414,34 @@ int main(int argc, char **argv) {
                    "where the engines' working directories go (default: $TMPDIR when set, else "
                    "/dev/shm when writable, else /tmp; here: " +
                        volby.pracovni + ")");
+    app.add_option("--tournament", volby.turnaj,
+                   "round-robin (every engine against every other) or gauntlet (the first "
+                   "against each other); default openings: the built-in balanced suite")
+        ->check(CLI::IsMember({"round-robin", "gauntlet"}));
+    app.add_option("--sprt", volby.sprt,
+                   "ELO0,ELO1[,ALPHA,BETA]: stop the series of two engines once the "
+                   "sequential test decides (alpha and beta 0.05 unless given)");
+    app.add_option("--shard", volby.dil, "K/N: play only the K-th of N shares of the schedule");
+    app.add_flag("--resume", volby.pokracovat,
+                 "play only the games of the series not yet in the --save folder");
+    app.add_option("--merge", volby.sloucit,
+                   "print the tables of the series saved in these folders (shares merged)")
+        ->expected(1, -1);
+    app.add_option("--json", volby.json, "write the results as JSON into this file");
+    app.add_option("--html", volby.html, "write a page of the tables and games into this file");
+    app.add_option("--protocol", volby.protokoly,
+                   "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
+                   "one for each, comma-separated");
+    app.add_flag("--debug", volby.mozek.ladeni, "show the DEBUG lines of pipe brains");
+    app.add_flag("--suspend", volby.mozek.uspavat,
+                 "stop a pipe brain (SIGSTOP) while its opponent thinks");
+    app.add_option("--draw-at", volby.nastaveni.remiza,
+                   "a draw once the board holds this many stones (default 400: full)")
+        ->check(rozsah(1, 400));
+    app.add_option("--memory", volby.pamet_mb,
+                   "memory limit of each engine in MB (its address space), announced as "
+                   "max_memory; 0: none")
+        ->check(rozsah(0L, 1048576L));
     app.add_flag("--no-color", volby.bez_barev, "plain characters, no colours");
     app.add_flag("--keep", volby.nastaveni.nechat, "keep the engines' working directories");
     app.add_option("--delay-ms", volby.prodleva_ms,
@@ -428,7 +461,7 @@ int main(int argc, char **argv) {
         volby.ma_seminko = true;
     }
 
-    spoustec::Hlidac hlidac("gomoku-match");
+    Hlidac hlidac("gomoku-match");
     volby.nastaveni.zastav = hlidac.zastav();
     const bool terminal = isatty(fileno(stdout));
     const Vzhled vzhled{terminal && !volby.bez_barev};
@@ -437,32 +470,76 @@ int main(int argc, char **argv) {
     try {
         if (!volby.prehrat.empty()) {
             kod = prehraj(volby, vzhled, prodleva);
+        } else if (!volby.sloucit.empty()) {
+            if (!volby.enginy.empty()) {
+                std::fprintf(stderr, "gomoku-match: --merge reads records; it plays no engine\n");
+                return 2;
+            }
+            kod = sluc_slozky(volby, hlidac);
         } else if (const std::string chyba = zkontroluj(volby); !chyba.empty()) {
             std::fprintf(stderr, "gomoku-match: %s\n", chyba.c_str());
             return 2;
         } else {
+            ZadaniSerie zadani;
+            std::optional<Sprt> test;
+            if (!volby.sprt.empty() && !(test = precti_sprt(volby.sprt))) {
+                std::fprintf(stderr,
+                             "gomoku-match: --sprt %s: must be ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA "
+                             "with ELO0 below ELO1 and ALPHA, BETA between 0 and 0.5\n",
+                             volby.sprt.c_str());
+                return 2;
+            }
+            if (!volby.dil.empty()) zadani.dil = precti_dil(volby.dil);
+            const bool turnaj = !volby.turnaj.empty() || volby.enginy.size() > 2;
             if (!volby.ma_seminko) volby.seminko = std::random_device{}();
-            // Game i plays opening i / 2, engine A taking crosses in even games.
-            std::vector<Zahajeni> zahajeni;
-            if (!volby.soubor_zahajeni.empty()) zahajeni = nacti_zahajeni(volby.soubor_zahajeni);
+            // Opening k is played by games 2k and 2k + 1 of every pairing. A
+            // tournament plays the built-in suite unless told otherwise.
+            std::vector<Zahajeni> zahajeni_souboru;
+            if (!volby.soubor_zahajeni.empty())
+                zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni);
+            else if (turnaj && zahajeni->count() == 0)
+                zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
+            if (turnaj && her->count() == 0 && !zahajeni_souboru.empty())
+                volby.her = static_cast<int>(2 * zahajeni_souboru.size());
             const int kamenu =
                 volby.zahajeni == "none"
                     ? 0
                     : std::stoi(volby.zahajeni.substr(std::string("random:").size()));
-            std::vector<Ukol> ukoly;
-            for (int i = 0; i < volby.her; ++i) {
-                const size_t k = static_cast<size_t>(i / 2);
-                Zahajeni z = !zahajeni.empty() ? zahajeni[k % zahajeni.size()]
-                                               : nahodne_zahajeni(kamenu, volby.seminko + k);
-                ukoly.push_back({std::move(z), i % 2 == 0});
-            }
-            if (zahajeni.empty() && kamenu > 0)
+            Serie &serie = zadani.serie;
+            for (const std::string &engine : volby.enginy)
+                serie.enginy.push_back(fs::path(engine).filename().string());
+            if (serie.enginy.size() == 1) serie.enginy.push_back(serie.enginy[0]);
+            serie.druh =
+                volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
+            serie.her_na_dvojici = volby.her;
+            serie.presne_pet = volby.nastaveni.presne_pet;
+            for (int k = 0; 2 * k < volby.her; ++k)
+                serie.zahajeni.push_back(
+                    !zahajeni_souboru.empty()
+                        ? zahajeni_souboru[static_cast<size_t>(k) % zahajeni_souboru.size()]
+                        : nahodne_zahajeni(kamenu, volby.seminko + static_cast<uint64_t>(k)));
+            if (zahajeni_souboru.empty() && kamenu > 0)
                 std::printf(volby.her == 1 ? "random opening, seed %llu\n"
                                            : "random openings, seed %llu\n",
                             static_cast<unsigned long long>(volby.seminko));
             hlidac.vypis();
-            kod = volby.her == 1 ? jedna_hra(volby, hlidac, vzhled, prodleva, ukoly[0].zahajeni)
-                                 : serie(volby, hlidac, ukoly);
+            const bool jedna = volby.her == 1 && !turnaj && !test && volby.dil.empty() &&
+                               !volby.pokracovat && volby.json.empty() && volby.html.empty();
+            if (jedna) {
+                kod = jedna_hra(volby, hlidac, vzhled, prodleva, serie.zahajeni[0]);
+            } else {
+                if (volby.enginy.size() == 1) {
+                    volby.enginy.push_back(volby.enginy[0]);
+                    volby.roura.push_back(volby.roura[0]);
+                }
+                zadani.nastaveni = volby.nastaveni;
+                zadani.uloh = volby.uloh;
+                zadani.ulozit = volby.ulozit;
+                zadani.pokracovat = volby.pokracovat;
+                zadani.sprt = test;
+                zadani.pracovni = volby.pracovni;
+                kod = hraj_serii(volby, hlidac, std::move(zadani));
+            }
         }
     } catch (const ChybaSpravce &e) {
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());

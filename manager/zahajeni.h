@@ -15,9 +15,22 @@ using Zahajeni = std::vector<Pole>;
 // std::runtime_error when they cannot all be placed.
 Zahajeni nahodne_zahajeni(int k, uint64_t seminko);
 
-// One opening a line, moves as x,y pairs separated by blanks; blank lines and
-// lines starting with # are skipped. Throws std::runtime_error naming the
+// One opening a line, the stones in the order played (crosses first); a #
+// begins a comment to the end of its line, and blank lines are skipped. A line is written either as
+// cells, x,y pairs separated by blanks ("10,10 11,9"), or as the tournament
+// judge writes openings: dx,dy offsets from the cell 10,10, every number
+// after a comma and blanks anywhere ("0,0, 1,-1" is the same opening). The
+// line's shape tells which: two or more moves with a comma between every
+// two numbers, or a negative number, are offsets. A line of one move of
+// plain numbers ("3,4") is read as the file's first line that tells; in a
+// file of such lines only, as a cell. Throws std::runtime_error naming the
 // file and line of the first fault.
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno);
+// The same, read from a file.
 std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor);
+
+// The text of openings/balanced-20.txt, built in: the default openings of
+// tournaments (how they were chosen is in the file and tools/make-openings).
+const char *vychozi_sada();
 
 } // namespace zapas

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -355,6 +356,10 @@ Vysledek spust_tah(const Zadani &zadani) {
         vysledek.konec = Vysledek::NESPUSTEN;
         vysledek.duvod = std::strerror(chyba);
         return vysledek;
+    }
+    if (zadani.pamet > 0) {
+        const rlimit mez{static_cast<rlim_t>(zadani.pamet), static_cast<rlim_t>(zadani.pamet)};
+        prlimit(pid, RLIMIT_AS, &mez, nullptr);
     }
 
     // Wait for the end, the limit or the caller, reading the output meanwhile.

@@ -46,6 +46,11 @@ struct Zadani {
     long limit_ms = 5000;
     // A descriptor that turns readable when the caller must stop, or -1.
     int zastav = -1;
+    // Bytes of address space the engine may take (RLIMIT_AS), or 0 for no
+    // limit. The limit is set right after the start (the spawn gives no
+    // moment before it), so only what the engine takes in its first
+    // microseconds escapes it.
+    long pamet = 0;
     // Bytes kept of standard output and error, and read of tah.dat and MSG.DAT.
     size_t mez_vystupu = 4096;
     size_t mez_souboru = 4096;

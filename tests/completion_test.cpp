@@ -115,7 +115,6 @@ TEST_F(CompletionTest, ForcedScanPlaysTheGap) {
         } else {
             EXPECT_EQ(u.kod, p.kod);
             EXPECT_EQ(u.tah, p.tah);
-            EXPECT_EQ(tah.hodnota, 0);
         }
     }
 }

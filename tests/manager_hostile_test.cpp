@@ -58,10 +58,16 @@ class AttackedManager : public ::testing::Test {
         EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
         EXPECT_TRUE(fs::is_empty(tmp_)) << "something was left in " << tmp_;
     }
+    // The folder's files, but for the .json files a series keeps beside its
+    // records (game-NNN.json, series-NNN.json).
     std::vector<std::string> zaznamy(const std::string &slozka) const {
         std::vector<std::string> jmena;
-        for (const auto &polozka : fs::directory_iterator(slozka))
-            jmena.push_back(polozka.path().filename().string());
+        for (const auto &polozka : fs::directory_iterator(slozka)) {
+            const std::string jmeno = polozka.path().filename().string();
+            const bool serie = (jmeno.rfind("game-", 0) == 0 || jmeno.rfind("series-", 0) == 0) &&
+                               polozka.path().extension() == ".json";
+            if (!serie) jmena.push_back(jmeno);
+        }
         std::sort(jmena.begin(), jmena.end());
         return jmena;
     }
@@ -363,7 +369,7 @@ TEST_F(AttackedManager, EveryBadOptionExitsTwoWithAMessage) {
         {{"--human", "z"}, "--human"},
         {{"--opening", "random:61"}, "must be random:K with K from 0 to 60, or none"},
         {{"--no-such-option"}, "--no-such-option"},
-        {{"a", "b", "c"}, "engines"},
+        {{"a", "b", "c"}, "engine a does not exist"},
         {{"--opening", "random:60", "--seed", "70"},
          "random:60 with seed 70: only 59 stones fit near the centre without a five"},
     };

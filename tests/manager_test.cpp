@@ -345,8 +345,13 @@ TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
     ASSERT_EQ(v.kod, 0) << v.text;
     EXPECT_TRUE(obsahuje(v.text, "| A: gomoku-move ")) << v.text;
     EXPECT_TRUE(obsahuje(v.text, "games 20/20:")) << v.text;
-    int her = 0;
+    int her = 0, popisu = 0;
     for (const auto &polozka : fs::directory_iterator(records)) {
+        // Beside each record, its game as JSON, and the series once.
+        if (polozka.path().extension() == ".json") {
+            ++popisu;
+            continue;
+        }
         ++her;
         SCOPED_TRACE(polozka.path().string());
         const std::string text = precti_soubor(polozka.path().string());
@@ -363,6 +368,7 @@ TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
         EXPECT_TRUE(obsahuje(prehrani.text, "move " + std::to_string(zaznam->tahy.size()) + ": "));
     }
     EXPECT_EQ(her, 20);
+    EXPECT_EQ(popisu, 21);
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+// A player of the pipe protocol: a brain process that reads commands on its
+// standard input and answers on its standard output, for a whole game.
+//
+// The brain starts at its first move, in its working directory and in a
+// process group of its own, with nothing inherited but the two pipes and
+// /dev/null for its standard error; with a memory limit, the process cannot
+// grow beyond it (RLIMIT_AS). It is sent "START 20" (answered "OK"), then
+// INFO timeout_turn, timeout_match, max_memory, time_left, game_type and
+// rule (and folder, when there is one), then BEGIN, or BOARD ... DONE with
+// the stones so far. Later moves send TURN X,Y with the opponent's move
+// (BOARD again when more than that one stone is new), each after an INFO
+// time_left. The clock runs from the command sent to the answer read.
+//
+// Lines from the brain: MESSAGE text is kept for showing, DEBUG text only
+// when asked; ERROR, UNKNOWN, any other line, a move off the board or on a
+// stone, no answer in time, or the brain's end lose the game with the
+// reason. At the end of the game it is sent END, given a short grace to
+// exit, and its whole group is killed.
+#pragma once
+
+#include "hrac.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zapas {
+
+struct NastaveniMozku {
+    bool ladeni = false;  // keep DEBUG lines
+    bool uspavat = false; // stop the brain (SIGSTOP) while its opponent thinks
+    std::string slozka;   // sent as INFO folder when not empty
+    long milost_ms = 500; // after END, before the group is killed
+    long start_ms = 5000; // for the answer to START, or the move limit if longer
+};
+
+// Whether a program is a brain of the pipe protocol by its name, as the
+// pipe-protocol managers decide: the file name begins with "pbrain-".
+bool je_mozek(const std::string &cesta);
+
+std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const std::filesystem::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek);
+
+} // namespace zapas

@@ -1,0 +1,162 @@
+#include "hrani.h"
+
+#include "spoustec.h"
+#include "zaznam.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+// The schedule of the share.
+std::vector<Partie> moje_partie(const ZadaniSerie &z) {
+    std::vector<Partie> vsechny =
+        rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
+    std::vector<Partie> moje;
+    for (const Partie &p : vsechny)
+        if (v_dilu(p, z.dil)) moje.push_back(p);
+    return moje;
+}
+
+} // namespace
+
+AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
+    std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
+    if (mkdtemp(vzor.data()) == nullptr)
+        throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
+                           std::strerror(errno));
+    cesta = vzor;
+}
+
+AdresarHry::~AdresarHry() {
+    if (!nechat) spoustec::odstran_strom(cesta.string());
+}
+
+void priprav_slozku(ZadaniSerie &z) {
+    if (z.ulozit.empty()) return;
+    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat);
+}
+
+VysledekSerie odehraj(const ZadaniSerie &z) {
+    VysledekSerie vysledek;
+    const std::vector<Partie> partie = moje_partie(z);
+    vysledek.naplanovano = static_cast<int>(partie.size());
+
+    // What is saved already counts, and is not played again.
+    std::map<int, Odehrana> hotove;
+    if (!z.ulozit.empty() && z.pokracovat)
+        for (Odehrana &o : nacti_hry(z.ulozit, z.serie, z.prvni_zaznam))
+            if (v_dilu(o.partie, z.dil)) {
+                // The record goes after its .json: one may be missing.
+                const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
+                std::error_code chyba;
+                if (!fs::exists(zaznam, chyba)) uloz_psq(o.hra, zaznam);
+                hotove.emplace(o.partie.poradi, std::move(o));
+            }
+    std::vector<Partie> zbyva;
+    for (const Partie &p : partie)
+        if (!hotove.count(p.poradi)) zbyva.push_back(p);
+
+    std::mutex zamek;
+    std::atomic<size_t> dalsi{0};
+    std::atomic<bool> rozhodnuto{false};
+    const auto serazene = [&] {
+        std::vector<Odehrana> hry;
+        for (const auto &[p, o] : hotove) hry.push_back(o);
+        return hry;
+    };
+    // The verdict stays the one of the moment the test decided; games
+    // already started then still finish and count in the tables.
+    const auto zkus_sprt = [&] {
+        if (!z.sprt || rozhodnuto) return;
+        vysledek.verdikt = sprt(*z.sprt, dvojice(serazene()));
+        if (vysledek.verdikt->stav != VerdiktSprt::POKRACUJ) rozhodnuto = true;
+    };
+    zkus_sprt();
+    const auto pracovnik = [&] {
+        for (size_t i;
+             !rozhodnuto && !(z.zastavit && z.zastavit()) && (i = dalsi++) < zbyva.size();) {
+            try {
+                const Partie &p = zbyva[i];
+                AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
+                auto krizky = z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky));
+                auto kolecka = z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka));
+                Hrac *hraci[2] = {krizky.get(), kolecka.get()};
+                const Zahajeni &zahajeni =
+                    z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
+                Odehrana o{p, {}};
+                o.hra = hraj(hraci, zahajeni, z.nastaveni, [&o](const Hra &h, const Odpoved &a) {
+                    if (a.zprava.empty()) return;
+                    const int tah =
+                        static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
+                    o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
+                });
+                krizky.reset(), kolecka.reset(); // a brain's end is part of its game
+                if (!z.ulozit.empty()) {
+                    o.zaznam = z.prvni_zaznam + p.poradi;
+                    uloz_hru(z.ulozit, o);
+                    uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam));
+                }
+                std::lock_guard<std::mutex> drzim(zamek);
+                hotove.emplace(p.poradi, std::move(o));
+                zkus_sprt();
+                if (z.prubeh) z.prubeh(serazene(), vysledek.naplanovano);
+            } catch (const Preruseni &) {
+                // The game was abandoned, its players already gone.
+                std::lock_guard<std::mutex> drzim(zamek);
+                vysledek.prerusena = true;
+                dalsi = zbyva.size();
+            } catch (const std::exception &e) {
+                std::lock_guard<std::mutex> drzim(zamek);
+                if (vysledek.chyba.empty()) vysledek.chyba = e.what();
+                dalsi = zbyva.size();
+            }
+        }
+    };
+    std::vector<std::thread> vlakna;
+    for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
+    for (std::thread &vlakno : vlakna) vlakno.join();
+    if (z.zastavit && z.zastavit()) vysledek.prerusena = true;
+    vysledek.hry = serazene();
+    if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
+    return vysledek;
+}
+
+std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie) {
+    std::map<int, std::pair<Odehrana, std::string>> hry;
+    bool mam_serii = false;
+    for (const std::string &slozka : slozky) {
+        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
+        if (vsechny.empty()) throw std::runtime_error(slozka + " holds no series");
+        for (const UlozenaSerie &ulozena : vsechny) {
+            if (!mam_serii)
+                serie = ulozena.serie, mam_serii = true;
+            else if (!(ulozena.serie == serie))
+                throw std::runtime_error(slozka + " holds another series than " + slozky[0]);
+            for (Odehrana &o : nacti_hry(slozka, serie, ulozena.prvni)) {
+                const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozka);
+                // The same game twice must be the same, whatever its number.
+                Odehrana a = kde->second.first, b = o;
+                a.zaznam = b.zaznam = 0;
+                if (!nova && json_hry(a) != json_hry(b))
+                    throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
+                                             " of the schedule differs in " + kde->second.second +
+                                             " and " + slozka);
+            }
+        }
+    }
+    std::vector<Odehrana> vysledek;
+    for (auto &[p, o] : hry) vysledek.push_back(std::move(o.first));
+    return vysledek;
+}
+
+} // namespace zapas

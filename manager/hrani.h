@@ -1,0 +1,71 @@
+// Playing a series or a tournament: the games of the schedule (or of one
+// share of it) spread over worker threads, each game with new players in
+// its own directories; records saved as the games end; games already saved
+// skipped on --resume; the sequential test stopping the series once it
+// decides.
+#pragma once
+
+#include "vysledky.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+// A scratch directory of one game in kde, removed with all in it at the end
+// unless kept. Throws ChybaSpravce when it cannot be made.
+struct AdresarHry {
+    std::filesystem::path cesta;
+    bool nechat;
+    AdresarHry(const std::string &kde, bool nechat_ho);
+    ~AdresarHry();
+    AdresarHry(const AdresarHry &) = delete;
+    AdresarHry &operator=(const AdresarHry &) = delete;
+};
+
+// Makes the player of engine i for one game, with adresar its working directory.
+using NovyHrac =
+    std::function<std::unique_ptr<Hrac>(int engine, const std::filesystem::path &adresar)>;
+
+struct ZadaniSerie {
+    Serie serie;
+    Nastaveni nastaveni;
+    NovyHrac novy_hrac;
+    int uloh = 1;             // games at once
+    Dil dil;                  // the share of the schedule to play
+    std::string ulozit;       // the records' folder, or ""
+    int prvni_zaznam = 1;     // the number of the series' first record there
+    bool pokracovat = false;  // --resume: games saved there are not played again
+    std::optional<Sprt> sprt; // stop once the test decides (two engines)
+    std::string pracovni;     // where the games' working directories go
+    // Called under a lock after every game, for the progress line.
+    std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
+    // True when the series must stop (a signal): no new game starts.
+    std::function<bool()> zastavit;
+};
+
+struct VysledekSerie {
+    std::vector<Odehrana> hry; // the games played and those found saved, in schedule order
+    int naplanovano = 0;       // games in the share
+    std::optional<VerdiktSprt> verdikt;
+    std::string chyba;      // the manager's own failure that ended the series, if any
+    bool prerusena = false; // stopped by zastavit, or by a move that was stopped
+};
+
+// Finds or makes the series in the records' folder before any game (see
+// zapis_serii) and sets zadani.prvni_zaznam. Throws std::runtime_error.
+void priprav_slozku(ZadaniSerie &zadani);
+
+VysledekSerie odehraj(const ZadaniSerie &zadani);
+
+// The games saved in the folders (the shares of one series) as one list, in
+// schedule order, and the series into serie. Throws std::runtime_error when
+// the folders hold different series, or one game twice with two results.
+std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie);
+
+} // namespace zapas

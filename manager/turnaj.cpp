@@ -1,0 +1,201 @@
+#include "turnaj.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+
+namespace zapas {
+
+std::vector<Partie> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
+    std::vector<std::pair<int, int>> dvojice;
+    for (int i = 0; i < enginu; ++i)
+        for (int j = i + 1; j < enginu; ++j)
+            if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice.emplace_back(i, j);
+    std::vector<Partie> partie;
+    int cislo_dvojice = 0;
+    for (int k = 0; 2 * k < her_na_dvojici; ++k)
+        for (const auto &[i, j] : dvojice) {
+            for (int hra = 2 * k; hra < std::min(2 * k + 2, her_na_dvojici); ++hra) {
+                const bool prvni_krizky = hra % 2 == 0;
+                partie.push_back({static_cast<int>(partie.size()), prvni_krizky ? i : j,
+                                  prvni_krizky ? j : i, k, cislo_dvojice});
+            }
+            ++cislo_dvojice;
+        }
+    return partie;
+}
+
+Dil precti_dil(const std::string &text) {
+    Dil dil;
+    const char *konec = text.data() + text.size();
+    const auto [za_k, chyba_k] = std::from_chars(text.data(), konec, dil.k);
+    bool dobre = chyba_k == std::errc() && za_k != konec && *za_k == '/';
+    if (dobre) {
+        const auto [za_n, chyba_n] = std::from_chars(za_k + 1, konec, dil.n);
+        dobre = chyba_n == std::errc() && za_n == konec;
+    }
+    if (!dobre || text[0] == '+' || text[0] == '-')
+        throw std::runtime_error("--shard " + text + ": must be K/N, such as 2/3");
+    if (dil.n < 1 || dil.k < 1 || dil.k > dil.n)
+        throw std::runtime_error("--shard " + text + ": K must be from 1 to N");
+    return dil;
+}
+
+std::string znacka(int engine) {
+    std::string text;
+    for (int n = engine + 1; n > 0; n = (n - 1) / 26)
+        text.insert(text.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return text;
+}
+
+namespace {
+
+void zapocitej(Statistika &s, const Hra &hra, char strana) {
+    ++s.her;
+    if (hra.vitez == 0) {
+        ++s.remiz;
+    } else if (hra.vitez == strana) {
+        ++s.vyher;
+    } else {
+        ++s.proher;
+        s.casu += hra.prohra == Odpoved::CAS;
+        s.neplatnych += hra.prohra == Odpoved::NEPLATNY;
+        s.padu += hra.prohra == Odpoved::PAD;
+    }
+    for (size_t i = static_cast<size_t>(hra.zahajeni); i < hra.tahy.size(); ++i) {
+        if (hra.tahy[i].strana != strana) continue;
+        ++s.tahu;
+        s.casy.push_back(hra.tahy[i].ms);
+    }
+}
+
+std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string radek(const char *format, ...) {
+    char blok[512];
+    va_list argumenty;
+    va_start(argumenty, format);
+    std::vsnprintf(blok, sizeof blok, format, argumenty);
+    va_end(argumenty);
+    return blok;
+}
+
+} // namespace
+
+std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
+                                   const std::vector<Odehrana> &hry) {
+    std::vector<Statistika> vysledek(jmena.size());
+    for (size_t i = 0; i < jmena.size(); ++i)
+        vysledek[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
+    for (const Odehrana &o : hry) {
+        zapocitej(vysledek.at(o.partie.krizky), o.hra, 'x');
+        zapocitej(vysledek.at(o.partie.kolecka), o.hra, 'o');
+    }
+    return vysledek;
+}
+
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry) {
+    std::vector<std::vector<Skore>> tabulka(enginu, std::vector<Skore>(enginu));
+    for (const Odehrana &o : hry) {
+        Skore &x = tabulka.at(o.partie.krizky).at(o.partie.kolecka);
+        Skore &y = tabulka.at(o.partie.kolecka).at(o.partie.krizky);
+        if (o.hra.vitez == 'x') ++x.vyhry, ++y.prohry;
+        if (o.hra.vitez == 'o') ++x.prohry, ++y.vyhry;
+        if (o.hra.vitez == 0) ++x.remizy, ++y.remizy;
+    }
+    return tabulka;
+}
+
+Dvojice dvojice(const std::vector<Odehrana> &hry) {
+    // Half-points of engine 0 per pair, and how many of the pair's games are in.
+    std::vector<std::pair<int, int>> pary;
+    for (const Odehrana &o : hry) {
+        const int a = o.partie.krizky == 0 ? 'x' : o.partie.kolecka == 0 ? 'o' : 0;
+        const int b = o.partie.krizky == 1 ? 'x' : o.partie.kolecka == 1 ? 'o' : 0;
+        if (a == 0 || b == 0) continue;
+        if (pary.size() <= static_cast<size_t>(o.partie.dvojice)) pary.resize(o.partie.dvojice + 1);
+        auto &[pulbody, her] = pary[o.partie.dvojice];
+        pulbody += o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
+        ++her;
+    }
+    Dvojice pocty{};
+    for (const auto &[pulbody, her] : pary)
+        if (her == 2) ++pocty[pulbody];
+    return pocty;
+}
+
+std::string tabulka(const std::vector<Statistika> &statistiky) {
+    std::string text =
+        radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
+              "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
+              "moves/game", "median ms", "max ms");
+    text += "|" + std::string(130, '-') + "|\n";
+    for (Statistika s : statistiky) {
+        std::sort(s.casy.begin(), s.casy.end());
+        const size_t n = s.casy.size();
+        const double median = n == 0  ? 0
+                              : n % 2 ? static_cast<double>(s.casy[n / 2])
+                                      : (s.casy[n / 2 - 1] + s.casy[n / 2]) / 2.0;
+        text += radek(
+            "| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
+            s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
+            s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median, n == 0 ? 0L : s.casy.back());
+    }
+    return text;
+}
+
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova) {
+    const int n = static_cast<int>(statistiky.size());
+    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
+    text += radek("| %-24s |", "engine");
+    for (int j = 0; j < n; ++j) text += radek(" %9s |", znacka(j).c_str());
+    text += radek(" %15s |\n", "score");
+    text += "|" + std::string(26, '-') + "|";
+    for (int j = 0; j < n; ++j) text += std::string(11, '-') + "|";
+    text += std::string(17, '-') + "|\n";
+    for (int i = 0; i < n; ++i) {
+        text += radek("| %-24s |", statistiky[i].jmeno.c_str());
+        for (int j = 0; j < n; ++j) {
+            const Skore &s = krizova[i][j];
+            text += i == j || s.her() == 0
+                        ? radek(" %9s |", i == j ? "" : "-")
+                        : radek(" %9s |", radek("%d-%d-%d", s.vyhry, s.remizy, s.prohry).c_str());
+        }
+        const Skore s = statistiky[i].skore();
+        text += radek(" %15s |\n", radek("%g/%d", s.body(), s.her()).c_str());
+    }
+    return text;
+}
+
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky) {
+    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
+                             "elo", "elo, 95 % interval");
+    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
+            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
+    for (const Statistika &s : statistiky) {
+        const Skore skore = s.skore();
+        const OdhadElo odhad = odhad_elo(skore);
+        text += radek("| %-24s | %8s | %7.1f | %+7.1f | %19s |\n", s.jmeno.c_str(),
+                      radek("%g/%d", skore.body(), skore.her()).c_str(),
+                      skore.her() ? 100 * skore.body() / skore.her() : 0.0, odhad.elo,
+                      radek("%+.1f to %+.1f", odhad.dolni, odhad.horni).c_str());
+    }
+    text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
+    if (statistiky.size() == 2)
+        text += radek("likelihood of superiority of A over B: %.1f %%\n",
+                      100 * prevaha(statistiky[0].skore()));
+    return text;
+}
+
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt) {
+    const char *slovo = verdikt.stav == VerdiktSprt::H1   ? "H1 accepted"
+                        : verdikt.stav == VerdiktSprt::H0 ? "H0 accepted"
+                                                          : "no decision yet";
+    return radek("sprt elo0 %g, elo1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)\n",
+                 test.elo0, test.elo1, test.alfa, test.beta, slovo, verdikt.llr, verdikt.dolni,
+                 verdikt.horni);
+}
+
+} // namespace zapas

@@ -1,0 +1,88 @@
+// Tournaments: who plays whom, in which order and from which opening; the
+// shares of a schedule for spreading it over machines; and the tables made
+// from the results.
+//
+// Every pairing plays the same number of games; games 2k and 2k + 1 of a
+// pairing play opening k, its first engine taking crosses in game 2k and
+// circles in game 2k + 1. The schedule goes round by round: opening k for
+// every pairing in turn, then opening k + 1. A round robin pairs every
+// engine with every later one (0-1, 0-2, ..., 1-2, ...); a gauntlet pairs
+// the first engine with each of the others. Two engines are one pairing, as
+// in a plain series. Nothing in the schedule is random: the seed fixes only
+// the random openings, so a given command always means the same games.
+#pragma once
+
+#include "hodnoceni.h"
+#include "hra.h"
+
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+enum class DruhTurnaje { KAZDY_S_KAZDYM, GAUNTLET }; // round robin, gauntlet
+
+struct Partie {
+    int poradi = 0;              // the position in the schedule, from 0
+    int krizky = 0, kolecka = 0; // the engines (their indices) on crosses and circles
+    int zahajeni = 0;            // the opening, by its index
+    int dvojice = 0;             // the pair of games (one pairing, one opening) it belongs to
+};
+
+std::vector<Partie> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici);
+
+// The k-th (from 1) of n shares of a schedule: whole pairs of games, pair p
+// going to share p mod n + 1, so each share holds every pairing and both
+// colours of each of its openings.
+struct Dil {
+    int k = 1, n = 1;
+};
+// "K/N", with 1 <= K <= N; throws std::runtime_error saying what is wrong.
+Dil precti_dil(const std::string &text);
+inline bool v_dilu(const Partie &partie, Dil dil) { return partie.dvojice % dil.n == dil.k - 1; }
+
+// A played game of the schedule.
+struct Odehrana {
+    Partie partie;
+    Hra hra;
+    int zaznam = 0; // the number of its record (game-NNN.psq), 0 when not saved
+    // What the players said (MESSAGE, MSG.DAT), escaped: the move's number
+    // (counted as in the record, the opening's stones included) and the text.
+    std::vector<std::pair<int, std::string>> zpravy{};
+};
+
+// An engine's sums over its games.
+struct Statistika {
+    std::string jmeno;
+    int her = 0, vyher = 0, proher = 0, remiz = 0, casu = 0, neplatnych = 0, padu = 0, tahu = 0;
+    std::vector<long> casy; // its thinking times, one a move
+    Skore skore() const { return {vyher, remiz, proher}; }
+};
+
+// "A", "B", ..., "Z", "AA", "AB", ...: how the tables name the engines.
+std::string znacka(int engine);
+
+// One line per engine, named "A: name" after the letter of its index.
+std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
+                                   const std::vector<Odehrana> &hry);
+
+// krizova[i][j]: the games of engine i against engine j, from i's side.
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry);
+
+// The pairs of engine 0 against engine 1 that have both their games: how
+// many scored 0, 1/2, 1, 3/2 and 2 points for engine 0.
+Dvojice dvojice(const std::vector<Odehrana> &hry);
+
+// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
+// illegal moves, crashes, moves per game, median and longest move.
+std::string tabulka(const std::vector<Statistika> &statistiky);
+// Row engine's wins-draws-losses against each column engine, and its score.
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova);
+// Each engine's score against its opponents as an Elo difference with its
+// 95 % interval; for two engines, the likelihood that A is the stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
+// The verdict of the test, its ratio and bounds, in one line.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
+
+} // namespace zapas

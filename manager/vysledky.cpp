@@ -1,0 +1,475 @@
+#include "vysledky.h"
+
+#include "spoustec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace zapas {
+
+namespace {
+
+std::string text_json(const json &j) {
+    return j.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+json json_zahajeni(const Zahajeni &z) {
+    json tahy = json::array();
+    for (const Pole p : z) tahy.push_back({p.x, p.y});
+    return tahy;
+}
+
+const char *slovo_prohry(Odpoved::Druh druh) {
+    switch (druh) {
+    case Odpoved::CAS:
+        return "timeout";
+    case Odpoved::NEPLATNY:
+        return "illegal";
+    case Odpoved::PAD:
+        return "crash";
+    case Odpoved::VZDAL:
+        return "resigned";
+    case Odpoved::TAH:
+        break;
+    }
+    return "";
+}
+
+json nacti_json(const std::string &cesta) {
+    std::ifstream vstup(cesta, std::ios::binary);
+    if (!vstup) throw std::runtime_error(cesta + ": cannot be read");
+    try {
+        return json::parse(vstup);
+    } catch (const json::exception &e) {
+        throw std::runtime_error(cesta + ": not a JSON document: " + e.what());
+    }
+}
+
+// Infinite ends of an Elo interval are JSON's null.
+json cislo(double x) { return std::isfinite(x) ? json(x) : json(nullptr); }
+
+std::string html(const std::string &text) {
+    std::string vysledek;
+    for (const char znak : text) {
+        switch (znak) {
+        case '&':
+            vysledek += "&amp;";
+            break;
+        case '<':
+            vysledek += "&lt;";
+            break;
+        case '>':
+            vysledek += "&gt;";
+            break;
+        case '"':
+            vysledek += "&quot;";
+            break;
+        case '\'':
+            vysledek += "&#39;";
+            break;
+        default:
+            if (static_cast<unsigned char>(znak) < 32 || znak == 127) {
+                char kod[8];
+                std::snprintf(kod, sizeof kod, "\\x%02X", static_cast<unsigned char>(znak));
+                vysledek += kod;
+            } else {
+                vysledek += znak;
+            }
+        }
+    }
+    return vysledek;
+}
+
+std::string elo_text(double elo) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f", elo);
+    return text;
+}
+
+} // namespace
+
+bool Serie::operator==(const Serie &jina) const {
+    return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
+           zahajeni == jina.zahajeni && presne_pet == jina.presne_pet;
+}
+
+json json_serie(const Serie &serie) {
+    json zahajeni = json::array();
+    for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
+    return {{"engines", serie.enginy},
+            {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
+            {"games_per_pairing", serie.her_na_dvojici},
+            {"rule", serie.presne_pet ? "exactly five" : "five or more"},
+            {"openings", zahajeni}};
+}
+
+Serie serie_z_json(const json &j) {
+    try {
+        Serie serie;
+        serie.enginy = j.at("engines").get<std::vector<std::string>>();
+        const std::string druh = j.at("tournament").get<std::string>();
+        if (druh != "gauntlet" && druh != "round-robin") throw std::runtime_error("kind " + druh);
+        serie.druh = druh == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
+        serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
+        serie.presne_pet = j.at("rule").get<std::string>() == "exactly five";
+        for (const json &z : j.at("openings")) {
+            Zahajeni zahajeni;
+            for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
+            serie.zahajeni.push_back(zahajeni);
+        }
+        if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1)
+            throw std::runtime_error("too few engines or games");
+        return serie;
+    } catch (const json::exception &e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+std::string jmeno_zaznamu(int cislo, const char *pripona) {
+    char jmeno[48];
+    std::snprintf(jmeno, sizeof jmeno, "game-%03d%s", cislo, pripona);
+    return jmeno;
+}
+
+namespace {
+
+// NNN of game-NNN.psq or game-NNN.json (pripona ".json" for the second only), or -1.
+int cislo_zaznamu(const std::string &jmeno, const char *pripona = nullptr) {
+    const size_t tecka = jmeno.rfind('.');
+    if (jmeno.rfind("game-", 0) != 0 || tecka == std::string::npos || tecka <= 5) return -1;
+    const std::string konec = jmeno.substr(tecka);
+    if (pripona ? konec != pripona : konec != ".psq" && konec != ".json") return -1;
+    int cislo = -1;
+    const auto [kde, chyba] = std::from_chars(jmeno.data() + 5, jmeno.data() + tecka, cislo);
+    return chyba == std::errc() && kde == jmeno.data() + tecka && jmeno[5] != '-' ? cislo : -1;
+}
+
+} // namespace
+
+int dalsi_zaznam(const std::string &slozka) {
+    int posledni = 0;
+    std::error_code chyba;
+    for (const auto &polozka : fs::directory_iterator(slozka, chyba))
+        posledni = std::max(posledni, cislo_zaznamu(polozka.path().filename().string()));
+    // A series keeps the numbers of its whole schedule, played or not.
+    for (const UlozenaSerie &s : serie_ve_slozce(slozka))
+        posledni =
+            std::max(posledni, s.prvni +
+                                   static_cast<int>(rozpis(s.serie.druh,
+                                                           static_cast<int>(s.serie.enginy.size()),
+                                                           s.serie.her_na_dvojici)
+                                                        .size()) -
+                                   1);
+    return posledni + 1;
+}
+
+json json_hry(const Odehrana &o) {
+    json tahy = json::array();
+    for (const Tah &t : o.hra.tahy) tahy.push_back({t.pole.x, t.pole.y, t.ms});
+    return {{"game", o.partie.poradi + 1},
+            {"record", o.zaznam > 0 ? jmeno_zaznamu(o.zaznam) : ""},
+            {"crosses", o.partie.krizky},
+            {"circles", o.partie.kolecka},
+            {"crosses_name", o.hra.jmena[0]},
+            {"circles_name", o.hra.jmena[1]},
+            {"opening", o.partie.zahajeni},
+            {"pair", o.partie.dvojice},
+            {"opening_stones", o.hra.zahajeni},
+            {"moves", tahy},
+            {"winner", o.hra.vitez == 'x'   ? "crosses"
+                       : o.hra.vitez == 'o' ? "circles"
+                                            : "draw"},
+            {"loss", o.hra.vitez ? slovo_prohry(o.hra.prohra) : ""},
+            {"reason", o.hra.duvod},
+            {"messages", o.zpravy}};
+}
+
+Odehrana hra_z_json(const json &j) {
+    try {
+        Odehrana o;
+        o.partie.poradi = j.at("game").get<int>() - 1;
+        o.partie.krizky = j.at("crosses").get<int>();
+        o.partie.kolecka = j.at("circles").get<int>();
+        o.partie.zahajeni = j.at("opening").get<int>();
+        o.partie.dvojice = j.at("pair").get<int>();
+        o.hra.jmena[0] = j.at("crosses_name").get<std::string>();
+        o.hra.jmena[1] = j.at("circles_name").get<std::string>();
+        o.hra.zahajeni = j.at("opening_stones").get<int>();
+        for (const json &t : j.at("moves")) {
+            const Pole p{t.at(0).get<int>(), t.at(1).get<int>()};
+            if (!na_plose(p) || o.hra.deska[p] != '-')
+                throw std::runtime_error("move " + text_pole(p) + " is not on an empty cell");
+            const char strana = na_tahu(o.hra.tahy.size());
+            o.hra.deska[p] = strana;
+            o.hra.tahy.push_back({p, strana, t.at(2).get<long>()});
+        }
+        const std::string vitez = j.at("winner").get<std::string>();
+        if (vitez != "crosses" && vitez != "circles" && vitez != "draw")
+            throw std::runtime_error("winner " + vitez);
+        o.hra.vitez = vitez == "crosses" ? 'x' : vitez == "circles" ? 'o' : 0;
+        const std::string prohra = j.at("loss").get<std::string>();
+        o.hra.prohra = Odpoved::TAH;
+        for (const Odpoved::Druh d :
+             {Odpoved::CAS, Odpoved::NEPLATNY, Odpoved::PAD, Odpoved::VZDAL})
+            if (prohra == slovo_prohry(d)) o.hra.prohra = d;
+        o.hra.duvod = j.at("reason").get<std::string>();
+        if (j.contains("messages"))
+            o.zpravy = j.at("messages").get<std::vector<std::pair<int, std::string>>>();
+        if (o.hra.zahajeni < 0 || o.hra.zahajeni > static_cast<int>(o.hra.tahy.size()))
+            throw std::runtime_error("opening_stones out of range");
+        return o;
+    } catch (const json::exception &e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+void zapis_cely(const std::string &cesta, const std::string &text) {
+    std::string docasny = cesta + ".XXXXXX";
+    const int fd = mkstemp(docasny.data());
+    if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
+    bool dobre = true;
+    for (size_t hotovo = 0; dobre && hotovo < text.size();) {
+        const ssize_t n = write(fd, text.data() + hotovo, text.size() - hotovo);
+        if (n < 0 && errno == EINTR) continue;
+        dobre = n > 0;
+        if (dobre) hotovo += static_cast<size_t>(n);
+    }
+    const int chyba_zapisu = dobre ? 0 : errno;
+    if (close(fd) != 0 && dobre) dobre = false;
+    if (dobre && std::rename(docasny.c_str(), cesta.c_str()) != 0) dobre = false;
+    if (!dobre) {
+        const int chyba = chyba_zapisu ? chyba_zapisu : errno;
+        unlink(docasny.c_str());
+        throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
+    }
+}
+
+std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
+    std::vector<UlozenaSerie> vsechny;
+    std::error_code chyba;
+    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
+        const std::string jmeno = polozka.path().filename().string();
+        int prvni = -1;
+        if (jmeno.rfind("series-", 0) != 0 || jmeno.size() < 13 ||
+            jmeno.compare(jmeno.size() - 5, 5, ".json") != 0)
+            continue;
+        const auto [kde, ok] =
+            std::from_chars(jmeno.data() + 7, jmeno.data() + jmeno.size() - 5, prvni);
+        if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
+        const std::string cesta = polozka.path().string();
+        try {
+            vsechny.push_back({prvni, serie_z_json(nacti_json(cesta))});
+        } catch (const std::runtime_error &e) {
+            const std::string zprava = e.what();
+            throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
+        }
+    }
+    std::sort(vsechny.begin(), vsechny.end(),
+              [](const UlozenaSerie &a, const UlozenaSerie &b) { return a.prvni < b.prvni; });
+    return vsechny;
+}
+
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat) {
+    if (pokracovat) {
+        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
+        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s)
+            if (s->serie == serie) return s->prvni;
+    }
+    // A new series takes the numbers after every record and every series
+    // already there; another run making one at the same moment is seen
+    // through the name taken.
+    const std::string text = text_json(json_serie(serie));
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        const int prvni = dalsi_zaznam(slozka);
+        char jmeno[48];
+        std::snprintf(jmeno, sizeof jmeno, "series-%03d.json", prvni);
+        const std::string chyba = spoustec::zapis_soubor(slozka, jmeno, text, false);
+        if (chyba.empty()) return prvni;
+        std::error_code e;
+        if (!fs::exists(fs::path(slozka) / jmeno, e)) throw std::runtime_error(chyba);
+    }
+    throw std::runtime_error("cannot name a new series in " + slozka);
+}
+
+void uloz_hru(const std::string &slozka, const Odehrana &hra) {
+    zapis_cely((fs::path(slozka) / jmeno_zaznamu(hra.zaznam, ".json")).string(),
+               text_json(json_hry(hra)));
+}
+
+std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni) {
+    const std::vector<Partie> rozvrh =
+        rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
+    std::map<int, Odehrana> hry;
+    std::error_code chyba;
+    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
+        const std::string jmeno = polozka.path().filename().string();
+        const int cislo = cislo_zaznamu(jmeno, ".json");
+        // Numbers outside the series' own belong to other series.
+        if (cislo < prvni || cislo >= prvni + static_cast<int>(rozvrh.size())) continue;
+        const std::string cesta = polozka.path().string();
+        Odehrana o;
+        try {
+            o = hra_z_json(nacti_json(cesta));
+        } catch (const std::runtime_error &e) {
+            const std::string zprava = e.what();
+            throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
+        }
+        const int p = o.partie.poradi;
+        o.zaznam = prvni + p;
+        if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 ||
+            p >= static_cast<int>(rozvrh.size()))
+            throw std::runtime_error(cesta + ": not a game of this series");
+        const Partie &mela = rozvrh[p];
+        const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
+        bool shoda = mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka &&
+                     mela.zahajeni == o.partie.zahajeni && mela.dvojice == o.partie.dvojice &&
+                     o.hra.zahajeni == static_cast<int>(zahajeni.size());
+        for (size_t i = 0; shoda && i < zahajeni.size(); ++i)
+            shoda = o.hra.tahy[i].pole == zahajeni[i];
+        if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+        hry.emplace(p, std::move(o));
+    }
+    if (chyba) throw std::runtime_error(slozka + ": cannot be read: " + chyba.message());
+    std::vector<Odehrana> vysledek;
+    for (auto &[p, o] : hry) vysledek.push_back(std::move(o));
+    return vysledek;
+}
+
+std::string json_souhrnu(const Souhrn &souhrn) {
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
+    const std::vector<Statistika> s = statistiky(souhrn.serie.enginy, souhrn.hry);
+    const auto k = krizova(n, souhrn.hry);
+    json enginy = json::array(), tabulka = json::array(), hry = json::array();
+    for (int i = 0; i < n; ++i) {
+        const Skore skore = s[i].skore();
+        const OdhadElo odhad = odhad_elo(skore);
+        std::vector<long> casy = s[i].casy;
+        std::sort(casy.begin(), casy.end());
+        enginy.push_back({{"label", znacka(i)},
+                          {"name", souhrn.serie.enginy[i]},
+                          {"games", s[i].her},
+                          {"wins", s[i].vyher},
+                          {"losses", s[i].proher},
+                          {"draws", s[i].remiz},
+                          {"timeouts", s[i].casu},
+                          {"illegal", s[i].neplatnych},
+                          {"crashes", s[i].padu},
+                          {"moves", s[i].tahu},
+                          {"max_ms", casy.empty() ? 0 : casy.back()},
+                          {"points", skore.body()},
+                          {"elo", cislo(odhad.elo)},
+                          {"elo_low", cislo(odhad.dolni)},
+                          {"elo_high", cislo(odhad.horni)}});
+        json radek = json::array();
+        for (int j = 0; j < n; ++j)
+            radek.push_back({k[i][j].vyhry, k[i][j].remizy, k[i][j].prohry});
+        tabulka.push_back(radek);
+    }
+    for (const Odehrana &o : souhrn.hry) hry.push_back(json_hry(o));
+    json dokument = {{"series", json_serie(souhrn.serie)},
+                     {"games_scheduled", souhrn.her_celkem},
+                     {"games_played", souhrn.hry.size()},
+                     {"engines", enginy},
+                     {"crosstable", tabulka},
+                     {"games", hry}};
+    if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
+    if (souhrn.sprt) {
+        const auto &[test, verdikt] = *souhrn.sprt;
+        dokument["sprt"] = {{"elo0", test.elo0},
+                            {"elo1", test.elo1},
+                            {"alpha", test.alfa},
+                            {"beta", test.beta},
+                            {"llr", verdikt.llr},
+                            {"lower_bound", verdikt.dolni},
+                            {"upper_bound", verdikt.horni},
+                            {"verdict", verdikt.stav == VerdiktSprt::H1   ? "H1"
+                                        : verdikt.stav == VerdiktSprt::H0 ? "H0"
+                                                                          : "continue"}};
+    }
+    return text_json(dokument);
+}
+
+std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu) {
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
+    const std::vector<Statistika> s = statistiky(souhrn.serie.enginy, souhrn.hry);
+    const auto k = krizova(n, souhrn.hry);
+    std::ostringstream h;
+    h << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>gomoku-match: "
+      << souhrn.hry.size() << " games</title>\n<style>table{border-collapse:collapse}"
+      << "td,th{border:1px solid #999;padding:2px 8px;text-align:right}"
+      << "td.n,th.n{text-align:left}</style></head><body>\n";
+    h << "<h1>" << souhrn.hry.size() << " of " << souhrn.her_celkem << " games</h1>\n";
+    h << "<h2>Engines</h2>\n<table><tr><th class=n>engine</th><th>games</th><th>wins</th>"
+      << "<th>losses</th><th>draws</th><th>timeouts</th><th>illegal</th><th>crashes</th>"
+      << "<th>score</th><th>elo</th><th>95 % interval</th></tr>\n";
+    for (int i = 0; i < n; ++i) {
+        const Skore skore = s[i].skore();
+        const OdhadElo odhad = odhad_elo(skore);
+        h << "<tr><td class=n>" << html(s[i].jmeno) << "</td><td>" << s[i].her << "</td><td>"
+          << s[i].vyher << "</td><td>" << s[i].proher << "</td><td>" << s[i].remiz << "</td><td>"
+          << s[i].casu << "</td><td>" << s[i].neplatnych << "</td><td>" << s[i].padu << "</td><td>"
+          << skore.body() << "/" << skore.her() << "</td><td>" << elo_text(odhad.elo) << "</td><td>"
+          << elo_text(odhad.dolni) << " to " << elo_text(odhad.horni) << "</td></tr>\n";
+    }
+    h << "</table>\n";
+    if (n == 2) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f", 100 * prevaha(s[0].skore()));
+        h << "<p>likelihood of superiority of A over B: " << text << " %</p>\n";
+    }
+    if (souhrn.sprt) {
+        const auto &[test, verdikt] = *souhrn.sprt;
+        h << "<p>" << html(popis_sprt(test, verdikt)) << "</p>\n";
+    }
+    h << "<h2>Crosstable</h2>\n<p>wins-draws-losses of the row's engine against the "
+         "column's</p>\n<table><tr><th class=n>engine</th>";
+    for (int j = 0; j < n; ++j) h << "<th>" << znacka(j) << "</th>";
+    h << "</tr>\n";
+    for (int i = 0; i < n; ++i) {
+        h << "<tr><td class=n>" << html(s[i].jmeno) << "</td>";
+        for (int j = 0; j < n; ++j) {
+            const Skore &x = k[i][j];
+            h << "<td>";
+            if (i != j && x.her() > 0) h << x.vyhry << "-" << x.remizy << "-" << x.prohry;
+            h << "</td>";
+        }
+        h << "</tr>\n";
+    }
+    h << "</table>\n<h2>Games</h2>\n<table><tr><th>game</th><th class=n>crosses</th>"
+      << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"
+      << "<th class=n>how it ended</th></tr>\n";
+    for (const Odehrana &o : souhrn.hry) {
+        const std::string zaznam = jmeno_zaznamu(o.zaznam);
+        h << "<tr><td>";
+        if (slozka_zaznamu.empty() || o.zaznam <= 0)
+            h << o.partie.poradi + 1;
+        else
+            h << "<a href=\"" << html(slozka_zaznamu + zaznam) << "\">" << o.partie.poradi + 1
+              << "</a>";
+        h << "</td><td class=n>" << znacka(o.partie.krizky) << ": "
+          << html(souhrn.serie.enginy.at(o.partie.krizky)) << "</td><td class=n>"
+          << znacka(o.partie.kolecka) << ": " << html(souhrn.serie.enginy.at(o.partie.kolecka))
+          << "</td><td>" << o.partie.zahajeni + 1 << "</td><td>" << o.hra.tahy.size() << "</td><td>"
+          << (o.hra.vitez == 'x'   ? "1-0"
+              : o.hra.vitez == 'o' ? "0-1"
+                                   : "&frac12;-&frac12;")
+          << "</td><td class=n>" << html(o.hra.duvod) << "</td></tr>\n";
+    }
+    h << "</table>\n</body></html>\n";
+    return h.str();
+}
+
+} // namespace zapas

@@ -1,0 +1,271 @@
+// Players of the pipe protocol: fake brains as small shell scripts, one for
+// each way of playing or failing, driven through a whole game. Every fake
+// carries a mark in its environment, and every test checks that none of
+// them is left running.
+#include "support.h"
+
+#include "hra.h"
+#include "hrac_roura.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The processes, other than this one, whose environment holds the mark.
+int oznacenych_ted(const std::string &znacka) {
+    int n = 0;
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr) return -1;
+    for (dirent *d; (d = readdir(proc)) != nullptr;) {
+        if (d->d_name[0] < '0' || d->d_name[0] > '9') continue;
+        std::ifstream soubor(std::string("/proc/") + d->d_name + "/environ", std::ios::binary);
+        const std::string prostredi{std::istreambuf_iterator<char>(soubor), {}};
+        n += prostredi.find(znacka) != std::string::npos;
+    }
+    closedir(proc);
+    return n;
+}
+
+// The same, given a moment for the processes just killed to go.
+int oznacenych(const std::string &znacka) {
+    int n = 0;
+    for (int pokus = 0; pokus < 100 && (n = oznacenych_ted(znacka)) > 0; ++pokus)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return n;
+}
+
+class PipePlayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::signal(SIGPIPE, SIG_IGN);
+        znacka_ = "GOMOKU_TEST_BRAIN=" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        setenv("GOMOKU_TEST_BRAIN", znacka_.substr(znacka_.find('=') + 1).c_str(), 1);
+        nastaveni_.tah_ms = 2000;
+    }
+    void TearDown() override {
+        EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
+        unsetenv("GOMOKU_TEST_BRAIN");
+    }
+    // A fake brain named pbrain-NAME: it logs every line it gets into
+    // NAME.log, answers START with OK, exits at END, and does tah (a shell
+    // command; $n counts its moves from 1) for every move.
+    std::string mozek(const std::string &jmeno, const std::string &tah,
+                      const std::string &predem = "", const std::string &na_konci = "exit 0") {
+        const std::string cesta = adresar_.soubor("pbrain-" + jmeno);
+        zapis_soubor(cesta, "#!/bin/sh\n" + predem +
+                                "\nn=0\nwhile IFS= read -r line; do\n"
+                                "  printf '%s\\n' \"$line\" >> '" +
+                                adresar_.soubor(jmeno + ".log") +
+                                "'\n  case \"$line\" in\n    START*) echo OK ;;\n"
+                                "    BEGIN|TURN*|DONE) n=$((n + 1)); " +
+                                tah + " ;;\n    END) " + na_konci + " ;;\n  esac\ndone\n");
+        fs::permissions(cesta, fs::perms::owner_all);
+        return cesta;
+    }
+    // Plays row: moves 1,ROW 2,ROW 3,ROW ...
+    std::string rada(const std::string &jmeno, int y, const std::string &predem = "") {
+        return mozek(jmeno, "echo \"$n," + std::to_string(y) + "\"", predem);
+    }
+    std::string log(const std::string &jmeno) {
+        return precti_soubor(adresar_.soubor(jmeno + ".log"));
+    }
+
+    struct Vysledek {
+        zapas::Hra hra;
+        std::vector<zapas::Odpoved> odpovedi;
+        long ms; // the whole game, the players' ends included
+    };
+    Vysledek hraj(const std::string &krizky, const std::string &kolecka,
+                  const std::vector<zapas::Pole> &zahajeni = {},
+                  const zapas::NastaveniMozku &mozek = {}) {
+        Vysledek v;
+        const auto zacatek = std::chrono::steady_clock::now();
+        {
+            auto x = zapas::novy_mozek(krizky, adresar_.soubor("x"), nastaveni_, mozek);
+            auto o = zapas::novy_mozek(kolecka, adresar_.soubor("o"), nastaveni_, mozek);
+            zapas::Hrac *hraci[2] = {x.get(), o.get()};
+            v.hra = zapas::hraj(hraci, zahajeni, nastaveni_,
+                                [&](const zapas::Hra &, const zapas::Odpoved &odpoved) {
+                                    v.odpovedi.push_back(odpoved);
+                                });
+        }
+        v.ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - zacatek)
+                   .count();
+        return v;
+    }
+    Adresar adresar_;
+    std::string znacka_;
+    zapas::Nastaveni nastaveni_;
+};
+
+TEST_F(PipePlayer, AGameSpeaksTheProtocolAsTheRealManagersDo) {
+    const std::string x = rada("rows", 0), o = rada("fives", 5);
+    nastaveni_.presne_pet = true;
+    nastaveni_.max_pamet = 64 << 20;
+    const Vysledek v = hraj(x, o);
+    EXPECT_EQ(v.hra.vitez, 'x');
+    EXPECT_EQ(v.hra.duvod, "crosses (pbrain-rows) win with five in a row");
+    ASSERT_EQ(v.hra.tahy.size(), 9u);
+    EXPECT_EQ(v.hra.tahy[8].pole, (zapas::Pole{5, 0}));
+    const std::string info = "START 20\nINFO timeout_turn 2000\nINFO timeout_match 0\n"
+                             "INFO max_memory 67108864\nINFO time_left 2147483647\n"
+                             "INFO game_type 1\nINFO rule 1\n";
+    const std::string tl = "INFO time_left 2147483647\n";
+    EXPECT_EQ(log("rows"), info + tl + "BEGIN\n" + tl + "TURN 1,5\n" + tl + "TURN 2,5\n" + tl +
+                               "TURN 3,5\n" + tl + "TURN 4,5\nEND\n");
+    EXPECT_EQ(log("fives"), info + tl + "TURN 1,0\n" + tl + "TURN 2,0\n" + tl + "TURN 3,0\n" + tl +
+                                "TURN 4,0\nEND\n");
+}
+
+TEST_F(PipePlayer, AnOpeningIsSentAsABoardAndTheMatchClockAsTimeLeft) {
+    const std::string x = rada("rows", 0), o = rada("fives", 5);
+    nastaveni_.zapas_ms = 60000;
+    const Vysledek v = hraj(x, o, {{10, 10}, {11, 9}, {12, 12}});
+    EXPECT_EQ(v.hra.vitez, 'o');
+    // Every move is preceded by the time left, which never grows; written
+    // as T below.
+    std::string zaznam = log("fives");
+    long pred = 60000;
+    for (size_t i = 0; (i = zaznam.find("INFO time_left ", i)) != std::string::npos;) {
+        const size_t konec = zaznam.find('\n', i);
+        const long zbyva = std::stol(zaznam.substr(i + 15, konec - i - 15));
+        EXPECT_LE(zbyva, pred);
+        EXPECT_GT(zbyva, 50000);
+        pred = zbyva;
+        zaznam.replace(i + 15, konec - i - 15, "T");
+        i += 15;
+    }
+    // Circles move first, after the three stones: a board in row order,
+    // their own stones 1, the opponent's 2.
+    EXPECT_EQ(zaznam, "START 20\nINFO timeout_turn 2000\nINFO timeout_match 60000\n"
+                      "INFO max_memory 0\nINFO time_left T\nINFO game_type 1\nINFO rule 0\n"
+                      "INFO time_left T\nBOARD\n11,9,1\n10,10,2\n12,12,2\nDONE\n"
+                      "INFO time_left T\nTURN 1,0\nINFO time_left T\nTURN 2,0\n"
+                      "INFO time_left T\nTURN 3,0\nINFO time_left T\nTURN 4,0\nEND\n");
+}
+
+TEST_F(PipePlayer, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
+    struct Pripad {
+        const char *jmeno, *tah, *predem, *duvod;
+    };
+    // Each plays crosses against a good brain; a child left in the
+    // background (sleep 300) must die with its brain's group.
+    const Pripad pripady[] = {
+        {"error", "echo 'ERROR cannot think'", "", "answered \"ERROR cannot think\""},
+        {"unknown", "echo 'UNKNOWN BEGIN'", "", "answered \"UNKNOWN BEGIN\""},
+        {"garbage", "printf 'hello\\033[2J\\n'", "", "no move in its answer \"hello\\x1b[2J\""},
+        {"offboard", "echo 20,3", "", "move 20,3 is off the board"},
+        {"slow", "sleep 5; echo 1,0", "sleep 300 &", "no move within 300 ms"},
+        {"crash", "kill -SEGV $$", "sleep 300 &", "crashed (signal 11)"},
+        {"quits", "exit 3", "", "exited (exit code 3)"},
+        {"silent-start", "echo 1,0", "read -r line; sleep 300 &",
+         "no answer to START within 300 ms"},
+        {"missing", "", "", "cannot be started: No such file or directory"},
+    };
+    nastaveni_.tah_ms = 300;
+    zapas::NastaveniMozku rychle;
+    rychle.start_ms = 300;
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string x =
+            p.tah[0] ? mozek(p.jmeno, p.tah, p.predem) : adresar_.soubor("pbrain-none-such");
+        const Vysledek v = hraj(x, rada("good", 5), {}, rychle);
+        EXPECT_EQ(v.hra.vitez, 'o');
+        EXPECT_EQ(v.hra.duvod, std::string("crosses (") + fs::path(x).filename().string() +
+                                   ") lose: " + p.duvod);
+        EXPECT_LT(v.ms, 2000);
+        EXPECT_EQ(oznacenych(znacka_), 0);
+    }
+}
+
+TEST_F(PipePlayer, ABrainSilentAfterEndIsKilledWithItsChildrenAfterTheGrace) {
+    // It wins, then ignores END and SIGTERM and keeps a child running.
+    const std::string x =
+        mozek("stubborn", "echo \"$n,0\"", "trap '' TERM; sleep 300 &", "sleep 300");
+    zapas::NastaveniMozku mozek;
+    mozek.milost_ms = 200;
+    const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
+    EXPECT_EQ(v.hra.vitez, 'x');
+    EXPECT_GE(v.ms, 200);
+    EXPECT_LT(v.ms, 2000);
+    EXPECT_EQ(oznacenych(znacka_), 0);
+}
+
+TEST_F(PipePlayer, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
+    const std::string x =
+        mozek("talker", "echo 'MESSAGE thinking \033[31mred'; echo 'DEBUG depth 3'; "
+                        "echo MESSAGE; echo \"$n,0\"");
+    for (const bool ladeni : {false, true}) {
+        SCOPED_TRACE(ladeni);
+        zapas::NastaveniMozku mozek;
+        mozek.ladeni = ladeni;
+        const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
+        ASSERT_FALSE(v.odpovedi.empty());
+        EXPECT_EQ(v.odpovedi[0].zprava, "thinking \\x1b[31mred\n");
+        EXPECT_EQ(v.odpovedi[0].vystup, ladeni ? "depth 3" : "");
+        EXPECT_EQ(v.odpovedi[1].zprava, "");
+    }
+}
+
+TEST_F(PipePlayer, ABrainThatTalksWithoutEndIsHeardOnlyUpToABound) {
+    // 20,000 messages, then its move: what is kept stays small.
+    const std::string x = mozek("chatty", "i=0; while [ $i -lt 20000 ]; do echo MESSAGE blah; "
+                                          "i=$((i + 1)); done; echo \"$n,0\"");
+    nastaveni_.tah_ms = 20000;
+    const Vysledek v = hraj(x, rada("good", 5));
+    ASSERT_FALSE(v.odpovedi.empty());
+    EXPECT_EQ(v.hra.vitez, 'x');
+    EXPECT_GE(v.odpovedi[0].zprava.size(), 4000u);
+    EXPECT_LE(v.odpovedi[0].zprava.size(), 4096u + 210u);
+}
+
+TEST_F(PipePlayer, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
+    // The brain reports the limit its processes run under.
+    const std::string x =
+        mozek("limited", "echo \"MESSAGE $(grep 'Max address space' /proc/self/limits)\"; "
+                         "echo \"$n,0\"");
+    nastaveni_.max_pamet = 100 << 20;
+    const Vysledek v = hraj(x, rada("good", 5));
+    ASSERT_FALSE(v.odpovedi.empty());
+    EXPECT_NE(v.odpovedi[0].zprava.find("104857600            104857600            bytes"),
+              std::string::npos)
+        << v.odpovedi[0].zprava;
+    EXPECT_NE(log("limited").find("INFO max_memory 104857600\n"), std::string::npos);
+    nastaveni_.max_pamet = 0;
+    const Vysledek bez = hraj(x, rada("good", 5));
+    EXPECT_NE(bez.odpovedi[0].zprava.find("unlimited            unlimited            bytes"),
+              std::string::npos)
+        << bez.odpovedi[0].zprava;
+}
+
+TEST_F(PipePlayer, WithSuspendTheWaitingBrainIsStoppedWhileItsOpponentThinks) {
+    // Circles look at the crosses' brain each time they move: its state in
+    // /proc (T: stopped) goes into a file.
+    const std::string stav = adresar_.soubor("states");
+    const std::string x =
+        mozek("watched", "echo \"$n,0\"", "echo $$ > '" + adresar_.soubor("pid") + "'");
+    const std::string o = mozek("watcher", "cut -d' ' -f3 /proc/$(cat '" + adresar_.soubor("pid") +
+                                               "')/stat >> '" + stav + "'; echo \"$n,5\"");
+    for (const bool uspavat : {true, false}) {
+        SCOPED_TRACE(uspavat);
+        fs::remove(stav);
+        zapas::NastaveniMozku mozek;
+        mozek.uspavat = uspavat;
+        const Vysledek v = hraj(x, o, {}, mozek);
+        EXPECT_EQ(v.hra.vitez, 'x');
+        EXPECT_EQ(precti_soubor(stav), uspavat ? "T\nT\nT\nT\n" : "S\nS\nS\nS\n");
+    }
+}
+
+} // namespace

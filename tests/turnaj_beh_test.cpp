@@ -1,0 +1,322 @@
+// The built gomoku-match as a tournament runner: engines of both protocols
+// in one round robin, a seeded series whole and in shards merged, a series
+// stopped by a signal and resumed, the sequential test stopping early, the
+// opening suite, and the options' checks. Every engine runs with a mark in
+// its environment, and no marked process may be left afterwards.
+#include "support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <sys/wait.h>
+
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TournamentRunner : public ::testing::Test {
+  protected:
+    void SetUp() override { fs::create_directory(prace_); }
+    void TearDown() override {
+        std::vector<int> procesy = znacka_.procesy();
+        for (int pokus = 0; pokus < 50 && !procesy.empty(); ++pokus) {
+            usleep(10000); // a killed process takes a moment to go
+            procesy = znacka_.procesy();
+        }
+        EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
+        EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
+    }
+    std::string skript(const std::string &jmeno, const std::string &telo) {
+        const std::string cesta = adresar_.soubor(jmeno);
+        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
+        fs::permissions(cesta, fs::perms::owner_all);
+        return cesta;
+    }
+    // A file-protocol player of random moves: an empty cell picked by a hash
+    // of the board, so the same position gets the same move.
+    std::string nahodny() {
+        return skript("random",
+                      "awk '{ gsub(/\\r/, \"\"); for (i = 1; i <= 20; i++) { c = substr($0, i, 1);"
+                      " if (c == \"-\") { n++; xs[n] = i - 1; ys[n] = NR - 1 }"
+                      " h = (h * 31 + (c == \"x\" ? 1 : c == \"o\" ? 2 : 0) + i * 7 + NR * 13)"
+                      " % 1000003 } } END { k = h % n + 1;"
+                      " printf \"%d,%d\", xs[k], ys[k] > \"tah.dat\" }' PLOCHA.dat");
+    }
+    // A fake pipe brain that plays along row 19 from column 0, then row 18...
+    std::string radovy_mozek() {
+        return skript(
+            "pbrain-rows",
+            "n=0\nwhile IFS= read -r line; do\n  case \"$line\" in\n"
+            "    START*) echo OK ;;\n"
+            "    BEGIN|TURN*|DONE) echo \"$((n % 20)),$((19 - n / 20))\"; n=$((n + 1)) ;;\n"
+            "    END) exit 0 ;;\n  esac\ndone");
+    }
+    Dobehl match(const std::vector<std::string> &argumenty,
+                 std::function<bool(int, const std::string &)> behem = {}) {
+        Spusteni s;
+        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
+        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+        s.prostredi = {znacka_.promenna()};
+        s.adresar = adresar_.cesta();
+        s.behem = std::move(behem);
+        return spust_program(s);
+    }
+    Adresar adresar_;
+    Znacka znacka_;
+    const std::string prace_ = adresar_.soubor("work");
+    const std::string gm_ = GOMOKU_MOVE;
+};
+
+bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
+
+// The tables of a series' output, from its heading on, without the two
+// columns of thinking times (which differ from run to run) and the line of
+// the records' folder.
+std::string tabulky(const std::string &vystup) {
+    size_t od = vystup.find(" games");
+    od = vystup.rfind('\n', od);
+    od = od == std::string::npos ? 0 : od + 1;
+    std::istringstream radky(vystup.substr(od));
+    std::string text;
+    for (std::string radek; std::getline(radky, radek);) {
+        if (radek.rfind("records saved", 0) == 0) continue;
+        if (std::count(radek.begin(), radek.end(), '|') == 12) {
+            for (int k = 0; k < 3; ++k) radek.erase(radek.rfind('|'));
+            radek += '|';
+        }
+        text += radek + "\n";
+    }
+    return text;
+}
+
+TEST_F(TournamentRunner, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
+    const std::string slozka = adresar_.soubor("records");
+    const Dobehl d = match({gm_, PBRAIN, radovy_mozek(), "--games", "4", "--jobs", "3", "--seed",
+                            "5", "--save", slozka, "--json", "r.json", "--html", "r.html"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "12 games of a round robin, A = gomoku-move, "
+                                   "B = pbrain-gomoku-move, C = pbrain-rows\n"))
+        << d.vystup;
+    // The bridge plays as the engine does: from each opening, each wins
+    // with the same colour. The fake blocks nothing and loses every game.
+    const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    const auto &k = j["crosstable"];
+    EXPECT_EQ(k[0][1][0], k[0][1][2]) << k.dump();
+    EXPECT_EQ(k[0][1], k[1][0]) << k.dump();
+    EXPECT_EQ(k[0][2], nlohmann::json::parse("[4,0,0]"));
+    EXPECT_EQ(k[1][2], nlohmann::json::parse("[4,0,0]"));
+    EXPECT_EQ(j["games_played"], 12);
+    EXPECT_EQ(j["engines"][2]["losses"], 8);
+    EXPECT_TRUE(obsahuje(d.vystup, "| C: pbrain-rows           |     0-0-4 |     0-0-4 |"))
+        << d.vystup;
+    const std::string stranka = precti_soubor(adresar_.soubor("r.html"));
+    EXPECT_TRUE(obsahuje(stranka, "<a href=\"records/game-012.psq\">12</a>")) << stranka;
+    for (int i = 1; i <= 12; ++i) {
+        char jmeno[32];
+        std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", i);
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + jmeno), true), "") << jmeno;
+    }
+}
+
+TEST_F(TournamentRunner, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRun) {
+    const std::vector<std::string> serie = {gm_,         GOMOKU_BASELINE, nahodny(), "--games", "6",
+                                            "--opening", "random:4",      "--seed",  "17"};
+    std::vector<std::string> cela = serie;
+    cela.insert(cela.end(), {"--jobs", "3", "--save", adresar_.soubor("whole")});
+    const Dobehl d = match(cela);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    std::vector<std::string> sloucit = {"--merge"};
+    for (int k = 1; k <= 3; ++k) {
+        std::vector<std::string> dil = serie;
+        const std::string slozka = adresar_.soubor("share" + std::to_string(k));
+        dil.insert(dil.end(), {"--shard", std::to_string(k) + "/3", "--save", slozka});
+        const Dobehl s = match(dil);
+        ASSERT_TRUE(skoncil_s(s, 0)) << s.chyby;
+        EXPECT_TRUE(obsahuje(s.vystup, "6 games of a round robin")) << s.vystup;
+        sloucit.push_back(slozka);
+    }
+    const Dobehl m = match(sloucit);
+    ASSERT_TRUE(skoncil_s(m, 0)) << m.chyby;
+    EXPECT_TRUE(obsahuje(m.vystup, "18 games of a round robin")) << m.vystup;
+    EXPECT_EQ(tabulky(m.vystup), tabulky(d.vystup));
+    EXPECT_EQ(tabulky(match({"--merge", adresar_.soubor("whole")}).vystup), tabulky(d.vystup));
+    // Two shares only: the table says what is missing.
+    const Dobehl cast = match({"--merge", sloucit[1], sloucit[2]});
+    EXPECT_TRUE(obsahuje(cast.vystup, "12 of 18 games played of a round robin")) << cast.vystup;
+    // Folders of different series are not merged.
+    const Dobehl jina =
+        match({gm_, GOMOKU_BASELINE, "--games", "2", "--save", adresar_.soubor("other")});
+    ASSERT_TRUE(skoncil_s(jina, 0)) << jina.chyby;
+    const Dobehl spatne = match({"--merge", sloucit[1], adresar_.soubor("other")});
+    EXPECT_TRUE(skoncil_s(spatne, 2)) << spatne.chyby;
+    EXPECT_TRUE(obsahuje(spatne.chyby, "holds another series than")) << spatne.chyby;
+}
+
+TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSameTable) {
+    const std::string pomaly = skript("slow", "sleep 0.01; exec '" + gm_ + "'");
+    const std::vector<std::string> serie = {pomaly, GOMOKU_BASELINE, "--games", "24", "--seed",
+                                            "3",    "--jobs",        "2"};
+    std::vector<std::string> cela = serie;
+    cela.insert(cela.end(), {"--save", adresar_.soubor("whole")});
+    const Dobehl d = match(cela);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+
+    const std::string slozka = adresar_.soubor("records");
+    std::vector<std::string> prikaz = serie;
+    prikaz.insert(prikaz.end(), {"--save", slozka});
+    const Dobehl prerusena = match(prikaz, [&](int pid, const std::string &) {
+        if (!fs::exists(slozka + "/game-004.json")) return false;
+        kill(pid, SIGTERM);
+        return true;
+    });
+    ASSERT_TRUE(WIFSIGNALED(prerusena.stav)) << prerusena.stav << prerusena.chyby;
+    EXPECT_EQ(WTERMSIG(prerusena.stav), SIGTERM);
+    EXPECT_TRUE(obsahuje(prerusena.vystup, " of 24 games played")) << prerusena.vystup;
+
+    prikaz.push_back("--resume");
+    const Dobehl dal = match(prikaz);
+    ASSERT_TRUE(skoncil_s(dal, 0)) << dal.chyby;
+    EXPECT_TRUE(obsahuje(dal.vystup, "24 games, A = slow, B = gomoku-baseline")) << dal.vystup;
+    EXPECT_EQ(tabulky(dal.vystup), tabulky(d.vystup));
+    // Every game once, with its record.
+    int zaznamu = 0;
+    for (const auto &polozka : fs::directory_iterator(slozka))
+        zaznamu += polozka.path().extension() == ".psq";
+    EXPECT_EQ(zaznamu, 24);
+    // Resumed again: nothing is left to play.
+    const Dobehl znovu = match(prikaz);
+    EXPECT_EQ(tabulky(znovu.vystup), tabulky(d.vystup));
+    EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
+}
+
+TEST_F(TournamentRunner, TheSequentialTestStopsEarlyWithTheRightVerdict) {
+    const std::string los = nahodny();
+    struct Pripad {
+        std::string a, b, verdikt;
+    };
+    for (const Pripad &p : {Pripad{gm_, los, "H1 accepted"}, Pripad{los, gm_, "H0 accepted"}}) {
+        SCOPED_TRACE(p.verdikt);
+        const Dobehl d = match(
+            {p.a, p.b, "--games", "400", "--sprt", "0,100", "--seed", "1", "--json", "r.json"});
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(
+            d.vystup, "sprt elo0 0, elo1 100, alpha 0.05, beta 0.05: " + p.verdikt + ", llr "))
+            << d.vystup;
+        EXPECT_TRUE(obsahuje(d.vystup, "(bounds -2.944, 2.944)")) << d.vystup;
+        const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+        EXPECT_LT(j["games_played"].get<int>(), 60) << d.vystup;
+        EXPECT_EQ(j["games_scheduled"], 400);
+        EXPECT_EQ(j["sprt"]["verdict"], p.verdikt.substr(0, 2));
+        EXPECT_TRUE(obsahuje(d.vystup, "likelihood of superiority of A over B: ")) << d.vystup;
+    }
+}
+
+TEST_F(TournamentRunner, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
+    const Dobehl d =
+        match({gm_, gm_, "--tournament", "gauntlet", "--jobs", "4", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    ASSERT_EQ(j["games_played"], 40);
+    ASSERT_EQ(j["series"]["openings"].size(), 20u);
+    // The suite is balanced for the engine against itself: crosses and
+    // circles win alike (a draw counting for the side with fewer wins).
+    int krizky = 0, kolecka = 0, remizy = 0;
+    for (const auto &hra : j["games"]) {
+        krizky += hra["winner"] == "crosses";
+        kolecka += hra["winner"] == "circles";
+        remizy += hra["winner"] == "draw";
+        EXPECT_GE(hra["moves"].size(), 4u + 20u) << "an opening decided within 20 moves";
+    }
+    EXPECT_LE(krizky, 20);
+    EXPECT_LE(kolecka, 20);
+    EXPECT_EQ(krizky + kolecka + remizy, 40);
+}
+
+TEST_F(TournamentRunner, BadTournamentOptionsExitTwoWithAMessage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
+        {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1"},
+        {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1"},
+        {{gm_, gm_, "--sprt", "0,5,0.5,0.05"}, "must be ELO0,ELO1"},
+        {{gm_, gm_, "--sprt", "0,x"}, "must be ELO0,ELO1"},
+        {{gm_, gm_, gm_, "--sprt", "0,5"}, "--sprt tests one engine against another: name two"},
+        {{gm_, gm_, "--shard", "4/3"}, "--shard 4/3: K must be from 1 to N"},
+        {{gm_, gm_, "--shard", "2"}, "--shard 2: must be K/N, such as 2/3"},
+        {{gm_, gm_, "--sprt", "0,5", "--shard", "1/2"}, "cannot play a share (--shard)"},
+        {{gm_, gm_, "--resume"}, "--resume needs --save DIR"},
+        {{gm_, gm_, "--protocol", "tcp"}, "--protocol: \"tcp\" is not file, pipe or auto"},
+        {{gm_, gm_, "--protocol", "file,pipe,file"}, "one for each of the 2"},
+        {{gm_, gm_, "--tournament", "swiss"}, "--tournament"},
+        {{gm_, "--merge", "."}, "--merge reads records; it plays no engine"},
+        {{"--merge", "."}, "holds no series"},
+        {{"--draw-at", "401"}, "--draw-at: must be a whole number from 1 to 400"},
+        {{"--memory", "-1"}, "--memory: must be a whole number"},
+    };
+    for (const auto &[argumenty, zprava] : pripady) {
+        SCOPED_TRACE(zprava);
+        const Dobehl d = match(argumenty);
+        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav << d.vystup << d.chyby;
+        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
+    }
+}
+
+TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
+    const std::string chybny =
+        skript("pbrain-error", "while IFS= read -r line; do\n"
+                               "  case \"$line\" in START*) echo OK ;;\n"
+                               "  BEGIN|TURN*|DONE) echo 'MESSAGE thinking'; echo 'ERROR no' ;;\n"
+                               "  esac\ndone");
+    // The same script run by the file protocol writes no move.
+    const std::string jako_soubor = skript("plain", "while IFS= read -r line; do\n"
+                                                    "  case \"$line\" in START*) echo OK ;;\n"
+                                                    "  BEGIN|TURN*|DONE) echo 10,10 ;;\n"
+                                                    "  END) exit 0 ;; esac\ndone");
+    const Dobehl d = match({chybny, gm_, "--games", "2", "--json", "r.json", "--turn-ms", "1000"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "| A: pbrain-error          |     2 |    0 |      2 |     0 |"
+                                   "        0 |       2 |"))
+        << d.vystup;
+    nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    EXPECT_TRUE(obsahuje(j["games"][0]["reason"].get<std::string>(),
+                         "(pbrain-error) lose: answered \"ERROR no\""))
+        << j.dump();
+    // Its message is kept with the game: at move 5, after the opening's four.
+    EXPECT_EQ(j["games"][0]["messages"], nlohmann::json::parse(R"([[5, "thinking"]])"));
+    // Told it is a pipe brain, a plain name plays by the pipe protocol.
+    const Dobehl p = match({jako_soubor, gm_, "--protocol", "pipe,file", "--opening", "none",
+                            "--games", "2", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(p, 0)) << p.chyby;
+    j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    EXPECT_EQ(j["games"][0]["moves"][0][0], 10);
+    EXPECT_TRUE(obsahuje(j["games"][1]["reason"].get<std::string>(), "(plain) lose: move 10,10"))
+        << j.dump();
+    // A draw once the board holds 8 stones: before any five can be made.
+    const Dobehl r = match(
+        {gm_, gm_, "--draw-at", "8", "--opening", "none", "--games", "2", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(r, 0)) << r.chyby;
+    j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    ASSERT_EQ(j["games"].size(), 2u);
+    for (const auto &hra : j["games"]) {
+        EXPECT_EQ(hra["winner"], "draw");
+        EXPECT_EQ(hra["moves"].size(), 8u);
+        EXPECT_EQ(hra["reason"], "8 stones: a draw");
+    }
+}
+
+TEST_F(TournamentRunner, TheMemoryLimitHoldsForFileEnginesAndIsAnnounced) {
+    // It reports the limit it runs under, and what INFO.DAT announced.
+    const std::string e = skript("limited", "grep 'Max address space' /proc/self/limits > MSG.DAT;"
+                                            " grep max_memory INFO.DAT >> MSG.DAT;"
+                                            " printf 0,0 > tah.dat");
+    const Dobehl d = match({e, gm_, "--memory", "64", "--opening", "none"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "67108864             67108864             bytes")) << d.vystup;
+    EXPECT_TRUE(obsahuje(d.vystup, "max_memory 67108864")) << d.vystup;
+}
+
+} // namespace

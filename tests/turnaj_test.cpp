@@ -1,0 +1,197 @@
+// Tournament schedules, their shares, and the tables made from results.
+#include "turnaj.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+// A schedule written out as (crosses, circles, opening, pair), game by game.
+using Radky = std::vector<std::tuple<int, int, int, int>>;
+
+Radky radky(const std::vector<zapas::Partie> &rozpis) {
+    Radky r;
+    for (size_t i = 0; i < rozpis.size(); ++i) {
+        EXPECT_EQ(rozpis[i].poradi, static_cast<int>(i));
+        r.emplace_back(rozpis[i].krizky, rozpis[i].kolecka, rozpis[i].zahajeni, rozpis[i].dvojice);
+    }
+    return r;
+}
+
+TEST(Tournament, SchedulesPairEveryEngineAndSwapColoursOnEachOpening) {
+    using zapas::DruhTurnaje;
+    // Two engines, five games: the plain series, A on crosses in even games.
+    EXPECT_EQ(radky(zapas::rozpis(DruhTurnaje::KAZDY_S_KAZDYM, 2, 5)),
+              (Radky{{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 1, 1}, {0, 1, 2, 2}}));
+    // Three engines, a round robin of four games a pairing: round by round.
+    EXPECT_EQ(radky(zapas::rozpis(DruhTurnaje::KAZDY_S_KAZDYM, 3, 4)), (Radky{{0, 1, 0, 0},
+                                                                              {1, 0, 0, 0},
+                                                                              {0, 2, 0, 1},
+                                                                              {2, 0, 0, 1},
+                                                                              {1, 2, 0, 2},
+                                                                              {2, 1, 0, 2},
+                                                                              {0, 1, 1, 3},
+                                                                              {1, 0, 1, 3},
+                                                                              {0, 2, 1, 4},
+                                                                              {2, 0, 1, 4},
+                                                                              {1, 2, 1, 5},
+                                                                              {2, 1, 1, 5}}));
+    // A gauntlet of four: the first engine against each other one.
+    EXPECT_EQ(
+        radky(zapas::rozpis(DruhTurnaje::GAUNTLET, 4, 2)),
+        (Radky{
+            {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 2, 0, 1}, {2, 0, 0, 1}, {0, 3, 0, 2}, {3, 0, 0, 2}}));
+    // Counted another way: n engines, g games a pairing.
+    for (int n = 2; n <= 7; ++n)
+        for (int g : {1, 2, 6}) {
+            EXPECT_EQ(zapas::rozpis(DruhTurnaje::KAZDY_S_KAZDYM, n, g).size(),
+                      static_cast<size_t>(n * (n - 1) / 2 * g));
+            EXPECT_EQ(zapas::rozpis(DruhTurnaje::GAUNTLET, n, g).size(),
+                      static_cast<size_t>((n - 1) * g));
+        }
+}
+
+TEST(Tournament, SharesSplitTheScheduleIntoWholePairs) {
+    const auto rozpis = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 4, 10);
+    for (int n : {1, 2, 3, 7, 100}) {
+        std::multiset<int> vsechny;
+        for (int k = 1; k <= n; ++k) {
+            std::set<int> dvojice;
+            for (const zapas::Partie &p : rozpis)
+                if (zapas::v_dilu(p, {k, n})) vsechny.insert(p.poradi), dvojice.insert(p.dvojice);
+            // Both games of every pair land in the same share.
+            for (const zapas::Partie &p : rozpis)
+                EXPECT_EQ(zapas::v_dilu(p, {k, n}), dvojice.count(p.dvojice) == 1);
+        }
+        EXPECT_EQ(vsechny.size(), rozpis.size()) << n;
+        EXPECT_EQ(std::set<int>(vsechny.begin(), vsechny.end()).size(), rozpis.size()) << n;
+    }
+    // Share 2 of 3 of a plain series of 12 games: pairs 1 and 4.
+    std::vector<int> druhy;
+    for (const zapas::Partie &p : zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 12))
+        if (zapas::v_dilu(p, {2, 3})) druhy.push_back(p.poradi);
+    EXPECT_EQ(druhy, (std::vector<int>{2, 3, 8, 9}));
+}
+
+TEST(Tournament, ShareOptionsAreCheckedAndExplained) {
+    EXPECT_EQ(zapas::precti_dil("2/3").k, 2);
+    EXPECT_EQ(zapas::precti_dil("2/3").n, 3);
+    EXPECT_EQ(zapas::precti_dil("1/1").n, 1);
+    for (const char *spatne :
+         {"", "2", "2/", "/3", "2/3x", "a/b", "-1/3", "+1/3", "2 /3", "99999999999/3"}) {
+        SCOPED_TRACE(spatne);
+        try {
+            zapas::precti_dil(spatne);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(e.what(), "--shard " + std::string(spatne) + ": must be K/N, such as 2/3");
+        }
+    }
+    for (const char *mimo : {"0/3", "4/3", "1/0"}) {
+        SCOPED_TRACE(mimo);
+        EXPECT_THROW(zapas::precti_dil(mimo), std::runtime_error);
+    }
+    EXPECT_EQ(zapas::znacka(0), "A");
+    EXPECT_EQ(zapas::znacka(25), "Z");
+    EXPECT_EQ(zapas::znacka(26), "AA");
+    EXPECT_EQ(zapas::znacka(27), "AB");
+    EXPECT_EQ(zapas::znacka(52), "BA");
+}
+
+// A game of the schedule ending with the given winner, after the given
+// thinking times of crosses and circles in turn (no opening).
+zapas::Odehrana hra(const zapas::Partie &partie, char vitez, std::vector<long> casy,
+                    zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
+    zapas::Odehrana o{partie, {}};
+    for (size_t i = 0; i < casy.size(); ++i)
+        o.hra.tahy.push_back({{static_cast<int>(i), 0}, zapas::na_tahu(i), casy[i]});
+    o.hra.vitez = vitez;
+    o.hra.prohra = prohra;
+    return o;
+}
+
+TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
+    const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 3, 2);
+    // A-B: A wins both; A-C: a draw, C wins on A's timeout; B-C: B wins, C
+    // loses by an illegal move as crosses.
+    const std::vector<zapas::Odehrana> hry = {
+        hra(r[0], 'x', {1, 2, 3}),  hra(r[1], 'o', {4, 5}),
+        hra(r[2], 0, {6, 6, 6, 6}), hra(r[3], 'x', {7, 8}, zapas::Odpoved::CAS),
+        hra(r[4], 'x', {9}),        hra(r[5], 'o', {}, zapas::Odpoved::NEPLATNY),
+    };
+    const auto s = zapas::statistiky({"one", "two", "three"}, hry);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].jmeno, "A: one");
+    EXPECT_EQ(s[2].jmeno, "C: three");
+    // games, wins, losses, draws, timeouts, illegal, crashes, moves
+    const std::vector<std::array<int, 8>> cekano = {
+        {4, 2, 1, 1, 1, 0, 0, 2 + 1 + 2 + 1},
+        {4, 2, 2, 0, 0, 0, 0, 1 + 1 + 1 + 0},
+        {4, 1, 2, 1, 0, 1, 0, 2 + 1 + 0 + 0},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz, s[i].casu,
+                                      s[i].neplatnych, s[i].padu, s[i].tahu}),
+                  cekano[i]);
+    }
+    std::vector<long> casy_a = s[0].casy;
+    std::sort(casy_a.begin(), casy_a.end());
+    EXPECT_EQ(casy_a, (std::vector<long>{1, 3, 5, 6, 6, 8}));
+
+    const auto k = zapas::krizova(3, hry);
+    const auto wdl = [](const zapas::Skore &x) {
+        return std::array<int, 3>{x.vyhry, x.remizy, x.prohry};
+    };
+    EXPECT_EQ(wdl(k[0][1]), (std::array<int, 3>{2, 0, 0}));
+    EXPECT_EQ(wdl(k[1][0]), (std::array<int, 3>{0, 0, 2}));
+    EXPECT_EQ(wdl(k[0][2]), (std::array<int, 3>{0, 1, 1}));
+    EXPECT_EQ(wdl(k[2][1]), (std::array<int, 3>{0, 0, 2}));
+    EXPECT_EQ(wdl(k[1][1]), (std::array<int, 3>{0, 0, 0}));
+
+    const std::string tab = zapas::tabulka(s);
+    EXPECT_NE(tab.find("| A: one                   |     4 |    2 |      1 |     1 |        1 |"
+                       "       0 |       0 |        1.5 |       5.5 |      8 |"),
+              std::string::npos)
+        << tab;
+    const std::string kriz = zapas::krizova_tabulka(s, k);
+    EXPECT_NE(kriz.find("| A: one                   |           |     2-0-0 |     0-1-1 |"
+                        "           2.5/4 |"),
+              std::string::npos)
+        << kriz;
+    EXPECT_NE(kriz.find("| C: three                 |     1-1-0 |     0-0-2 |           |"),
+              std::string::npos)
+        << kriz;
+    const std::string hodn = zapas::tabulka_hodnoceni(s);
+    // A: 2.5 of 4, s = 0.625: +88.7 Elo.
+    EXPECT_NE(hodn.find("| A: one                   |    2.5/4 |    62.5 |   +88.7 |"),
+              std::string::npos)
+        << hodn;
+    EXPECT_EQ(hodn.find("likelihood of superiority"), std::string::npos);
+}
+
+TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
+    const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 9);
+    // Pairs: A wins both; split; B wins both; A wins one and draws one; one
+    // game of the fifth pair only (not counted).
+    const std::vector<zapas::Odehrana> hry = {
+        hra(r[0], 'x', {}), hra(r[1], 'o', {}), hra(r[2], 'x', {}),
+        hra(r[3], 'x', {}), hra(r[4], 'o', {}), hra(r[5], 'x', {}),
+        hra(r[7], 0, {}),   hra(r[6], 'x', {}), hra(r[8], 'x', {}),
+    };
+    EXPECT_EQ(zapas::dvojice(hry), (zapas::Dvojice{1, 0, 1, 1, 1}));
+    const auto s = zapas::statistiky({"a", "b"}, hry);
+    const std::string hodn = zapas::tabulka_hodnoceni(s);
+    // A: 5 wins, 1 draw, 3 losses: 1/2 (1 + erf(2/4)) = 76.0 %.
+    EXPECT_NE(hodn.find("likelihood of superiority of A over B: 76.0 %"), std::string::npos)
+        << hodn;
+    const std::string sprt =
+        zapas::popis_sprt({0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(hry)));
+    EXPECT_EQ(sprt.substr(0, 60), "sprt elo0 0, elo1 50, alpha 0.05, beta 0.05: no decision yet");
+    EXPECT_NE(sprt.find("(bounds -2.944, 2.944)"), std::string::npos) << sprt;
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// Results for scripts and organisers: each game's .json beside its record,
+// the series a folder belongs to, the summary document and the page.
+#include "support.h"
+
+#include "vysledky.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A series of three engines, two games a pairing, from one opening.
+zapas::Serie trojice() {
+    zapas::Serie serie;
+    serie.enginy = {"one", "two <b>", "three"};
+    serie.her_na_dvojici = 2;
+    serie.zahajeni = {{{10, 10}, {11, 11}}};
+    return serie;
+}
+
+// The game of the schedule at position p: the opening, then crosses play
+// 0,0 1,0 ... and circles 0,5 1,5 ... until the given number of moves.
+zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
+                    zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
+    const auto rozvrh =
+        zapas::rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
+    zapas::Odehrana o{rozvrh.at(p), {}};
+    o.hra.jmena[0] = serie.enginy[o.partie.krizky];
+    o.hra.jmena[1] = serie.enginy[o.partie.kolecka];
+    for (const zapas::Pole z : serie.zahajeni[o.partie.zahajeni])
+        o.hra.tahy.push_back({z, zapas::na_tahu(o.hra.tahy.size()), 0});
+    o.hra.zahajeni = static_cast<int>(o.hra.tahy.size());
+    for (int i = 0; i < tahu; ++i) {
+        const char strana = zapas::na_tahu(o.hra.tahy.size());
+        o.hra.tahy.push_back({{i / 2, strana == 'x' ? 0 : 5}, strana, 10L * i + 1});
+    }
+    for (const zapas::Tah &t : o.hra.tahy) o.hra.deska[t.pole] = t.strana;
+    o.hra.vitez = vitez;
+    o.hra.prohra = prohra;
+    o.hra.duvod = "how game " + std::to_string(p + 1) + " ended";
+    o.zaznam = p + 1;
+    o.zpravy = {{3, "thinking"}, {4, "a \\x1b line"}};
+    return o;
+}
+
+void stejne(const zapas::Odehrana &a, const zapas::Odehrana &b) {
+    EXPECT_EQ(a.partie.poradi, b.partie.poradi);
+    EXPECT_EQ(a.partie.krizky, b.partie.krizky);
+    EXPECT_EQ(a.partie.kolecka, b.partie.kolecka);
+    EXPECT_EQ(a.partie.zahajeni, b.partie.zahajeni);
+    EXPECT_EQ(a.partie.dvojice, b.partie.dvojice);
+    EXPECT_EQ(a.hra.jmena[0], b.hra.jmena[0]);
+    EXPECT_EQ(a.hra.jmena[1], b.hra.jmena[1]);
+    ASSERT_EQ(a.hra.tahy.size(), b.hra.tahy.size());
+    for (size_t i = 0; i < a.hra.tahy.size(); ++i) {
+        EXPECT_EQ(a.hra.tahy[i].pole, b.hra.tahy[i].pole);
+        EXPECT_EQ(a.hra.tahy[i].ms, b.hra.tahy[i].ms);
+    }
+    EXPECT_EQ(a.hra.zahajeni, b.hra.zahajeni);
+    EXPECT_EQ(a.hra.vitez, b.hra.vitez);
+    EXPECT_EQ(a.hra.prohra, b.hra.prohra);
+    EXPECT_EQ(a.hra.duvod, b.hra.duvod);
+    EXPECT_EQ(a.hra.deska.bunky, b.hra.deska.bunky);
+    EXPECT_EQ(a.zpravy, b.zpravy);
+}
+
+TEST(Results, AGameAndASeriesReadBackAsTheyWereWritten) {
+    const zapas::Serie serie = trojice();
+    for (const auto &[vitez, prohra] :
+         {std::pair{'x', zapas::Odpoved::TAH}, std::pair{'o', zapas::Odpoved::CAS},
+          std::pair{'x', zapas::Odpoved::NEPLATNY}, std::pair{'o', zapas::Odpoved::PAD},
+          std::pair{'\0', zapas::Odpoved::TAH}}) {
+        const zapas::Odehrana o = hra(serie, 3, 7, vitez, prohra);
+        stejne(zapas::hra_z_json(json::parse(zapas::json_hry(o).dump())), o);
+    }
+    const json j = zapas::json_hry(hra(serie, 3, 7, 'o', zapas::Odpoved::CAS));
+    EXPECT_EQ(j["game"], 4);
+    EXPECT_EQ(j["record"], "game-004.psq");
+    EXPECT_EQ(j["winner"], "circles");
+    EXPECT_EQ(j["loss"], "timeout");
+    EXPECT_EQ(j["moves"][2], json::parse("[0,0,1]"));
+    EXPECT_TRUE(zapas::serie_z_json(json::parse(zapas::json_serie(serie).dump())) == serie);
+    EXPECT_EQ(zapas::jmeno_zaznamu(1), "game-001.psq");
+    EXPECT_EQ(zapas::jmeno_zaznamu(12345, ".json"), "game-12345.json");
+}
+
+TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
+    Adresar adresar;
+    const std::string slozka = adresar.cesta();
+    const zapas::Serie serie = trojice();
+    // Records of earlier runs: the series numbers its games on after them.
+    for (const char *jmeno : {"game-001.psq", "game-019.psq", "game-7.psq", "game-x.psq",
+                              "game--30.psq", "game-040.txt"})
+        zapis_soubor(adresar.soubor(jmeno), "");
+    EXPECT_EQ(zapas::dalsi_zaznam(slozka), 20);
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, false), 20);
+    EXPECT_TRUE(fs::exists(adresar.soubor("series-020.json")));
+    // The series keeps its six numbers: the next series starts at 26.
+    EXPECT_EQ(zapas::dalsi_zaznam(slozka), 26);
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, true), 20); // resumed: the same one
+    zapas::Serie jina = serie;
+    jina.her_na_dvojici = 4;
+    EXPECT_EQ(zapas::zapis_serii(slozka, jina, true), 26);   // none like it: a new one
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, false), 38); // not resumed: a new one
+    EXPECT_EQ(zapas::zapis_serii(slozka, serie, true), 38);  // the last of its kind
+    const std::vector<zapas::UlozenaSerie> vsechny = zapas::serie_ve_slozce(slozka);
+    ASSERT_EQ(vsechny.size(), 3u);
+    EXPECT_EQ(vsechny[0].prvni, 20);
+    EXPECT_TRUE(vsechny[1].serie == jina);
+    EXPECT_EQ(vsechny[2].prvni, 38);
+    zapis_soubor(adresar.soubor("series-050.json"), "{\"engines\": 3}");
+    try {
+        zapas::serie_ve_slozce(slozka);
+        ADD_FAILURE() << "a malformed series accepted";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, slozka.size() + 18),
+                  slozka + "/series-050.json: ");
+    }
+    fs::remove(adresar.soubor("series-050.json"));
+
+    const auto ulozena = [&](int p) {
+        zapas::Odehrana o = hra(serie, p, 5, 'x');
+        o.zaznam = 20 + p;
+        return o;
+    };
+    for (const int p : {4, 0, 2}) zapas::uloz_hru(slozka, ulozena(p));
+    EXPECT_TRUE(fs::exists(adresar.soubor("game-024.json")));
+    // Other files do not count: records, half-written files, notes.
+    zapis_soubor(adresar.soubor("game-021.psq"), "Piskvorky 20x20, 11:11, 0\n");
+    zapis_soubor(adresar.soubor("game-021.json.Ab12Cd"), "{");
+    zapis_soubor(adresar.soubor("notes.json"), "{");
+    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, serie, 20);
+    ASSERT_EQ(hry.size(), 3u);
+    stejne(hry[0], ulozena(0));
+    stejne(hry[1], ulozena(2));
+    stejne(hry[2], ulozena(4));
+    EXPECT_EQ(hry[2].zaznam, 24);
+
+    const auto chyba = [&](const std::string &jmeno, const std::string &obsah) -> std::string {
+        Adresar jiny;
+        zapis_soubor(jiny.soubor(jmeno), obsah);
+        try {
+            zapas::nacti_hry(jiny.cesta(), serie, 1);
+        } catch (const std::runtime_error &e) {
+            return std::string(e.what()).substr(jiny.cesta().size() + 1);
+        }
+        return "no error";
+    };
+    zapas::Odehrana prohozena = hra(serie, 1, 5, 'x');
+    std::swap(prohozena.partie.krizky, prohozena.partie.kolecka);
+    EXPECT_EQ(chyba("game-002.json", zapas::json_hry(prohozena).dump()),
+              "game-002.json: not the game the schedule has there");
+    zapas::Odehrana jinde = hra(serie, 1, 5, 'x');
+    jinde.hra.tahy[1].pole = {12, 12};
+    EXPECT_EQ(chyba("game-002.json", zapas::json_hry(jinde).dump()),
+              "game-002.json: not the game the schedule has there");
+    EXPECT_EQ(chyba("game-003.json", zapas::json_hry(hra(serie, 1, 5, 'x')).dump()),
+              "game-003.json: not a game of this series");
+    json mimo = zapas::json_hry(hra(serie, 1, 5, 'x'));
+    mimo["game"] = 7;
+    EXPECT_EQ(chyba("game-002.json", mimo.dump()), "game-002.json: not a game of this series");
+    // Numbers beyond the series' six are other series' games.
+    EXPECT_EQ(chyba("game-007.json", "{"), "no error");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1").substr(0, 36),
+              "game-001.json: not a JSON document: ");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1}").substr(0, 15), "game-001.json: ");
+    EXPECT_EQ(chyba("notes.json", "{"), "no error");
+    json dvakrat = zapas::json_hry(hra(serie, 0, 5, 'x'));
+    dvakrat["moves"][3] = dvakrat["moves"][2];
+    EXPECT_EQ(chyba("game-001.json", dvakrat.dump()),
+              "game-001.json: move 0,0 is not on an empty cell");
+}
+
+TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
+    const zapas::Serie serie = trojice();
+    zapas::Souhrn souhrn;
+    souhrn.serie = serie;
+    souhrn.her_celkem = 6;
+    // A beats B twice; A and C draw once, then C wins when A runs out of time.
+    souhrn.hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'), hra(serie, 2, 4, 0),
+                  hra(serie, 3, 4, 'x', zapas::Odpoved::CAS)};
+    const json j = json::parse(zapas::json_souhrnu(souhrn));
+    EXPECT_EQ(j["games_scheduled"], 6);
+    EXPECT_EQ(j["games_played"], 4);
+    ASSERT_EQ(j["engines"].size(), 3u);
+    EXPECT_EQ(j["engines"][0]["label"], "A");
+    EXPECT_EQ(j["engines"][0]["wins"], 2);
+    EXPECT_EQ(j["engines"][0]["draws"], 1);
+    EXPECT_EQ(j["engines"][0]["losses"], 1);
+    EXPECT_EQ(j["engines"][0]["timeouts"], 1);
+    EXPECT_EQ(j["engines"][0]["points"], 2.5);
+    EXPECT_NEAR(j["engines"][0]["elo"].get<double>(), 88.73949984654251, 1e-9);
+    // B lost both: an infinite Elo is null.
+    EXPECT_TRUE(j["engines"][1]["elo"].is_null());
+    EXPECT_EQ(j["crosstable"][0][1], json::parse("[2,0,0]"));
+    EXPECT_EQ(j["crosstable"][2][0], json::parse("[1,1,0]"));
+    EXPECT_EQ(j["games"][3]["loss"], "timeout");
+    EXPECT_FALSE(j.contains("sprt"));
+    EXPECT_FALSE(j.contains("likelihood_of_superiority"));
+
+    const std::string stranka = zapas::html_souhrnu(souhrn, "records/");
+    for (const char *kus :
+         {"<a href=\"records/game-001.psq\">1</a>", "<a href=\"records/game-004.psq\">4</a>",
+          "<td class=n>B: two &lt;b&gt;</td>", "<td>2-0-0</td>", "<td>1-1-0</td>",
+          "<td>&frac12;-&frac12;</td>", "how game 4 ended", "<h1>4 of 6 games</h1>"})
+        EXPECT_NE(stranka.find(kus), std::string::npos) << kus << "\n" << stranka;
+    EXPECT_EQ(stranka.find("<b>"), std::string::npos);
+    EXPECT_EQ(zapas::html_souhrnu(souhrn, "").find("<a href"), std::string::npos);
+
+    // Two engines: the likelihood of superiority and the test's verdict.
+    zapas::Souhrn dva;
+    dva.serie = serie;
+    dva.serie.enginy.pop_back();
+    dva.hry = {hra(dva.serie, 0, 9, 'x'), hra(dva.serie, 1, 9, 'o')};
+    dva.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(dva.hry))};
+    const json d = json::parse(zapas::json_souhrnu(dva));
+    EXPECT_NEAR(d["likelihood_of_superiority"].get<double>(), 0.5 * (1 + std::erf(1.0)), 1e-12);
+    EXPECT_EQ(d["sprt"]["verdict"], "continue");
+    EXPECT_NEAR(d["sprt"]["upper_bound"].get<double>(), 2.9444389791664403, 1e-12);
+    EXPECT_NE(zapas::html_souhrnu(dva, "").find("likelihood of superiority of A over B: 92.1 %"),
+              std::string::npos);
+}
+
+TEST(Results, WholeFileWritesLeaveNothingHalfDone) {
+    Adresar adresar;
+    zapas::zapis_cely(adresar.soubor("a.json"), "{}\n");
+    EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "{}\n");
+    zapas::zapis_cely(adresar.soubor("a.json"), "[]\n");
+    EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "[]\n");
+    EXPECT_THROW(zapas::zapis_cely(adresar.soubor("missing/a.json"), "{}"), std::runtime_error);
+    int souboru = 0;
+    for ([[maybe_unused]] const auto &polozka : fs::directory_iterator(adresar.cesta())) ++souboru;
+    EXPECT_EQ(souboru, 1);
+}
+
+} // namespace
