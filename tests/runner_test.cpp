@@ -103,10 +103,7 @@ TEST(Runner, WritersAtOnceIntoOneFolderEachWriteWholeOrAreTold) {
 
 // A fake engine: a shell script.
 std::string skript(const Adresar &adresar, const std::string &jmeno, const std::string &telo) {
-    const std::string cesta = adresar.soubor(jmeno);
-    zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-    fs::permissions(cesta, fs::perms::owner_all);
-    return cesta;
+    return zapis_skript(adresar.soubor(jmeno), telo);
 }
 
 TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {

@@ -232,6 +232,15 @@ std::vector<int> Znacka::procesy() const {
     return nalezene;
 }
 
+std::vector<int> Znacka::zbyle() const {
+    std::vector<int> zive = procesy();
+    for (int pokus = 0; pokus < 50 && !zive.empty(); ++pokus) {
+        usleep(10000); // a killed process takes a moment to go
+        zive = procesy();
+    }
+    return zive;
+}
+
 Dobehl spust_program(const Spusteni &spusteni) {
     int vystup[2], chyby[2], vstup[2];
     if (pipe2(vystup, O_CLOEXEC) != 0 || pipe2(chyby, O_CLOEXEC) != 0 ||
