@@ -201,8 +201,8 @@ int hraj_s_enginem(const std::string &cesta) {
     std::string program = std::filesystem::absolute(cesta, chyba).string();
     if (chyba) program = cesta;
 
-    spoustec::Hlidac hlidac(
-        "pbrain-gomoku-move"); // before any other thread, which inherits its signal mask
+    // Before any other thread, which inherits its signal mask.
+    spoustec::Hlidac hlidac("pbrain-gomoku-move");
     Ctenar ctenar(hlidac);
     Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
         return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);
