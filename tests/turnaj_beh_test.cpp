@@ -306,7 +306,9 @@ TEST_F(TournamentRunner, TheMemoryLimitHoldsForFileEnginesAndIsAnnounced) {
     const std::string e = skript("limited", "grep 'Max address space' /proc/self/limits > MSG.DAT;"
                                             " grep max_memory INFO.DAT >> MSG.DAT;"
                                             " printf 0,0 > tah.dat");
-    const Dobehl d = match({e, gm_, "--memory", "64", "--opening", "none"});
+    // The script on both sides: a sanitized engine cannot start in 64 MB of
+    // address space.
+    const Dobehl d = match({e, e, "--memory", "64", "--opening", "none"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
     EXPECT_TRUE(obsahuje(d.vystup, "67108864             67108864             bytes")) << d.vystup;
     EXPECT_TRUE(obsahuje(d.vystup, "max_memory 67108864")) << d.vystup;
