@@ -39,7 +39,7 @@ void sniz(int fd) {
 // once instead of when the move would have ended.
 class Ctenar {
   public:
-    explicit Ctenar(zapas::Hlidac &hlidac)
+    explicit Ctenar(spoustec::Hlidac &hlidac)
         : hlidac_(hlidac), radky_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
           konec_(eventfd(0, EFD_CLOEXEC)) {
         if (radky_ < 0 || konec_ < 0) {
@@ -122,7 +122,7 @@ class Ctenar {
         }
     }
 
-    zapas::Hlidac &hlidac_;
+    spoustec::Hlidac &hlidac_;
     int radky_, konec_;
     std::mutex zamek_;
     std::deque<std::string> fronta_;
@@ -186,7 +186,7 @@ BehEnginu tah_enginem(const std::string &program, int zastav, const std::string 
     case spoustec::Precteny::PRECTEN: {
         beh.tah = vysledek.tah.obsah;
         int x, y;
-        if (spoustec::precti_tah(*beh.tah, x, y)) beh.pole = Pole{x, y};
+        if (spolecne::precti_tah(*beh.tah, x, y)) beh.pole = Pole{x, y};
         break;
     }
     }
@@ -201,7 +201,8 @@ int hraj_s_enginem(const std::string &cesta) {
     std::string program = std::filesystem::absolute(cesta, chyba).string();
     if (chyba) program = cesta;
 
-    zapas::Hlidac hlidac; // before any other thread, which inherits its signal mask
+    // Before any other thread, which inherits its signal mask.
+    spoustec::Hlidac hlidac("pbrain-gomoku-move");
     Ctenar ctenar(hlidac);
     Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
         return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);

@@ -1,5 +1,7 @@
 #include "mozek.h"
 
+#include "verze.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -49,9 +51,9 @@ std::optional<std::vector<int>> cisla(const std::string &text, size_t kolik) {
     return vysledek;
 }
 
-bool na_plose(int x, int y) { return x >= 0 && x < ROZMER && y >= 0 && y < ROZMER; }
+bool na_plose(int x, int y) { return spolecne::na_plose({x, y}); }
 
-std::string xy(Pole p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string xy(Pole p) { return spolecne::text_pole(p); }
 
 // The bits of the rule that managers announce; a game by any of the first,
 // third or fourth is not the game this engine plays.
@@ -69,32 +71,13 @@ const BitPravidla BITY_PRAVIDLA[] = {
 
 } // namespace
 
-std::string citelne(const std::string &text) {
-    std::string vysledek;
-    for (const char znak : text) {
-        const auto bajt = static_cast<unsigned char>(znak);
-        if (znak == '\r') {
-            vysledek += "\\r";
-        } else if (znak == '\n') {
-            vysledek += "\\n";
-        } else if (bajt < 32 || bajt == 127) {
-            char kod[8];
-            std::snprintf(kod, sizeof kod, "\\x%02x", bajt);
-            vysledek += kod;
-        } else {
-            vysledek += znak;
-        }
-    }
-    return vysledek;
-}
-
 bool je_konec(const std::string &radek) { return prvni_slovo(bez_mezer(radek)) == "END"; }
 
 Mozek::Mozek(Rozhodovani rozhodni) : rozhodni_(std::move(rozhodni)) { vycisti(); }
 
 // Every answer is one line, whatever the text it carries holds.
 void Mozek::odpovez(const std::string &radek) {
-    const std::string text = citelne(radek) + "\n";
+    const std::string text = spolecne::citelny_radek(radek) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -139,18 +122,8 @@ std::optional<Pole> Mozek::pole(const std::string &argument, const char *prikaz)
 }
 
 bool Mozek::dava_petku(int x, int y, Kamen kamen) const {
-    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &smer : smery) {
-        int rada = 1;
-        for (const int znamenko : {1, -1}) {
-            int bx = x + znamenko * smer[0], by = y + znamenko * smer[1];
-            for (; na_plose(bx, by) && deska_[bx][by] == kamen;
-                 bx += znamenko * smer[0], by += znamenko * smer[1])
-                ++rada;
-        }
-        if (rada >= 5) return true;
-    }
-    return false;
+    const auto je_kamen = [&](Pole q) { return deska_[q.x][q.y] == kamen; };
+    return !spolecne::petka({x, y}, je_kamen, false).empty();
 }
 
 // The engine's exit code says how it found the move, but not whose five a
@@ -190,12 +163,8 @@ void Mozek::tahni() {
     const char muj = prvni ? 'x' : 'o', jeho = prvni ? 'o' : 'x';
     // The two files as a file-protocol manager writes them.
     const char znaky[3] = {'-', muj, jeho};
-    std::string plocha(ROZMER * (ROZMER + 2), '\n');
-    for (int y = 0; y < ROZMER; ++y) {
-        char *radek = &plocha[y * (ROZMER + 2)];
-        for (int x = 0; x < ROZMER; ++x) radek[x] = znaky[deska_[x][y]];
-        radek[ROZMER] = '\r';
-    }
+    const std::string plocha =
+        spolecne::soubor_plochy([&](int x, int y) { return znaky[deska_[x][y]]; }, "\r\n");
     const BehEnginu beh = rozhodni_(plocha, std::string(1, muj) + "\r\n", limit_ms());
 
     const std::string hlaseni =
@@ -359,8 +328,8 @@ bool Mozek::prikaz(const std::string &vstup) {
         info_[klic] = hodnota; // unknown keys are kept and ignored
         if (klic == "rule") pravidlo(hodnota);
     } else if (slovo == "ABOUT") {
-        odpovez("name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the gomoku-move project\", "
-                "country=\"n/a\"");
+        odpovez("name=\"pbrain-gomoku-move\", version=\"" GOMOKU_VERZE
+                "\", author=\"the gomoku-move project\", country=\"n/a\"");
     } else {
         odpovez("UNKNOWN command " + slovo);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kody_konce.h"
+#include "spolecne.h"
 
 #include <functional>
 #include <map>
@@ -14,14 +15,12 @@
 
 namespace most {
 
-constexpr int ROZMER = 20;
+using spolecne::ROZMER;
 
 // The time an engine gets for a move when the manager announces none.
 constexpr long VYCHOZI_LIMIT_MS = 5000;
 
-struct Pole {
-    int x, y;
-};
+using spolecne::Pole;
 
 // What one file-protocol move gave, however it was run.
 struct BehEnginu {
@@ -46,9 +45,6 @@ struct BehEnginu {
 // Runs one move: the bytes of "PLOCHA.dat" and "tah.dat", and the time limit.
 using Rozhodovani =
     std::function<BehEnginu(const std::string &plocha_dat, const std::string &tah_dat, long ms)>;
-
-// A line fit for one answer: line ends and other control bytes as escapes.
-std::string citelne(const std::string &text);
 
 // Does the line end the session (END, in any letter case)?
 bool je_konec(const std::string &radek);

@@ -54,8 +54,7 @@ BehEnginu tah_v_pameti(const std::string &plocha_dat, const std::string &tah_dat
     beh.vystup = vysledek.vystup;
     beh.tah = vysledek.tah;
     int x, y;
-    if (vysledek.tah && std::sscanf(vysledek.tah->c_str(), "%d,%d", &x, &y) == 2)
-        beh.pole = most::Pole{x, y};
+    if (vysledek.tah && spolecne::precti_tah(*vysledek.tah, x, y)) beh.pole = most::Pole{x, y};
     return beh;
 }
 

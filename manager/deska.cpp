@@ -12,30 +12,14 @@ int Deska::kamenu() const {
 }
 
 std::string Deska::soubor(const std::string &konec_radku) const {
-    std::string text;
-    for (int y = 0; y < ROZMER; ++y) {
-        for (int x = 0; x < ROZMER; ++x) text += bunky[x][y];
-        text += konec_radku;
-    }
-    return text;
+    return spolecne::soubor_plochy([&](int x, int y) { return bunky[x][y]; }, konec_radku);
 }
 
 std::vector<Pole> petka(const Deska &deska, Pole p, bool jen_petka) {
     const char kamen = deska[p];
     if (kamen == '-') return {};
-    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &smer : smery) {
-        std::vector<Pole> rada{p};
-        for (const int z : {1, -1}) {
-            for (Pole q{p.x + z * smer[0], p.y + z * smer[1]}; na_plose(q) && deska[q] == kamen;
-                 q = {q.x + z * smer[0], q.y + z * smer[1]})
-                rada.push_back(q);
-        }
-        if (jen_petka ? rada.size() == 5 : rada.size() >= 5) return rada;
-    }
-    return {};
+    return spolecne::petka(
+        p, [&](Pole q) { return deska[q] == kamen; }, jen_petka);
 }
-
-std::string text_pole(Pole p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
 } // namespace zapas

@@ -1,6 +1,8 @@
 // The board of a game between two players, and what ends a game.
 #pragma once
 
+#include "spolecne.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -8,14 +10,10 @@
 
 namespace zapas {
 
-constexpr int ROZMER = 20;
-
-struct Pole {
-    int x, y; // column and row, from 0
-    bool operator==(const Pole &jine) const { return x == jine.x && y == jine.y; }
-};
-
-inline bool na_plose(Pole p) { return p.x >= 0 && p.x < ROZMER && p.y >= 0 && p.y < ROZMER; }
+using spolecne::na_plose;
+using spolecne::Pole;
+using spolecne::ROZMER;
+using spolecne::text_pole;
 
 // Cells hold '-' (empty), 'x' (the first player's crosses) or 'o' (circles).
 struct Deska {
@@ -37,8 +35,5 @@ struct Deska {
 // The line of five or more through p made by the stone on p, if any; with
 // jen_petka, a line of exactly five (six or more do not count).
 std::vector<Pole> petka(const Deska &deska, Pole p, bool jen_petka);
-
-// "x,y" for a move, as the protocols write it.
-std::string text_pole(Pole p);
 
 } // namespace zapas

@@ -203,7 +203,7 @@ class Clovek : public Hrac {
 } // namespace
 
 bool precti_tah(const std::string &text, Pole &tah) {
-    return spoustec::precti_tah(text, tah.x, tah.y);
+    return spolecne::precti_tah(text, tah.x, tah.y);
 }
 
 std::string chyba_enginu(const std::string &cesta) {

@@ -71,7 +71,7 @@ std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const std::filesyste
 // the wait for a line ends early when zastav (if not -1) turns readable.
 std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, int zastav);
 
-// How managers of the file protocol read "tah.dat" (spoustec::precti_tah).
+// How managers of the file protocol read "tah.dat" (spolecne::precti_tah).
 bool precti_tah(const std::string &text, Pole &tah);
 
 } // namespace zapas

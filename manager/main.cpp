@@ -35,6 +35,7 @@
 
 namespace fs = std::filesystem;
 using namespace zapas;
+using spoustec::Hlidac;
 
 namespace {
 
@@ -460,7 +461,7 @@ int main(int argc, char **argv) {
         volby.ma_seminko = true;
     }
 
-    Hlidac hlidac;
+    Hlidac hlidac("gomoku-match");
     volby.nastaveni.zastav = hlidac.zastav();
     const bool terminal = isatty(fileno(stdout));
     const Vzhled vzhled{terminal && !volby.bez_barev};

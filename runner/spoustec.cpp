@@ -1,6 +1,7 @@
 #include "spoustec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -112,7 +113,11 @@ bool zapis_cele(int fd, std::string_view obsah) {
 std::string zapis_do(int adresar_fd, const std::string &adresar, const std::string &jmeno,
                      std::string_view obsah, bool prepsat) {
     const std::string cesta = adresar + "/" + jmeno;
-    const std::string docasny = "." + jmeno + ".part";
+    // A name of this writer's own: another process or thread writing the same
+    // name at once must neither take nor remove this one's half-written file.
+    static std::atomic<unsigned long> poradi{0};
+    const std::string docasny =
+        "." + jmeno + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
     Fd fd(openat(adresar_fd, docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  0644));
     if (fd.fd < 0 && errno == EEXIST) {
@@ -397,81 +402,6 @@ std::string misto_pro_adresare() {
         access("/dev/shm", W_OK | X_OK) == 0)
         return "/dev/shm";
     return "/tmp";
-}
-
-bool precti_tah(std::string_view text, int &x, int &y) {
-    size_t i = 0;
-    const auto cislo = [&](int &hodnota) {
-        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-        bool zaporne = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) zaporne = text[i++] == '-';
-        const size_t cislice = i;
-        long long velikost = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            velikost = velikost * 10 + (text[i] - '0');
-            if (velikost > static_cast<long long>(INT_MAX) + 1) return false;
-        }
-        if (i == cislice) return false;
-        if (zaporne) velikost = -velikost;
-        if (velikost > INT_MAX || velikost < INT_MIN) return false;
-        hodnota = static_cast<int>(velikost);
-        return true;
-    };
-    int px, py;
-    if (!cislo(px) || i >= text.size() || text[i] != ',') return false;
-    ++i;
-    if (!cislo(py)) return false;
-    x = px;
-    y = py;
-    return true;
-}
-
-std::string bezpecny_text(std::string_view text) {
-    std::string vysledek;
-    const auto unik = [&](unsigned char bajt) {
-        static const char cislice[] = "0123456789abcdef";
-        if (bajt == '\r') {
-            vysledek += "\\r";
-        } else if (bajt == '\n') {
-            vysledek += "\\n";
-        } else if (bajt == '\t') {
-            vysledek += "\\t";
-        } else {
-            vysledek += "\\x";
-            vysledek += cislice[bajt >> 4];
-            vysledek += cislice[bajt & 15];
-        }
-    };
-    for (size_t i = 0; i < text.size();) {
-        const auto bajt = static_cast<unsigned char>(text[i]);
-        if (bajt >= 0x20 && bajt < 0x7f) {
-            vysledek += static_cast<char>(bajt);
-            ++i;
-            continue;
-        }
-        // A whole UTF-8 sequence of a printable character stays as it is.
-        const size_t delka = bajt >= 0xf0 && bajt <= 0xf4   ? 4
-                             : bajt >= 0xe0 && bajt <= 0xef ? 3
-                             : bajt >= 0xc2 && bajt <= 0xdf ? 2
-                                                            : 0;
-        bool cely = delka > 0 && i + delka <= text.size();
-        unsigned long znak = delka == 4 ? bajt & 7u : delka == 3 ? bajt & 15u : bajt & 31u;
-        for (size_t k = 1; cely && k < delka; ++k) {
-            const auto dalsi = static_cast<unsigned char>(text[i + k]);
-            cely = (dalsi & 0xc0) == 0x80;
-            znak = znak << 6 | (dalsi & 0x3fu);
-        }
-        cely = cely && znak >= 0xa0 && !(znak >= 0xd800 && znak <= 0xdfff) && znak <= 0x10ffff &&
-               !(delka == 3 && znak < 0x800) && !(delka == 4 && znak < 0x10000);
-        if (cely) {
-            vysledek.append(text.substr(i, delka));
-            i += delka;
-        } else {
-            unik(bajt);
-            ++i;
-        }
-    }
-    return vysledek;
 }
 
 Vysledek spust_tah(const Zadani &zadani) {

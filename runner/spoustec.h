@@ -18,6 +18,8 @@
 // close-on-exec, and it is safe to run moves from several threads at once.
 #pragma once
 
+#include "spolecne.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -89,18 +91,9 @@ struct Vysledek {
 // Runs one move as described at the top.
 Vysledek spust_tah(const Zadani &zadani);
 
-// The move as the managers of the file protocol read "tah.dat", like
-// scanf("%d,%d"): blanks before each number, an optional sign, any number of
-// digits (leading zeros too), the comma right after the first number, and
-// whatever follows the second ignored. A number beyond the range of int is
-// no move. False when the text holds no move.
-bool precti_tah(std::string_view text, int &x, int &y);
-
-// An engine's text (its output, MSG.DAT, its name) made safe to show on a
-// terminal or in a one-line record: control bytes, DEL, C1 controls and bytes
-// that are not UTF-8 become \r, \n, \t or \xNN; printable UTF-8 stays. Applied
-// twice it changes nothing more.
-std::string bezpecny_text(std::string_view text);
+// How "tah.dat" is read and an engine's text shown: shared with the bridge.
+using spolecne::bezpecny_text;
+using spolecne::precti_tah;
 
 // Writes a whole file into the directory: a new file beside it, then renamed
 // over the name, so a link, FIFO or directory in the way is replaced and never

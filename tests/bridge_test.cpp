@@ -267,8 +267,8 @@ TEST(Bridge, AnswersTheWholeCommandSetWithEitherLineEnd) {
         spusteni.konec_radku = konec;
         Most most(spusteni);
         most.posli("ABOUT");
-        EXPECT_EQ(most.radek(), "name=\"pbrain-gomoku-move\", version=\"1.0\", author=\"the "
-                                "gomoku-move project\", country=\"n/a\"");
+        EXPECT_EQ(most.radek(), "name=\"pbrain-gomoku-move\", version=\"" VERZE_PROJEKTU
+                                "\", author=\"the gomoku-move project\", country=\"n/a\"");
         most.posli("START 20");
         EXPECT_EQ(most.radek(), "OK");
         most.posli("RECTSTART 20,20");
@@ -704,13 +704,29 @@ TEST(Bridge, AManagerThatKillsTheBridgeRightAfterEndFindsNothingLeft) {
     EXPECT_TRUE(most.tmp_prazdny());
 }
 
-// With another engine, END, or the manager closing the bridge's input, stops
-// a move that is still running at once, so the bridge is gone, and its
-// engine with it, before the manager's kill.
-TEST(BridgeWithAnotherEngine, EndStopsAMoveStillRunningAndLeavesNothing) {
+// With another engine, END, the manager closing the bridge's input, or
+// SIGTERM, SIGINT or SIGHUP stops a move that is still running at once: the
+// engine is killed, its directory removed, and the bridge is gone (by END or
+// the input's end with status 0, by a signal through that signal) before the
+// manager's kill.
+TEST(BridgeWithAnotherEngine, AMoveStillRunningIsStoppedAtOnceAndLeavesNothing) {
     JEN_POSIX();
-    for (const bool zavrit : {false, true}) {
-        SCOPED_TRACE(zavrit ? "input closed" : "END");
+    struct Pripad {
+        std::string popis;
+        bool end;    // END is sent
+        bool zavrit; // the input is closed
+        int signal;  // sent to the bridge, or 0
+        int ms;      // the bridge must be gone within
+    };
+    const std::vector<Pripad> pripady = {
+        {"END", true, true, 0, 1000},
+        {"input closed", false, true, 0, 1000},
+        {strsignal(SIGTERM), false, false, SIGTERM, 2000},
+        {strsignal(SIGINT), false, false, SIGINT, 2000},
+        {strsignal(SIGHUP), false, false, SIGHUP, 2000},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
         FalesneEnginy falesne;
         SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
@@ -720,36 +736,17 @@ TEST(BridgeWithAnotherEngine, EndStopsAMoveStillRunningAndLeavesNothing) {
         most.posli("TURN 9,9");
         ASSERT_TRUE(falesne.bezi());
         EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
-        if (!zavrit) most.posli("END");
-        most.zavri_vstup();
-        const auto stav = most.pockej(1000);
-        ASSERT_TRUE(stav) << "still running 1 s later";
-        EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0);
-        EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after the end";
-        EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
-        EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
-    }
-}
-
-// SIGTERM, SIGINT or SIGHUP while the engine thinks: the engine is killed,
-// its directory removed, and the bridge ends by the signal.
-TEST(BridgeWithAnotherEngine, ASignalMidMoveLeavesNothingBehind) {
-    JEN_POSIX();
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        FalesneEnginy falesne;
-        SpusteniMostu spusteni;
-        spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
-        Most most(spusteni);
-        most.posli("START 20");
-        ASSERT_EQ(most.radek(), "OK");
-        most.posli("TURN 9,9");
-        ASSERT_TRUE(falesne.bezi());
-        EXPECT_FALSE(most.tmp_prazdny()) << "the move's directory is in TMPDIR";
-        kill(most.pid(), signal);
-        const auto stav = most.pockej(2000);
-        ASSERT_TRUE(stav) << "still running 2 s after the signal";
-        EXPECT_TRUE(WIFSIGNALED(*stav) && WTERMSIG(*stav) == signal);
+        if (p.end) most.posli("END");
+        if (p.zavrit) most.zavri_vstup();
+        if (p.signal != 0) kill(most.pid(), p.signal);
+        const auto stav = most.pockej(p.ms);
+        ASSERT_TRUE(stav) << "still running " << p.ms << " ms later";
+        if (p.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(*stav) && WTERMSIG(*stav) == p.signal);
+        } else {
+            EXPECT_TRUE(WIFEXITED(*stav) && WEXITSTATUS(*stav) == 0);
+            EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after the end";
+        }
         EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
         EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
     }

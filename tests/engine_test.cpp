@@ -18,40 +18,57 @@ Kresba jeden_krizek() {
     return kresba;
 }
 
-TEST(Engine, ALoneCrossWithCircleToMoveGetsTheFirstOfItsEqualNeighbours) {
-    ocekavej(spust_engine(soubor_plochy(jeden_krizek()), "o"), 0, "9,9");
+// An empty board but for row 5.
+Kresba s_radkem_5(const char *radek) {
+    Kresba kresba = prazdna_kresba();
+    kresba[5] = radek;
+    return kresba;
 }
 
-TEST(Engine, FourWithAGapIsCompletedByItsSideAndBlockedByTheOther) {
-    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), "x"), 3, "5,5");
-    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), "o"), 3, "5,5");
-}
-
-TEST(Engine, CompletionExitCodesTellWhereTheGapLay) {
-    const std::vector<std::tuple<const char *, const char *, int>> pripady = {
-        {"---xxx-x------------", "6,5", 4},
-        {"---xxxx-------------", "7,5", 5},
-        {"----------------xxxx", "15,5", 5},
+// A board and the side to move: the exit code and the move of the rule that
+// decides it.
+TEST(Engine, EachPositionGetsTheMoveAndExitCodeOfItsRule) {
+    Kresba obe_ctverice = ctyri_s_mezerou();
+    obe_ctverice[14] = "----------oooo------";
+    Kresba plna;
+    for (int r = 0; r < ROZMER; ++r)
+        plna[r] = r % 4 < 2 ? "xxoxxoxxoxxoxxoxxoxx" : "ooxooxooxooxooxooxoo";
+    // Each cross sees the pair as _ _ X X _ _ _ (250 at -1, +2 and +3) looking
+    // away from its partner's side, and X _ _ _ _ (10 at +1) looking past it:
+    // (4,5) and (7,5) both sum to 250 + 250 + 10; (4,5) comes first.
+    const Kresba dvojice = s_radkem_5("-----xx-------------");
+    struct Pripad {
+        const char *popis;
+        Kresba kresba;
+        const char *strana;
+        int kod;
+        const char *tah;
     };
-    for (const auto &[radek, tah, kod] : pripady) {
-        SCOPED_TRACE(radek);
-        Kresba kresba = prazdna_kresba();
-        kresba[5] = radek;
-        ocekavej(spust_engine(soubor_plochy(kresba), "x"), kod, tah);
+    const std::vector<Pripad> pripady = {
+        {"a lone cross, circles to move: the first of its equal neighbours", jeden_krizek(), "o", 0,
+         "9,9"},
+        {"four and a gap: completed by its side", ctyri_s_mezerou(), "x", 3, "5,5"},
+        {"four and a gap: blocked by the other", ctyri_s_mezerou(), "o", 3, "5,5"},
+        // The exit code tells how far from the start stone the gap lay.
+        {"the gap three cells from the start stone", s_radkem_5("---xxx-x------------"), "x", 4,
+         "6,5"},
+        {"the gap four cells from the start stone", s_radkem_5("---xxxx-------------"), "x", 5,
+         "7,5"},
+        {"the gap four cells from the start stone, at the edge", s_radkem_5("----------------xxxx"),
+         "x", 5, "15,5"},
+        {"both sides hold four: circles complete their own", obe_ctverice, "o", 5, "14,14"},
+        {"both sides hold four: crosses complete their own", obe_ctverice, "x", 3, "5,5"},
+        {"the empty board: the opening move is the crosses'", prazdna_kresba(), "x", 2, "10,10"},
+        {"the empty board, circles to move: no opening", prazdna_kresba(), "o", 0, "0,0"},
+        {"a full board gives the corner", plna, "x", 0, "0,0"},
+        {"a full board gives the corner, circles to move", plna, "o", 0, "0,0"},
+        {"a pair is extended at its first open end", dvojice, "o", 0, "4,5"},
+        {"a pair is extended at its first open end, crosses to move", dvojice, "x", 0, "4,5"},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        ocekavej(spust_engine(soubor_plochy(p.kresba), p.strana), p.kod, p.tah);
     }
-}
-
-TEST(Engine, BothSidesHoldingFourTheSideToMoveCompletesItsOwn) {
-    Kresba kresba = ctyri_s_mezerou();
-    kresba[14] = "----------oooo------";
-    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 5, "14,14");
-    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 3, "5,5");
-}
-
-TEST(Engine, TheOpeningMoveBelongsToTheCrossSide) {
-    const std::string prazdna = soubor_plochy(prazdna_kresba());
-    ocekavej(spust_engine(prazdna, "x"), 2, "10,10");
-    ocekavej(spust_engine(prazdna, "o"), 0, "0,0");
 }
 
 TEST(Engine, WithoutASideToMoveOnlyTheFinalChoiceRuns) {
@@ -65,24 +82,6 @@ TEST(Engine, WithoutASideToMoveOnlyTheFinalChoiceRuns) {
         ocekavej(spust_engine(soubor_plochy(s_kolecky), std::string(strana)), 5, "1,0");
         ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), std::string(strana)), 0, "0,0");
     }
-}
-
-TEST(Engine, AFullBoardGivesTheCorner) {
-    Kresba kresba;
-    for (int r = 0; r < ROZMER; ++r)
-        kresba[r] = r % 4 < 2 ? "xxoxxoxxoxxoxxoxxoxx" : "ooxooxooxooxooxooxoo";
-    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 0, "0,0");
-    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 0, "0,0");
-}
-
-TEST(Engine, APairIsExtendedAtItsFirstOpenEnd) {
-    // Each cross sees the pair as _ _ X X _ _ _ (250 at -1, +2 and +3) looking
-    // away from its partner's side, and X _ _ _ _ (10 at +1) looking past it:
-    // (4,5) and (7,5) both sum to 250 + 250 + 10; (4,5) comes first.
-    Kresba kresba = prazdna_kresba();
-    kresba[5] = "-----xx-------------";
-    ocekavej(spust_engine(soubor_plochy(kresba), "o"), 0, "4,5");
-    ocekavej(spust_engine(soubor_plochy(kresba), "x"), 0, "4,5");
 }
 
 TEST(Engine, EveryLayoutAndTextRuleReadsTheSameBoard) {

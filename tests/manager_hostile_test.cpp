@@ -31,10 +31,7 @@ class AttackedManager : public ::testing::Test {
 
     // A fake engine: a shell script.
     std::string engine(const std::string &jmeno, const std::string &telo) {
-        const std::string cesta = adresar_.soubor(jmeno);
-        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-        fs::permissions(cesta, fs::perms::owner_all);
-        return cesta;
+        return zapis_skript(adresar_.soubor(jmeno), telo);
     }
     Spusteni spusteni(const std::vector<std::string> &argumenty) const {
         Spusteni s;
@@ -49,11 +46,7 @@ class AttackedManager : public ::testing::Test {
     }
     // No marked process and no working directory is left.
     void nic_nezbylo() {
-        std::vector<int> procesy = znacka_.procesy();
-        for (int pokus = 0; pokus < 50 && !procesy.empty(); ++pokus) {
-            usleep(10000); // a killed process takes a moment to go
-            procesy = znacka_.procesy();
-        }
+        const std::vector<int> procesy = znacka_.zbyle();
         EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
         EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
         EXPECT_TRUE(fs::is_empty(tmp_)) << "something was left in " << tmp_;

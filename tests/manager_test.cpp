@@ -160,10 +160,7 @@ class ManagerTest : public ::testing::Test {
   protected:
     // A fake engine: a shell script run in its working directory.
     std::string engine(const std::string &jmeno, const std::string &telo) {
-        const std::string cesta = adresar_.soubor(jmeno);
-        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-        fs::permissions(cesta, fs::perms::owner_all);
-        return cesta;
+        return zapis_skript(adresar_.soubor(jmeno), telo);
     }
     // One that plays the given moves in turn, keeping its place in a file.
     std::string seznam(const std::string &jmeno, const std::string &tahy) {

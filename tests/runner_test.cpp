@@ -1,98 +1,20 @@
-// The runner of a file-protocol move on its own: how it reads a move, how it
-// shows an engine's text, how it writes files, and one move of small fake
-// engines run directly.
+// The runner of a file-protocol move on its own: how it writes files, and one
+// move of small fake engines run directly.
 #include "support.h"
 
 #include "spoustec.h"
 
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(Runner, TahDatIsReadAsScanfReadsTwoIntegersAndAComma) {
-    struct Pripad {
-        const char *text;
-        bool tah;
-        int x, y;
-    };
-    const std::vector<Pripad> pripady = {
-        {"10,10", true, 10, 10},
-        {"0,0", true, 0, 0},
-        {"3,4\r\n", true, 3, 4},
-        {"1,2\r\n", true, 1, 2},
-        {"3,4,5", true, 3, 4},
-        {"19,7 and more", true, 19, 7},
-        {"-1,5", true, -1, 5},
-        {"+3,+4", true, 3, 4},
-        {"25,3", true, 25, 3},
-        {" 3,4", true, 3, 4},
-        {"\t\r\n 3,\n 4", true, 3, 4},
-        {"5,0000000005", true, 5, 5},
-        {"0000000000000000000007,8", true, 7, 8},
-        {"2147483647,-2147483648", true, INT_MAX, INT_MIN},
-        {"2147483648,1", false, 0, 0},
-        {"1,-2147483649", false, 0, 0},
-        {"1,99999999999999999999999", false, 0, 0},
-        {"", false, 0, 0},
-        {"10", false, 0, 0},
-        {"10,", false, 0, 0},
-        {",10", false, 0, 0},
-        {"a,b", false, 0, 0},
-        {"3 ,4", false, 0, 0},
-        {"- 3,4", false, 0, 0},
-        {"3,+", false, 0, 0},
-    };
-    for (const Pripad &p : pripady) {
-        SCOPED_TRACE(p.text);
-        int x = -9, y = -9;
-        EXPECT_EQ(spoustec::precti_tah(p.text, x, y), p.tah);
-        if (p.tah) {
-            EXPECT_EQ(x, p.x);
-            EXPECT_EQ(y, p.y);
-        } else {
-            EXPECT_EQ(x, -9) << "a refused text leaves the move alone";
-        }
-    }
-}
-
-TEST(Runner, AnEnginesTextIsShownWithItsControlBytesEscaped) {
-    const std::vector<std::pair<std::string, std::string>> pripady = {
-        {"plain text 1,2", "plain text 1,2"},
-        {"a\r\nresult: fake\n", "a\\r\\nresult: fake\\n"},
-        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
-        {std::string("nul\0byte", 8), "nul\\x00byte"},
-        {"tab\there\x7f", "tab\\there\\x7f"},
-        {"\xc4\x8d"
-         "esky \xe2\x82\xac",
-         "\xc4\x8d"
-         "esky \xe2\x82\xac"}, // UTF-8 stays
-        {"\xc2\x9b"
-         "31m",
-         "\\xc2\\x9b"
-         "31m"}, // a C1 control
-        {"\x9b"
-         "31m",
-         "\\x9b"
-         "31m"},                             // a lone byte
-        {"\xc4", "\\xc4"},                   // cut short
-        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // a surrogate
-        {"back\\slash", "back\\slash"},
-    };
-    for (const auto &[text, ukazany] : pripady) {
-        SCOPED_TRACE(ukazany);
-        EXPECT_EQ(spoustec::bezpecny_text(text), ukazany);
-        EXPECT_EQ(spoustec::bezpecny_text(ukazany), ukazany) << "escaped twice";
-    }
-}
 
 TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     Adresar adresar;
@@ -139,12 +61,52 @@ TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     EXPECT_NE(spoustec::zapis_soubor(adresar.soubor("missing"), "f", "x"), "");
 }
 
+// Managers started at once write into one folder (the records, the test of
+// a working place): no writer takes another's half-written file.
+TEST(Runner, WritersAtOnceIntoOneFolderEachWriteWholeOrAreTold) {
+    Adresar adresar;
+    constexpr int PISARU = 8, KOL = 50;
+    std::vector<std::string> chyby[PISARU];
+    int zapsano[PISARU] = {};
+    std::vector<std::thread> pisari;
+    for (int k = 0; k < PISARU; ++k)
+        pisari.emplace_back([&, k] {
+            const std::string obsah(1000 + k, static_cast<char>('a' + k));
+            for (int kolo = 0; kolo < KOL; ++kolo) {
+                if (std::string chyba = spoustec::zapis_soubor(adresar.cesta(), "shared", obsah);
+                    !chyba.empty())
+                    chyby[k].push_back(chyba);
+                const std::string zaznam = "game-" + std::to_string(kolo) + ".psq";
+                const std::string chyba =
+                    spoustec::zapis_soubor(adresar.cesta(), zaznam, obsah, false);
+                if (chyba.empty())
+                    ++zapsano[k];
+                else if (chyba != adresar.soubor(zaznam) + " already exists")
+                    chyby[k].push_back(chyba);
+            }
+        });
+    for (std::thread &pisar : pisari) pisar.join();
+    int celkem = 0;
+    for (int k = 0; k < PISARU; ++k) {
+        EXPECT_EQ(chyby[k], std::vector<std::string>{}) << "writer " << k;
+        celkem += zapsano[k];
+    }
+    EXPECT_EQ(celkem, KOL) << "each record written once";
+    // Every file holds one writer's whole text, and nothing else is left.
+    int souboru = 0;
+    for (const auto &polozka : fs::directory_iterator(adresar.cesta())) {
+        ++souboru;
+        const std::string obsah = precti_soubor(polozka.path().string());
+        ASSERT_GE(obsah.size(), 1000u) << polozka.path();
+        EXPECT_EQ(obsah, std::string(obsah.size(), static_cast<char>('a' + (obsah.size() - 1000))))
+            << polozka.path();
+    }
+    EXPECT_EQ(souboru, KOL + 1);
+}
+
 // A fake engine: a shell script.
 std::string skript(const Adresar &adresar, const std::string &jmeno, const std::string &telo) {
-    const std::string cesta = adresar.soubor(jmeno);
-    zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-    fs::permissions(cesta, fs::perms::owner_all);
-    return cesta;
+    return zapis_skript(adresar.soubor(jmeno), telo);
 }
 
 TEST(Runner, OneMoveTellsHowTheEngineEndedAndWhatItLeft) {

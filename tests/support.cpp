@@ -104,27 +104,15 @@ void pridej_volbu(const char *promenna, const std::string &volba) {
     setenv(promenna, hodnota.c_str(), 1);
 }
 
-// Replaces this process with the engine: the built one, or the command in
-// GOMOKU_ENGINE (split at blanks, e.g. "wine build-windows/gomoku-move.exe").
-[[noreturn]] void spust_prikaz_enginu() {
-    const char *prikaz = std::getenv("GOMOKU_ENGINE");
-    if (prikaz == nullptr || *prikaz == '\0') {
-        execl(GOMOKU_MOVE, GOMOKU_MOVE, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    std::vector<std::string> slova;
-    std::istringstream proud(prikaz);
-    for (std::string slovo; proud >> slovo;) slova.push_back(slovo);
-    std::vector<char *> argv;
-    for (std::string &slovo : slova) argv.push_back(slovo.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
 } // namespace
 
 Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
+    // The built engine, or the command in GOMOKU_ENGINE (split at blanks,
+    // e.g. "wine build-windows/gomoku-move.exe").
+    std::vector<std::string> slova = slova_prikazu("GOMOKU_ENGINE", GOMOKU_MOVE);
+    std::vector<char *> argv;
+    for (std::string &slovo : slova) argv.push_back(slovo.data());
+    argv.push_back(nullptr);
     int roura[2];
     if (pipe(roura) != 0) throw std::runtime_error("pipe failed");
     const pid_t dite = fork();
@@ -146,7 +134,8 @@ Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
         pridej_volbu("ASAN_OPTIONS", "exitcode=86");
         pridej_volbu("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1");
         alarm(10); // a hung engine is killed and reported as such
-        spust_prikaz_enginu();
+        execvp(argv[0], argv.data());
+        _exit(127);
     }
     close(roura[1]);
     Beh beh;
@@ -241,6 +230,15 @@ std::vector<int> Znacka::procesy() const {
             nalezene.push_back(std::stoi(jmeno));
     }
     return nalezene;
+}
+
+std::vector<int> Znacka::zbyle() const {
+    std::vector<int> zive = procesy();
+    for (int pokus = 0; pokus < 50 && !zive.empty(); ++pokus) {
+        usleep(10000); // a killed process takes a moment to go
+        zive = procesy();
+    }
+    return zive;
 }
 
 Dobehl spust_program(const Spusteni &spusteni) {

@@ -114,6 +114,8 @@ class Znacka {
     const std::string &promenna() const { return promenna_; } // "NAME=token"
     // The live processes (zombies aside) that carry the mark.
     std::vector<int> procesy() const;
+    // Those still alive after waiting up to half a second for killed ones to go.
+    std::vector<int> zbyle() const;
 
   private:
     std::string promenna_;

@@ -24,19 +24,12 @@ class TournamentRunner : public ::testing::Test {
   protected:
     void SetUp() override { fs::create_directory(prace_); }
     void TearDown() override {
-        std::vector<int> procesy = znacka_.procesy();
-        for (int pokus = 0; pokus < 50 && !procesy.empty(); ++pokus) {
-            usleep(10000); // a killed process takes a moment to go
-            procesy = znacka_.procesy();
-        }
+        const std::vector<int> procesy = znacka_.zbyle();
         EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
         EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
     }
     std::string skript(const std::string &jmeno, const std::string &telo) {
-        const std::string cesta = adresar_.soubor(jmeno);
-        zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
-        fs::permissions(cesta, fs::perms::owner_all);
-        return cesta;
+        return zapis_skript(adresar_.soubor(jmeno), telo);
     }
     // A file-protocol player of random moves: an empty cell picked by a hash
     // of the board, so the same position gets the same move.

@@ -70,16 +70,7 @@ function prectiTah(text) {
 }
 
 // ---- Random openings: stones near the centre, alternating from crosses, none making a five ----
-function mulberry32(seminko) {
-  let a = seminko >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+const { mulberry32 } = gomokuLos; // los.js
 
 function nahodneZahajeni(k, seminko) {
   const los = mulberry32(seminko);

@@ -23,6 +23,7 @@ const POCET_DESEK = Number(process.env.GOMOKU_WEB_BOARDS || 3000);
 const ROZMER = 20;
 
 const { nactiMotor } = require(path.join(WEB, "motor.js"));
+const { mulberry32 } = require(path.join(WEB, "los.js"));
 
 // ---- Boards drawn as 20 rows of 20 cells ----
 const prazdna = () => Array.from({ length: ROZMER }, () => "-".repeat(ROZMER));
@@ -135,16 +136,6 @@ test("the engine's black-box cases give the native engine's run", () => {
 });
 
 // ---- Generated boards, seeded ----
-function mulberry32(seminko) {
-  let a = seminko >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const SMERY = [[1, 0], [0, 1], [1, 1], [1, -1]];
 const STRANY = ["x", "o", "x\r\n", "o\n", "", "-", "X", null];

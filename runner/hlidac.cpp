@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zapas {
+namespace spoustec {
 
 namespace {
 
@@ -30,7 +30,7 @@ void zvedni(int fd) {
 
 } // namespace
 
-Hlidac::Hlidac() {
+Hlidac::Hlidac(const std::string &program) {
     const sigset_t signaly = zastavujici();
     pthread_sigmask(SIG_BLOCK, &signaly, nullptr);
     // A write to a closed pipe fails with EPIPE instead of ending the process
@@ -42,7 +42,7 @@ Hlidac::Hlidac() {
     zastav_ = eventfd(0, EFD_CLOEXEC);
     konec_ = eventfd(0, EFD_CLOEXEC);
     if (signaly_ < 0 || zastav_ < 0 || konec_ < 0) {
-        std::perror("gomoku-match: cannot watch for signals");
+        std::perror((program + ": cannot watch for signals").c_str());
         std::exit(1);
     }
     vlakno_ = std::thread([this] { hlidej(); });
@@ -105,4 +105,4 @@ void Hlidac::skonci_signalem() const {
     _exit(128 + s);
 }
 
-} // namespace zapas
+} // namespace spoustec

@@ -1,4 +1,5 @@
-// How the manager learns that it must stop: SIGINT, SIGTERM and SIGHUP are
+// How a program that runs engines (the game manager, the bridge running
+// another engine) learns that it must stop: SIGINT, SIGTERM and SIGHUP are
 // blocked in every thread and taken by one watcher thread from a signalfd,
 // and the same thread sees the reader of a piped output go away. No signal
 // handler runs at all; the watcher records the cause in an atomic and makes
@@ -6,14 +7,17 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <thread>
 
-namespace zapas {
+namespace spoustec {
 
 class Hlidac {
   public:
-    // Call before any other thread starts, so that all of them inherit the mask.
-    Hlidac();
+    // Call before any other thread starts, so that all of them inherit the
+    // mask. program names the caller in the message that ends it when the
+    // watch cannot be set up.
+    explicit Hlidac(const std::string &program);
     ~Hlidac();
     Hlidac(const Hlidac &) = delete;
     Hlidac &operator=(const Hlidac &) = delete;
@@ -37,4 +41,4 @@ class Hlidac {
     std::thread vlakno_;
 };
 
-} // namespace zapas
+} // namespace spoustec

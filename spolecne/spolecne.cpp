@@ -1,0 +1,119 @@
+#include "spolecne.h"
+
+#include <climits>
+
+namespace spolecne {
+
+namespace {
+
+// One byte as an escape: \r and \n by name, \t too when asked, else \xNN.
+void unik(std::string &kam, unsigned char bajt, bool tab_jmenem) {
+    static const char cislice[] = "0123456789abcdef";
+    if (bajt == '\r') {
+        kam += "\\r";
+    } else if (bajt == '\n') {
+        kam += "\\n";
+    } else if (bajt == '\t' && tab_jmenem) {
+        kam += "\\t";
+    } else {
+        kam += "\\x";
+        kam += cislice[bajt >> 4];
+        kam += cislice[bajt & 15];
+    }
+}
+
+// The length of the UTF-8 sequence of a printable character at i, or 0.
+size_t tisknutelny_znak(std::string_view text, size_t i) {
+    const auto bajt = static_cast<unsigned char>(text[i]);
+    const size_t delka = bajt >= 0xf0 && bajt <= 0xf4   ? 4
+                         : bajt >= 0xe0 && bajt <= 0xef ? 3
+                         : bajt >= 0xc2 && bajt <= 0xdf ? 2
+                                                        : 0;
+    bool cely = delka > 0 && i + delka <= text.size();
+    unsigned long znak = delka == 4 ? bajt & 7u : delka == 3 ? bajt & 15u : bajt & 31u;
+    for (size_t k = 1; cely && k < delka; ++k) {
+        const auto dalsi = static_cast<unsigned char>(text[i + k]);
+        cely = (dalsi & 0xc0) == 0x80;
+        znak = znak << 6 | (dalsi & 0x3fu);
+    }
+    cely = cely && znak >= 0xa0 && !(znak >= 0xd800 && znak <= 0xdfff) && znak <= 0x10ffff &&
+           !(delka == 3 && znak < 0x800) && !(delka == 4 && znak < 0x10000);
+    return cely ? delka : 0;
+}
+
+} // namespace
+
+std::string text_pole(Pole p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+std::vector<Pole> petka(Pole p, const std::function<bool(Pole)> &je_kamen, bool jen_petka) {
+    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto &smer : smery) {
+        std::vector<Pole> rada{p};
+        for (const int z : {1, -1}) {
+            for (Pole q{p.x + z * smer[0], p.y + z * smer[1]}; na_plose(q) && je_kamen(q);
+                 q = {q.x + z * smer[0], q.y + z * smer[1]})
+                rada.push_back(q);
+        }
+        if (jen_petka ? rada.size() == 5 : rada.size() >= 5) return rada;
+    }
+    return {};
+}
+
+bool precti_tah(std::string_view text, int &x, int &y) {
+    size_t i = 0;
+    const auto cislo = [&](int &hodnota) {
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+        bool zaporne = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) zaporne = text[i++] == '-';
+        const size_t cislice = i;
+        long long velikost = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            velikost = velikost * 10 + (text[i] - '0');
+            if (velikost > static_cast<long long>(INT_MAX) + 1) return false;
+        }
+        if (i == cislice) return false;
+        if (zaporne) velikost = -velikost;
+        if (velikost > INT_MAX || velikost < INT_MIN) return false;
+        hodnota = static_cast<int>(velikost);
+        return true;
+    };
+    int px, py;
+    if (!cislo(px) || i >= text.size() || text[i] != ',') return false;
+    ++i;
+    if (!cislo(py)) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+std::string bezpecny_text(std::string_view text) {
+    std::string vysledek;
+    for (size_t i = 0; i < text.size();) {
+        const auto bajt = static_cast<unsigned char>(text[i]);
+        if (bajt >= 0x20 && bajt < 0x7f) {
+            vysledek += static_cast<char>(bajt);
+            ++i;
+        } else if (const size_t delka = tisknutelny_znak(text, i); delka > 0) {
+            vysledek.append(text.substr(i, delka));
+            i += delka;
+        } else {
+            unik(vysledek, bajt, true);
+            ++i;
+        }
+    }
+    return vysledek;
+}
+
+std::string citelny_radek(std::string_view text) {
+    std::string vysledek;
+    for (const char znak : text) {
+        const auto bajt = static_cast<unsigned char>(znak);
+        if (bajt < 0x20 || bajt == 0x7f)
+            unik(vysledek, bajt, false);
+        else
+            vysledek += znak;
+    }
+    return vysledek;
+}
+
+} // namespace spolecne
