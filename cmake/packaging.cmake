@@ -1,5 +1,6 @@
 # Install rules and packages (CPack): for Linux a .tar.gz and a .deb with the
-# engine, the bridge and the manager; for Windows a .zip for tournaments, the
+# engine, the bridge, the manager and its yardstick player (gomoku-baseline);
+# for Windows a .zip for tournaments, the
 # programs in one folder with a short text saying which protocol each serves.
 # The WebAssembly build is a page, served by tools/web, and no package.
 if(EMSCRIPTEN)
@@ -7,11 +8,31 @@ if(EMSCRIPTEN)
 endif()
 
 set(GOMOKU_PROGRAMY gomoku-move)
-foreach(program pbrain-gomoku-move gomoku-match)
+foreach(program pbrain-gomoku-move gomoku-match gomoku-baseline)
   if(TARGET ${program})
     list(APPEND GOMOKU_PROGRAMY ${program})
   endif()
 endforeach()
+
+# The engine that Linux users get is the release engine (static, musl: the
+# same answers, a faster start), built by the release preset in a build of its
+# own; named here, it is installed as gomoku-move instead of this build's.
+if(NOT WIN32)
+  set(GOMOKU_ENGINE_RELEASE "" CACHE FILEPATH
+    "A built release engine (build-release/gomoku-move) to install as gomoku-move; empty: this build's engine")
+  if(GOMOKU_ENGINE_RELEASE)
+    if(NOT EXISTS "${GOMOKU_ENGINE_RELEASE}" OR IS_DIRECTORY "${GOMOKU_ENGINE_RELEASE}")
+      message(FATAL_ERROR "GOMOKU_ENGINE_RELEASE names ${GOMOKU_ENGINE_RELEASE}, which is no file: "
+        "build it first (cmake --preset release && cmake --build --preset release), "
+        "or configure with -DGOMOKU_ENGINE_RELEASE= to install this build's engine")
+    endif()
+    list(REMOVE_ITEM GOMOKU_PROGRAMY gomoku-move)
+    message(STATUS "Install and packages: gomoku-move is the release engine ${GOMOKU_ENGINE_RELEASE}")
+  else()
+    message(STATUS "Install and packages: gomoku-move is this build's engine (${GOMOKU_RUNTIME}); "
+      "-DGOMOKU_ENGINE_RELEASE=PATH names the release engine (the release preset, musl-tools) instead")
+  endif()
+endif()
 
 if(WIN32)
   install(TARGETS ${GOMOKU_PROGRAMY} RUNTIME DESTINATION .)
@@ -26,6 +47,14 @@ else()
   set(CMAKE_INSTALL_DOCDIR share/doc/gomoku-move CACHE PATH "Documentation (README, LICENSE)")
   include(GNUInstallDirs)
   install(TARGETS ${GOMOKU_PROGRAMY} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(GOMOKU_ENGINE_RELEASE)
+    install(PROGRAMS ${GOMOKU_ENGINE_RELEASE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME gomoku-move)
+    # Stripped as the targets are when the packages are made (CPACK_STRIP_FILES).
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/gomoku-move\")
+endif()")
+  endif()
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ DEB)
