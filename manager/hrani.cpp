@@ -94,11 +94,13 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
                 Odehrana o{p, {}};
-                o.hra = hraj(hraci, zahajeni, z.nastaveni, [&o](const Hra &h, const Odpoved &a) {
-                    if (a.zprava.empty()) return;
+                o.hra = hraj(hraci, zahajeni, z.nastaveni, [&](const Hra &h, const Odpoved &a) {
                     const int tah =
                         static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
-                    o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
+                    if (!a.zprava.empty())
+                        o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
+                    if (z.ladeni && !a.vystup.empty())
+                        o.ladeni.emplace_back(tah, spoustec::bezpecny_text(a.vystup));
                 });
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
                 if (!z.ulozit.empty()) {
@@ -145,8 +147,10 @@ std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie)
             for (Odehrana &o : nacti_hry(slozka, serie, ulozena.prvni)) {
                 const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozka);
                 // The same game twice must be the same, whatever its number.
+                // (--debug, kept or not, is no part of the game.)
                 Odehrana a = kde->second.first, b = o;
                 a.zaznam = b.zaznam = 0;
+                a.ladeni.clear(), b.ladeni.clear();
                 if (!nova && json_hry(a) != json_hry(b))
                     throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
                                              " of the schedule differs in " + kde->second.second +

@@ -43,6 +43,7 @@ struct ZadaniSerie {
     bool pokracovat = false;  // --resume: games saved there are not played again
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
+    bool ladeni = false;      // --debug: what it shows is kept with each game
     // Called under a lock after every game, for the progress line.
     std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
     // True when the series must stop (a signal): no new game starts.

@@ -64,6 +64,8 @@ struct Volby {
     std::string protokoly;   // file, pipe or auto, for all or per engine
     std::vector<bool> roura; // per engine: the pipe protocol
     NastaveniMozku mozek;
+    std::string slozka_mozku;        // --brain-folder
+    std::vector<std::string> slozky; // per engine: its INFO folder, or ""
     long pamet_mb = 0;
 };
 
@@ -76,8 +78,11 @@ std::string engine_vedle() {
 
 // The player of engine i of the command, in its working directory.
 std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &adresar) {
-    if (volby.roura.at(i))
-        return novy_mozek(volby.enginy[i], adresar, volby.nastaveni, volby.mozek);
+    if (volby.roura.at(i)) {
+        NastaveniMozku mozek = volby.mozek;
+        if (i < volby.slozky.size()) mozek.slozka = volby.slozky[i];
+        return novy_mozek(volby.enginy[i], adresar, volby.nastaveni, mozek);
+    }
     return novy_engine(volby.enginy[i], adresar, volby.nastaveni);
 }
 
@@ -275,6 +280,56 @@ int sluc_slozky(const Volby &volby, Hlidac &hlidac) {
     return zapis_souhrny(bez_odkazu, {serie, hry, test, naplanovano}) ? 0 : 1;
 }
 
+// --brain-folder: each brain's folder for files it keeps between games,
+// DIR/<its file name> (with its letter, -A, -B..., where two different
+// brains have one name), made when missing. A folder that is a link, or no
+// directory, is refused: it is announced as a path with no link in it.
+std::string slozky_mozku(Volby &volby) {
+    volby.slozky.assign(volby.enginy.size(), "");
+    if (volby.slozka_mozku.empty()) return "";
+    std::error_code chyba;
+    fs::create_directories(volby.slozka_mozku, chyba);
+    const fs::path koren = fs::canonical(volby.slozka_mozku, chyba);
+    if (chyba || !fs::is_directory(koren))
+        return "--brain-folder: cannot make the folder " + volby.slozka_mozku;
+    // The same brain named twice (the same file) has one folder.
+    std::vector<fs::path> skutecne;
+    for (const std::string &engine : volby.enginy)
+        skutecne.push_back(fs::weakly_canonical(engine, chyba));
+    const auto jmeno_enginu = [&](size_t i) {
+        return fs::path(volby.enginy[i]).filename().string();
+    };
+    for (size_t i = 0; i < volby.enginy.size(); ++i) {
+        if (!volby.roura[i]) continue;
+        const std::string jmeno = jmeno_enginu(i);
+        size_t prvni = i;
+        bool jmenovec = false;
+        for (size_t j = 0; j < volby.enginy.size(); ++j) {
+            if (skutecne[j] == skutecne[i])
+                prvni = std::min(prvni, j);
+            else if (volby.roura[j] && jmeno_enginu(j) == jmeno)
+                jmenovec = true;
+        }
+        const fs::path slozka =
+            koren / (jmenovec ? jmeno + "-" + znacka(static_cast<int>(prvni)) : jmeno);
+        fs::create_directory(slozka, chyba);
+        const fs::file_status stav = fs::symlink_status(slozka, chyba);
+        if (chyba || stav.type() != fs::file_type::directory)
+            return "--brain-folder: " + slozka.string() + " is not a directory of its own (" +
+                   (fs::is_symlink(stav) ? "a link"
+                    : chyba              ? chyba.message()
+                                         : "not a directory") +
+                   ")";
+        const std::string text = slozka.string();
+        if (std::any_of(text.begin(), text.end(),
+                        [](unsigned char c) { return c < 32 || c == 127; }))
+            return "--brain-folder: " + spoustec::bezpecny_text(text) +
+                   " holds a control byte, which the INFO folder line cannot carry";
+        volby.slozky[i] = text;
+    }
+    return "";
+}
+
 // Checks what the options name, before any game starts.
 std::string zkontroluj(Volby &volby) {
     if (volby.enginy.empty()) volby.enginy.push_back(engine_vedle());
@@ -308,6 +363,7 @@ std::string zkontroluj(Volby &volby) {
         volby.roura.push_back(p == "pipe" || (p == "auto" && je_mozek(volby.enginy[i])));
     }
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
+    if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
     std::error_code chyba;
     const auto zapisovatelna = [](const std::string &slozka) {
         const std::string zkouska = ".gomoku-match-write-test";
@@ -432,7 +488,12 @@ int main(int argc, char **argv) {
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
-    app.add_flag("--debug", volby.mozek.ladeni, "show the DEBUG lines of pipe brains");
+    app.add_flag("--debug", volby.mozek.ladeni,
+                 "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
+                 "keep them in the games' .json");
+    app.add_option("--brain-folder", volby.slozka_mozku,
+                   "give each pipe brain a folder of its own in this one, DIR/<its file name>, "
+                   "for files it keeps between games (INFO folder)");
     app.add_flag("--suspend", volby.mozek.uspavat,
                  "stop a pipe brain (SIGSTOP) while its opponent thinks");
     app.add_option("--draw-at", volby.nastaveni.remiza,
@@ -531,6 +592,7 @@ int main(int argc, char **argv) {
                 if (volby.enginy.size() == 1) {
                     volby.enginy.push_back(volby.enginy[0]);
                     volby.roura.push_back(volby.roura[0]);
+                    volby.slozky.push_back(volby.slozky[0]);
                 }
                 zadani.nastaveni = volby.nastaveni;
                 zadani.uloh = volby.uloh;
@@ -538,6 +600,7 @@ int main(int argc, char **argv) {
                 zadani.pokracovat = volby.pokracovat;
                 zadani.sprt = test;
                 zadani.pracovni = volby.pracovni;
+                zadani.ladeni = volby.mozek.ladeni;
                 kod = hraj_serii(volby, hlidac, std::move(zadani));
             }
         }

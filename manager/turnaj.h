@@ -49,6 +49,9 @@ struct Odehrana {
     // What the players said (MESSAGE, MSG.DAT), escaped: the move's number
     // (counted as in the record, the opening's stones included) and the text.
     std::vector<std::pair<int, std::string>> zpravy{};
+    // What --debug shows (a brain's DEBUG lines, a file engine's output),
+    // kept in the same way; empty without it.
+    std::vector<std::pair<int, std::string>> ladeni{};
 };
 
 // An engine's sums over its games.

@@ -194,7 +194,8 @@ json json_hry(const Odehrana &o) {
                                             : "draw"},
             {"loss", o.hra.vitez ? slovo_prohry(o.hra.prohra) : ""},
             {"reason", o.hra.duvod},
-            {"messages", o.zpravy}};
+            {"messages", o.zpravy},
+            {"debug", o.ladeni}};
 }
 
 Odehrana hra_z_json(const json &j) {
@@ -228,6 +229,8 @@ Odehrana hra_z_json(const json &j) {
         o.hra.duvod = j.at("reason").get<std::string>();
         if (j.contains("messages"))
             o.zpravy = j.at("messages").get<std::vector<std::pair<int, std::string>>>();
+        if (j.contains("debug"))
+            o.ladeni = j.at("debug").get<std::vector<std::pair<int, std::string>>>();
         if (o.hra.zahajeni < 0 || o.hra.zahajeni > static_cast<int>(o.hra.tahy.size()))
             throw std::runtime_error("opening_stones out of range");
         return o;

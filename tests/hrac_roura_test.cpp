@@ -219,15 +219,21 @@ TEST_F(PipePlayer, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
 }
 
 TEST_F(PipePlayer, ABrainThatTalksWithoutEndIsHeardOnlyUpToABound) {
-    // 20,000 messages, then its move: what is kept stays small.
-    const std::string x = mozek("chatty", "i=0; while [ $i -lt 20000 ]; do echo MESSAGE blah; "
-                                          "i=$((i + 1)); done; echo \"$n,0\"");
+    // 20,000 messages and as many DEBUG lines, then its move: what is kept
+    // of each stays small.
+    const std::string x =
+        mozek("chatty", "i=0; while [ $i -lt 20000 ]; do echo MESSAGE blah; echo DEBUG blah; "
+                        "i=$((i + 1)); done; echo \"$n,0\"");
     nastaveni_.tah_ms = 20000;
-    const Vysledek v = hraj(x, rada("good", 5));
+    zapas::NastaveniMozku mozek;
+    mozek.ladeni = true;
+    const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
     ASSERT_FALSE(v.odpovedi.empty());
     EXPECT_EQ(v.hra.vitez, 'x');
-    EXPECT_GE(v.odpovedi[0].zprava.size(), 4000u);
-    EXPECT_LE(v.odpovedi[0].zprava.size(), 4096u + 210u);
+    for (const std::string &kept : {v.odpovedi[0].zprava, v.odpovedi[0].vystup}) {
+        EXPECT_GE(kept.size(), 4000u);
+        EXPECT_LE(kept.size(), 4096u + 210u);
+    }
 }
 
 TEST_F(PipePlayer, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {

@@ -50,6 +50,22 @@ class TournamentRunner : public ::testing::Test {
             "    BEGIN|TURN*|DONE) echo \"$((n % 20)),$((19 - n / 20))\"; n=$((n + 1)) ;;\n"
             "    END) exit 0 ;;\n  esac\ndone");
     }
+    // A fake pipe brain that logs every line it gets into its own path
+    // with ".log", plays along the row from column 0, says tah (shell
+    // commands, $n its moves from 0) before each move, and adds a line to
+    // "games" in the folder that INFO folder names.
+    std::string zapisujici_mozek(const std::string &cesta, int y, const std::string &tah = "") {
+        fs::create_directories(fs::path(adresar_.soubor(cesta)).parent_path());
+        return skript(cesta, "n=0\nwhile IFS= read -r line; do\n"
+                             "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
+                             "  case \"$line\" in\n"
+                             "    START*) echo OK ;;\n"
+                             "    'INFO folder '*) echo game >> \"${line#INFO folder }/games\" ;;\n"
+                             "    BEGIN|TURN*|DONE) " +
+                                 tah + " echo \"$n," + std::to_string(y) +
+                                 "\"; n=$((n + 1)) ;;\n"
+                                 "    END) exit 0 ;;\n  esac\ndone");
+    }
     Dobehl match(const std::vector<std::string> &argumenty,
                  std::function<bool(int, const std::string &)> behem = {}) {
         Spusteni s;
@@ -298,6 +314,109 @@ TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
         EXPECT_EQ(hra["winner"], "draw");
         EXPECT_EQ(hra["moves"].size(), 8u);
         EXPECT_EQ(hra["reason"], "8 stones: a draw");
+    }
+}
+
+TEST_F(TournamentRunner, BrainsGetAFolderOfTheirOwnOnlyWhenAskedAndNeverALink) {
+    // Two different brains of one name, as an old and a new version.
+    const std::string a = zapisujici_mozek("old/pbrain-rec", 0);
+    const std::string b = zapisujici_mozek("new/pbrain-rec", 5);
+    const std::vector<std::string> serie = {a, b, "--games", "2", "--opening", "none"};
+    const Dobehl bez = match(serie);
+    ASSERT_TRUE(skoncil_s(bez, 0)) << bez.chyby;
+    for (const std::string &mozek : {a, b}) {
+        const std::string zaznam = precti_soubor(mozek + ".log");
+        EXPECT_TRUE(obsahuje(zaznam, "INFO rule 0\n")) << zaznam;
+        EXPECT_FALSE(obsahuje(zaznam, "INFO folder")) << zaznam;
+        fs::remove(mozek + ".log");
+    }
+
+    std::vector<std::string> se_slozkou = serie;
+    se_slozkou.insert(se_slozkou.end(), {"--brain-folder", "brains"});
+    const Dobehl d = match(se_slozkou);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const fs::path koren = fs::canonical(adresar_.cesta()) / "brains";
+    struct Pripad {
+        std::string mozek, slozka;
+    };
+    for (const Pripad &p : {Pripad{a, "pbrain-rec-A"}, Pripad{b, "pbrain-rec-B"}}) {
+        SCOPED_TRACE(p.slozka);
+        const fs::path slozka = koren / p.slozka;
+        // Every game of both: the line after the others of INFO, before the
+        // first move's command; and the folder is the brain's to write in.
+        const std::string zaznam = precti_soubor(p.mozek + ".log");
+        size_t her = 0;
+        for (size_t od = 0; (od = zaznam.find("START 20\n", od)) != std::string::npos; ++od) {
+            ++her;
+            const std::string hra = zaznam.substr(od, zaznam.find("START 20\n", od + 1) - od);
+            const size_t info = hra.find("INFO rule 0\nINFO folder " + slozka.string() + "\n");
+            ASSERT_NE(info, std::string::npos) << zaznam;
+            for (const char *prikaz : {"\nBEGIN", "\nTURN", "\nBOARD"})
+                EXPECT_FALSE(obsahuje(hra.substr(0, info), prikaz)) << zaznam;
+            EXPECT_EQ(hra.find("INFO folder"), hra.rfind("INFO folder")) << zaznam;
+        }
+        EXPECT_EQ(her, 2u) << zaznam;
+        EXPECT_EQ(precti_soubor((slozka / "games").string()), "game\ngame\n");
+        EXPECT_FALSE(fs::is_symlink(slozka));
+    }
+
+    // One brain on both sides: one folder, named after it alone.
+    const Dobehl sam = match({a, a, "--games", "2", "--opening", "none", "--brain-folder", "one"});
+    EXPECT_TRUE(skoncil_s(sam, 0)) << sam.chyby;
+    EXPECT_EQ(precti_soubor(adresar_.soubor("one/pbrain-rec/games")), "game\ngame\ngame\ngame\n");
+
+    // A link where a brain's folder goes is refused before any game.
+    fs::create_directories(adresar_.soubor("elsewhere"));
+    fs::create_directories(adresar_.soubor("linked"));
+    fs::create_directory_symlink(adresar_.soubor("elsewhere"),
+                                 adresar_.soubor("linked/pbrain-rec"));
+    fs::remove(a + ".log");
+    const Dobehl odkaz = match({a, gm_, "--opening", "none", "--brain-folder", "linked"});
+    EXPECT_TRUE(skoncil_s(odkaz, 2)) << odkaz.chyby;
+    EXPECT_TRUE(obsahuje(odkaz.chyby, "linked/pbrain-rec is not a directory of its own (a link)"))
+        << odkaz.chyby;
+    EXPECT_FALSE(fs::exists(a + ".log"));
+    EXPECT_TRUE(fs::is_empty(adresar_.soubor("elsewhere")));
+}
+
+TEST_F(TournamentRunner, WithDebugTheBrainsDebugLinesAreKeptWithTheGame) {
+    const std::string mluvka = zapisujici_mozek(
+        "pbrain-talker", 0, "echo \"DEBUG depth $n \033[2J\"; echo \"MESSAGE move $n\";");
+    const std::string druhy = zapisujici_mozek("pbrain-other", 5);
+    // The talker wins on crosses with its 5th stone (move 9), and loses on
+    // circles to the other's 5th; the lines go with its moves' numbers.
+    const auto ocekavane = [](const char *co, int hry, bool s_bajtem) {
+        nlohmann::json j = nlohmann::json::array();
+        for (int hra = 0; hra < hry; ++hra) {
+            nlohmann::json radky = nlohmann::json::array();
+            for (int n = 0; n < (hra == 0 ? 5 : 4); ++n)
+                radky.push_back({2 * n + 1 + hra, std::string(co) + " " + std::to_string(n) +
+                                                      (s_bajtem ? " \\x1b[2J" : "")});
+            j.push_back(radky);
+        }
+        return j;
+    };
+    for (const bool ladeni : {true, false}) {
+        SCOPED_TRACE(ladeni);
+        const std::string slozka = adresar_.soubor(ladeni ? "debug" : "plain");
+        std::vector<std::string> prikaz = {mluvka, druhy,    "--games", "2",      "--opening",
+                                           "none", "--save", slozka,    "--json", "r.json"};
+        if (ladeni) prikaz.push_back("--debug");
+        const Dobehl d = match(prikaz);
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+        ASSERT_EQ(j["games"].size(), 2u);
+        const nlohmann::json zpravy = ocekavane("move", 2, false);
+        const nlohmann::json ladici = ocekavane("depth", 2, true);
+        for (int hra = 0; hra < 2; ++hra) {
+            SCOPED_TRACE(hra);
+            const nlohmann::json ulozena = nlohmann::json::parse(
+                precti_soubor(slozka + "/game-00" + std::to_string(hra + 1) + ".json"));
+            for (const nlohmann::json &g : {j["games"][hra], ulozena}) {
+                EXPECT_EQ(g["messages"], zpravy[hra]) << g.dump();
+                EXPECT_EQ(g["debug"], ladeni ? ladici[hra] : nlohmann::json::array()) << g.dump();
+            }
+        }
     }
 }
 

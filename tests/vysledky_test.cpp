@@ -42,6 +42,7 @@ zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
     o.hra.duvod = "how game " + std::to_string(p + 1) + " ended";
     o.zaznam = p + 1;
     o.zpravy = {{3, "thinking"}, {4, "a \\x1b line"}};
+    o.ladeni = {{3, "depth 2"}, {5, "depth 4\nnodes 812"}};
     return o;
 }
 
@@ -64,6 +65,7 @@ void stejne(const zapas::Odehrana &a, const zapas::Odehrana &b) {
     EXPECT_EQ(a.hra.duvod, b.hra.duvod);
     EXPECT_EQ(a.hra.deska.bunky, b.hra.deska.bunky);
     EXPECT_EQ(a.zpravy, b.zpravy);
+    EXPECT_EQ(a.ladeni, b.ladeni);
 }
 
 TEST(Results, AGameAndASeriesReadBackAsTheyWereWritten) {
