@@ -65,6 +65,7 @@ class Mozek : public Hrac {
     std::string jak_skoncil();
     void zabij();
     void ukonci();
+    void uspi();
     void skupine(int signal) const {
         if (pid_ > 0) kill(-pid_, signal);
     }
@@ -246,6 +247,23 @@ void Mozek::zabij() {
     do_mozku_ = z_mozku_ = -1;
 }
 
+void Mozek::uspi() {
+    skupine(SIGSTOP);
+    uspan_ = true;
+    // kill() only queues the stop: a brain still busy on another processor
+    // runs on for a moment, into its opponent's time. Its own process is
+    // waited for until it stops or ends, within a bound a stuck one cannot
+    // stretch.
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        siginfo_t stav{};
+        if (waitid(P_PID, pid_, &stav, WSTOPPED | WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            stav.si_pid == pid_ || Hodiny::now() >= do_kdy)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+}
+
 void Mozek::ukonci() {
     if (pid_ <= 0) return;
     if (uspan_) skupine(SIGCONT);
@@ -370,10 +388,7 @@ Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper
     if (deska[tah] != '-')
         return prohra(Odpoved::NEPLATNY, "move " + text_pole(tah) + " is on an occupied cell");
     znama_[tah] = strana;
-    if (mozek_.uspavat) {
-        skupine(SIGSTOP);
-        uspan_ = true;
-    }
+    if (mozek_.uspavat) uspi();
     odpoved.druh = Odpoved::TAH;
     return odpoved;
 }

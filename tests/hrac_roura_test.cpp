@@ -7,6 +7,7 @@
 #include "hra.h"
 #include "hrac_roura.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -270,7 +271,15 @@ TEST_F(PipePlayer, WithSuspendTheWaitingBrainIsStoppedWhileItsOpponentThinks) {
         mozek.uspavat = uspavat;
         const Vysledek v = hraj(x, o, {}, mozek);
         EXPECT_EQ(v.hra.vitez, 'x');
-        EXPECT_EQ(precti_soubor(stav), uspavat ? "T\nT\nT\nT\n" : "S\nS\nS\nS\n");
+        // Unstopped, the brain may be asleep on its pipe or still on its way
+        // back to it: anything but stopped.
+        const std::string stavy = precti_soubor(stav);
+        if (uspavat) {
+            EXPECT_EQ(stavy, "T\nT\nT\nT\n");
+        } else {
+            EXPECT_EQ(std::count(stavy.begin(), stavy.end(), '\n'), 4) << stavy;
+            EXPECT_EQ(stavy.find('T'), std::string::npos) << stavy;
+        }
     }
 }
 
