@@ -148,7 +148,9 @@ TEST_F(AttackedManager, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
                        "elif [ ! -f wrote ]; then touch wrote; truncate -s 1G MSG.DAT; fi\n"
                        "exec '" +
                            gm_ + "'");
-    const Dobehl d = match({hlasity, gm_, "--opening", "none"});
+    // Pushing 400 MB through a pipe takes seconds on a busy machine: the
+    // move may take all the time it needs, what is looked at is memory.
+    const Dobehl d = match({hlasity, gm_, "--opening", "none", "--turn-ms", "120000"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
     EXPECT_TRUE(obsahuje(d.vystup, "engine's message: \\x00\\x00")) << d.vystup.substr(0, 2000);
     EXPECT_TRUE(obsahuje(d.vystup, "win with five in a row") || obsahuje(d.vystup, "a draw"));
