@@ -137,7 +137,7 @@ struct Spusteni {
     long rlimit_fsize = -1;              // a limit on the size of files it writes (SIGXFSZ ignored)
     bool zavrit_vystup_po_radku = false; // close the reading end after the first line, as head -1
     bool vstup_otevreny = false; // standard input a pipe that stays open and silent, as a person
-    double limit_s = 30;         // killed after this
+    double limit_s = 120;        // killed after this: a hang, not a slow machine
     // Called while it runs (about every 10 ms) with its pid and output so far,
     // until it returns true once.
     std::function<bool(int pid, const std::string &vystup)> behem;
