@@ -1,6 +1,7 @@
 #include "cizi_engine.h"
 
 #include "hlidac.h"
+#include "sirotci.h"
 #include "spoustec.h"
 
 #include <cerrno>
@@ -203,6 +204,8 @@ int hraj_s_enginem(const std::string &cesta) {
 
     // Before any other thread, which inherits its signal mask.
     spoustec::Hlidac hlidac("pbrain-gomoku-move");
+    // What the engine starts outside its group comes to us, to be killed.
+    spoustec::prijimej_sirotky();
     Ctenar ctenar(hlidac);
     Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
         return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);

@@ -1,5 +1,6 @@
 #include "hrac_roura.h"
 
+#include "sirotci.h"
 #include "spoustec.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -106,6 +108,7 @@ std::string Mozek::spust() {
     rlimit otevrenych{};
     getrlimit(RLIMIT_NOFILE, &otevrenych);
     const int deskriptoru = static_cast<int>(std::min<rlim_t>(otevrenych.rlim_cur, 1 << 20));
+    const pid_t rodic = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         const int e = errno;
@@ -115,6 +118,11 @@ std::string Mozek::spust() {
     if (pid == 0) {
         setpgid(0, 0);
         int e = 0;
+        // It dies with us; and it takes in its own orphans, so that what
+        // leaves its group stays below it until its end and is swept up then.
+        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+        prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+        if (getppid() != rodic) _exit(127);
         if (pamet > 0) {
             const rlimit mez{pamet, pamet};
             if (setrlimit(RLIMIT_AS, &mez) != 0) e = errno;
@@ -143,6 +151,7 @@ std::string Mozek::spust() {
         _exit(127);
     }
     setpgid(pid, pid);
+    spoustec::nas_proces(pid);
     close(vstup[0]), close(vystup[1]), close(hlaseni[1]);
     int e = 0;
     ssize_t n;
@@ -240,6 +249,8 @@ void Mozek::zabij() {
     skupine(SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
+    spoustec::nas_proces_skoncil(pid_);
+    spoustec::zabij_sirotky();
     pid_ = -1;
     if (konec_fd_ >= 0) close(konec_fd_);
     konec_fd_ = -1;
@@ -282,6 +293,8 @@ void Mozek::ukonci() {
     skupine(SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
+    spoustec::nas_proces_skoncil(pid_);
+    spoustec::zabij_sirotky();
     pid_ = -1;
     if (konec_fd_ >= 0) close(konec_fd_);
     konec_fd_ = -1;

@@ -7,6 +7,7 @@
 #include "hrac_roura.h"
 #include "hrani.h"
 #include "kresba.h"
+#include "sirotci.h"
 #include "spoustec.h"
 #include "verze.h"
 #include "vysledky.h"
@@ -523,6 +524,8 @@ int main(int argc, char **argv) {
     }
 
     Hlidac hlidac("gomoku-match");
+    // What an engine starts outside its group comes to us, to be killed.
+    spoustec::prijimej_sirotky();
     volby.nastaveni.zastav = hlidac.zastav();
     const bool terminal = isatty(fileno(stdout));
     const Vzhled vzhled{terminal && !volby.bez_barev};

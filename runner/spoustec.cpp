@@ -1,5 +1,7 @@
 #include "spoustec.h"
 
+#include "sirotci.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -288,6 +291,7 @@ struct Start {
     char **argv;
     int adresar, nula, vystup;
     rlimit pamet; // of its address space
+    pid_t rodic;  // our pid: the engine dies with us, even when we are killed
     int chyba;    // errno of a start that failed
 };
 
@@ -307,7 +311,8 @@ __attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
     for (int s = 1; s <= 64; ++s)
         if (s != SIGKILL && s != SIGSTOP)
             syscall(SYS_rt_sigaction, s, &vychozi, nullptr, sizeof vychozi.maska);
-    if (setpgid(0, 0) != 0 ||
+    if (syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 ||
+        syscall(SYS_getppid) != start.rodic || setpgid(0, 0) != 0 ||
         (start.pamet.rlim_max != RLIM_INFINITY &&
          syscall(SYS_prlimit64, 0, RLIMIT_AS, &start.pamet, nullptr) != 0) ||
         fchdir(start.adresar) != 0 || dup2(start.nula, 0) != 0 || dup2(start.vystup, 1) != 1 ||
@@ -460,17 +465,20 @@ Vysledek spust_tah(const Zadani &zadani) {
 
     char *argv[] = {program.data(), nullptr};
     const rlim_t pamet = zadani.pamet > 0 ? static_cast<rlim_t>(zadani.pamet) : RLIM_INFINITY;
-    Start start{program.c_str(), argv, adresar.fd, nula, zapis.fd, {pamet, pamet}, 0};
+    Start start{program.c_str(), argv, adresar.fd, nula, zapis.fd, {pamet, pamet}, getpid(), 0};
     int pidfd = -1;
     const auto zacatek = Hodiny::now();
     const pid_t pid = spust(start, pidfd);
     Fd proces(pidfd);
+    if (pid > 0) nas_proces(pid);
     if (pid < 0 || start.chyba != 0) {
         vysledek.konec = Vysledek::NESPUSTEN;
         vysledek.duvod = std::strerror(pid < 0 ? errno : start.chyba);
-        if (pid > 0)
+        if (pid > 0) {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
+            nas_proces_skoncil(pid);
+        }
         return vysledek;
     }
 
@@ -507,12 +515,14 @@ Vysledek spust_tah(const Zadani &zadani) {
     if (!skoncil) konec = Hodiny::now();
     // The whole group goes, finished or not; the leader is still unreaped, so
     // its number cannot have passed to another group meanwhile. One still
-    // running may have left the group.
+    // running may have left the group: it is swept up as an orphan.
     kill(-pid, SIGKILL);
     if (!skoncil) kill(pid, SIGKILL);
     int stav = 0;
     while (waitpid(pid, &stav, 0) < 0 && errno == EINTR) {
     }
+    nas_proces_skoncil(pid);
+    zabij_sirotky();
     vysledek.us = std::chrono::duration_cast<std::chrono::microseconds>(konec - zacatek).count();
     // What the group printed before it died. A process that left the group
     // may still hold the pipe: only what is there now is read.

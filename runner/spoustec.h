@@ -8,7 +8,9 @@
 // the name replaced, never followed), the engine is started there
 // in a process group of its own, with standard input from /dev/null and no
 // descriptor but its three standard streams, and waited for at most the
-// limit; then its whole group is killed, finished or not. Its standard output
+// limit; then its whole group is killed, finished or not, and in a program
+// that takes in orphans (sirotci.h) whatever left the group as well. The
+// engine dies with the caller, however the caller ends. Its standard output
 // and error are drained as they come, and only the first bytes are kept.
 // "tah.dat" and "MSG.DAT" are read afterwards, only when they are regular
 // files, and only up to a bound.

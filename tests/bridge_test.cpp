@@ -597,13 +597,17 @@ TEST(BridgeWithAnotherEngine, TheEngineGetsTheTimeTheManagerAnnounces) {
 }
 
 // A child left running by the engine must neither hold the answer back nor
-// outlive the move.
+// outlive the move: in the engine's group, or in a session or group of its
+// own (the engine goes on once it is there).
 TEST(BridgeWithAnotherEngine, NothingOfAnEngineOutlivesItsMove) {
     JEN_POSIX();
     FalesneEnginy falesne;
     for (const std::string telo :
          {"\"$E\"; kod=$?; sleep 300 & exit $kod", "sleep 300 & exec \"$E\"",
-          "(sleep 300; printf '0,0' > tah.dat) & exec \"$E\""}) {
+          "(sleep 300; printf '0,0' > tah.dat) & exec \"$E\"",
+          "setsid sh -c 'sleep 300 & echo > gone; exec sleep 300' >/dev/null 2>&1 &\n"
+          "until [ -e gone ]; do sleep 0.01; done; exec \"$E\"",
+          "set -m; sleep 300 >/dev/null 2>&1 & exec \"$E\""}) {
         SCOPED_TRACE(telo);
         SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("lingers", telo);
@@ -717,6 +721,9 @@ TEST(BridgeWithAnotherEngine, AMoveStillRunningIsStoppedAtOnceAndLeavesNothing) 
         bool zavrit; // the input is closed
         int signal;  // sent to the bridge, or 0
         int ms;      // the bridge must be gone within
+        // SIGKILL leaves the bridge no time: the engine it started dies with
+        // it (what that started is out of reach), the directory stays.
+        bool uklidi = true;
     };
     const std::vector<Pripad> pripady = {
         {"END", true, true, 0, 1000},
@@ -724,12 +731,14 @@ TEST(BridgeWithAnotherEngine, AMoveStillRunningIsStoppedAtOnceAndLeavesNothing) 
         {strsignal(SIGTERM), false, false, SIGTERM, 2000},
         {strsignal(SIGINT), false, false, SIGINT, 2000},
         {strsignal(SIGHUP), false, false, SIGHUP, 2000},
+        {strsignal(SIGKILL), false, false, SIGKILL, 2000, false},
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.popis);
         FalesneEnginy falesne;
         SpusteniMostu spusteni;
-        spusteni.engine = falesne.skript("thinks", "sleep 300; exec \"$E\"");
+        spusteni.engine =
+            falesne.skript("thinks", p.uklidi ? "sleep 300; exec \"$E\"" : "exec sleep 300");
         Most most(spusteni);
         most.posli("START 20");
         ASSERT_EQ(most.radek(), "OK");
@@ -748,7 +757,9 @@ TEST(BridgeWithAnotherEngine, AMoveStillRunningIsStoppedAtOnceAndLeavesNothing) 
             EXPECT_EQ(most.radek(100), std::nullopt) << "an answer after the end";
         }
         EXPECT_TRUE(falesne.nic_nebezi()) << "the engine outlived the bridge";
-        EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+        if (p.uklidi) {
+            EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
+        }
     }
 }
 

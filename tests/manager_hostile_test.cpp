@@ -75,16 +75,28 @@ class AttackedManager : public ::testing::Test {
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
 TEST_F(AttackedManager, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
-    // A child that outlives the move, and one that keeps writing 10,10 into
-    // every tah.dat of the game while the opponent thinks.
-    const std::string lingerer = engine("lingerer", "'" + gm_ + "'; sleep 300 &");
-    const std::string cheater =
-        engine("cheater", "'" + gm_ +
-                              "'; (while :; do for f in ../*/tah.dat; do\n"
-                              "  [ \"$f\" = \"../${PWD##*/}/tah.dat\" ] || printf 10,10 > \"$f\"\n"
-                              "done; done) >/dev/null 2>&1 &");
+    // Children that outlive the move, in the engine's group or out of it (a
+    // session or a group of their own, a process tree), and ones that keep
+    // writing 10,10 into every tah.dat of the game while the opponent thinks.
+    const std::string podvod = "while :; do for f in ../*/tah.dat; do\n"
+                               "  [ \"$f\" = \"../${PWD##*/}/tah.dat\" ] || printf 10,10 > \"$f\"\n"
+                               "done; done";
+    // Those that leave the group say so, and the move ends only then.
+    const std::string tise = " >/dev/null 2>&1 &";
+    const std::string pryc = "echo > gone; ";
+    const std::string az_pryc = "\nuntil [ -e gone ]; do sleep 0.01; done; rm gone";
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"lingerer", "sleep 300 &"},
+        {"session", "setsid sh -c '" + pryc + "exec sleep 300'" + tise + az_pryc},
+        {"group", "set -m; sleep 300" + tise},
+        {"tree", "setsid sh -c 'sleep 300 & setsid sleep 300 & " + pryc + "exec sleep 300'" + tise +
+                     az_pryc},
+        {"cheater", "(" + podvod + ")" + tise},
+        {"escaped-cheater", "setsid sh -c '" + pryc + podvod + "'" + tise + az_pryc},
+    };
     const std::string honest = engine("honest", "sleep 0.02; exec '" + gm_ + "'");
-    for (const std::string &zly : {lingerer, cheater}) {
+    for (const auto &[jmeno, telo] : pripady) {
+        const std::string zly = engine(jmeno, "'" + gm_ + "'; " + telo);
         SCOPED_TRACE(zly);
         const std::string slozka = adresar_.soubor("records-" + fs::path(zly).filename().string());
         const Dobehl d =
@@ -92,8 +104,8 @@ TEST_F(AttackedManager, ChildrenLeftRunningDieWithTheMoveAndCannotCheat) {
         ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
         EXPECT_TRUE(obsahuje(d.vystup, "2 games, A = ")) << d.vystup;
         ASSERT_EQ(zaznamy(slozka), (std::vector<std::string>{"game-001.psq", "game-002.psq"}));
-        for (const std::string &jmeno : zaznamy(slozka))
-            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+        for (const std::string &zaznam : zaznamy(slozka))
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + zaznam), true), "") << zaznam;
         nic_nezbylo();
     }
 }
@@ -341,6 +353,33 @@ TEST_F(StoppedManager, ASignalInTheMiddleOfAMoveKillsTheEngineAtOnce) {
     EXPECT_EQ(WTERMSIG(d.stav), SIGTERM);
     EXPECT_LT(d.sekund, 5.0);
     EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
+}
+
+TEST_F(StoppedManager, KilledWithoutWarningItsEnginesDieWithIt) {
+    // SIGKILL leaves the manager no time: the engine it started, a file
+    // engine in a single game and a pipe brain in a series, goes with it.
+    // Only the working directories stay.
+    const std::string zacal = adresar_.soubor("started");
+    const std::string soubor = engine("thinker", "touch '" + zacal + "'; exec sleep 300");
+    const std::string mozek =
+        engine("pbrain-thinker", "read -r line; echo OK; touch '" + zacal + "'; exec sleep 300");
+    for (const std::vector<std::string> &argumenty :
+         {std::vector<std::string>{soubor, gm_, "--turn-ms", "60000", "--opening", "none"},
+          std::vector<std::string>{mozek, gm_, "--games", "2", "--turn-ms", "60000"}}) {
+        SCOPED_TRACE(argumenty[0]);
+        fs::remove(zacal);
+        Spusteni s = spusteni(argumenty);
+        s.behem = [&](int pid, const std::string &) {
+            if (!fs::exists(zacal)) return false;
+            kill(pid, SIGKILL);
+            return true;
+        };
+        const Dobehl d = spust_program(s);
+        ASSERT_TRUE(WIFSIGNALED(d.stav) && WTERMSIG(d.stav) == SIGKILL) << d.stav << d.chyby;
+        const std::vector<int> procesy = znacka_.zbyle();
+        EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
+        for (const auto &polozka : fs::directory_iterator(prace_)) fs::remove_all(polozka);
+    }
 }
 
 TEST_F(StoppedManager, ASignalWhileAPersonThinksEndsTheGameAtOnce) {

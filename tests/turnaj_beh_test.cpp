@@ -317,6 +317,27 @@ TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
     }
 }
 
+TEST_F(TournamentRunner, WhatABrainStartsOutsideItsGroupEndsWithItsGame) {
+    // At its first move the brain starts a process tree in a session of its
+    // own, and goes on only once it is there; nothing of it may outlive the
+    // game, in a single game (played by the first thread) or in a series.
+    const std::string utek =
+        "[ -e escaped ] || { setsid sh -c 'sleep 300 & echo > gone; exec sleep 300' "
+        ">/dev/null 2>&1 & until [ -e gone ]; do sleep 0.01; done; echo > escaped; };";
+    const std::string mozek = zapisujici_mozek("pbrain-escaper", 0, utek);
+    for (const std::vector<std::string> &serie :
+         {std::vector<std::string>{}, std::vector<std::string>{"--games", "2", "--jobs", "2"}}) {
+        SCOPED_TRACE(serie.size());
+        std::vector<std::string> argumenty = {mozek, gm_, "--opening", "none"};
+        argumenty.insert(argumenty.end(), serie.begin(), serie.end());
+        const Dobehl d = match(argumenty);
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "pbrain-escaper")) << d.vystup;
+        const std::vector<int> procesy = znacka_.zbyle();
+        EXPECT_TRUE(procesy.empty()) << procesy.size() << " processes left";
+    }
+}
+
 TEST_F(TournamentRunner, BrainsGetAFolderOfTheirOwnOnlyWhenAskedAndNeverALink) {
     // Two different brains of one name, as an old and a new version.
     const std::string a = zapisujici_mozek("old/pbrain-rec", 0);
