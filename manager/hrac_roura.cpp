@@ -252,10 +252,10 @@ void Mozek::zabij() {
     spoustec::nas_proces_skoncil(pid_);
     spoustec::zabij_sirotky();
     pid_ = -1;
-    if (konec_fd_ >= 0) close(konec_fd_);
-    konec_fd_ = -1;
-    close(do_mozku_), close(z_mozku_);
-    do_mozku_ = z_mozku_ = -1;
+    for (int *fd : {&konec_fd_, &do_mozku_, &z_mozku_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
 }
 
 void Mozek::uspi() {
@@ -290,16 +290,7 @@ void Mozek::ukonci() {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    skupine(SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    spoustec::nas_proces_skoncil(pid_);
-    spoustec::zabij_sirotky();
-    pid_ = -1;
-    if (konec_fd_ >= 0) close(konec_fd_);
-    konec_fd_ = -1;
-    close(z_mozku_);
-    z_mozku_ = -1;
+    zabij();
 }
 
 Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) {
