@@ -14,8 +14,9 @@
 // Lines from the brain: MESSAGE text is kept for showing, DEBUG text only
 // with Nastaveni::ladeni; ERROR, UNKNOWN, any other line, no answer in
 // time, or the brain's end lose the game with the reason (and a move off
-// the board or on a stone, as the game checks every answer). At the end of the game it is sent END, given a short grace to
-// exit, and its whole group is killed.
+// the board or on a stone, as the game checks every answer). At the end
+// of the game it is sent END, given a short grace to exit, and its whole
+// group is killed.
 #pragma once
 
 #include "hrac.h"

@@ -53,7 +53,8 @@ TEST(GameRules, AnIllegalAnswerLosesWithOneReasonWhateverTheKindOfPlayer) {
         {3, -1, "move 3,-1 is off the board"},
     };
     // Each kind made to answer "X,Y": an object, an engine of the file
-    // protocol, a brain of the pipe protocol.
+    // protocol, a brain of the pipe protocol. (A person is asked again
+    // instead: ManagerTest.APersonIsAskedAgainAfterAnIllegalEntryAndMayResign.)
     enum Druh { OBJEKT, SOUBOR, ROURA };
     const std::pair<Druh, const char *> druhy[] = {
         {OBJEKT, "blind"}, {SOUBOR, "file-engine"}, {ROURA, "pbrain-pipe"}};
