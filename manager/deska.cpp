@@ -15,6 +15,11 @@ std::string Deska::soubor(const std::string &konec_radku) const {
     return spolecne::soubor_plochy([&](int x, int y) { return bunky[x][y]; }, konec_radku);
 }
 
+Platnost platnost(const Deska &deska, Pole p) {
+    if (!na_plose(p)) return Platnost::MIMO;
+    return deska[p] == '-' ? Platnost::PLATNY : Platnost::OBSAZENO;
+}
+
 std::vector<Pole> petka(const Deska &deska, Pole p, bool jen_petka) {
     const char kamen = deska[p];
     if (kamen == '-') return {};

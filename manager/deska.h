@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,35 @@ struct Deska {
     Deska() {
         for (auto &sloupec : bunky) sloupec.fill('-');
     }
-    char &operator[](Pole p) { return bunky[p.x][p.y]; }
-    char operator[](Pole p) const { return bunky[p.x][p.y]; }
+    // A cell off the board throws std::out_of_range rather than answering:
+    // no index can reach memory beside the board, whoever forgot to check
+    // it, and the failure names the cell. An exception and not a checked
+    // accessor beside an unchecked one, since a manager has no loop where
+    // the test would cost anything next to a process started per move.
+    char &operator[](Pole p) {
+        over(p);
+        return bunky[p.x][p.y];
+    }
+    char operator[](Pole p) const {
+        over(p);
+        return bunky[p.x][p.y];
+    }
     bool plna() const;
     int kamenu() const;
 
     // The board file as managers of the file protocol write it: 20 lines of
     // 20 cells, each ended by konec_radku.
     std::string soubor(const std::string &konec_radku) const;
+
+  private:
+    static void over(Pole p) {
+        if (!na_plose(p)) throw std::out_of_range("cell " + text_pole(p) + " is off the board");
+    }
 };
+
+// Whether a move can be played on the board.
+enum class Platnost { PLATNY, MIMO, OBSAZENO }; // legal, off the board, on a stone
+Platnost platnost(const Deska &deska, Pole p);
 
 // The line of five or more through p made by the stone on p, if any; with
 // jen_petka, a line of exactly five (six or more do not count).

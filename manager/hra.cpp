@@ -23,9 +23,27 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
     while (hra.deska.kamenu() < std::min(nastaveni.remiza, ROZMER * ROZMER)) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
-        const long zbyva = nastaveni.zapas_ms > 0 ? zbyva_ms[kdo] : bez_limitu;
-        const Odpoved odpoved =
-            hraci[kdo]->tahni(hra.deska, strana, zbyva, hraci[1 - kdo]->je_clovek());
+        Dotaz dotaz;
+        dotaz.strana = strana;
+        dotaz.zbyva_ms = nastaveni.zapas_ms > 0 ? zbyva_ms[kdo] : bez_limitu;
+        // Computed here once for every kind of player: at least 1 ms, even
+        // for a player whose game clock ran out a moment past its limit.
+        dotaz.limit_ms = nastaveni.zapas_ms > 0
+                             ? std::max(1L, std::min<long>(nastaveni.tah_ms, dotaz.zbyva_ms))
+                             : nastaveni.tah_ms;
+        dotaz.souper_clovek = hraci[1 - kdo]->je_clovek();
+        Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
+        // Every answer is checked here, before the board is touched, so that
+        // no player has to get it right.
+        if (odpoved.druh == Odpoved::TAH) {
+            const Platnost platny = platnost(hra.deska, odpoved.tah);
+            if (platny != Platnost::PLATNY) {
+                odpoved.druh = Odpoved::NEPLATNY;
+                odpoved.duvod =
+                    "move " + text_pole(odpoved.tah) +
+                    (platny == Platnost::MIMO ? " is off the board" : " is on an occupied cell");
+            }
+        }
         if (odpoved.druh != Odpoved::TAH) {
             hra.vitez = strana == 'x' ? 'o' : 'x';
             hra.prohra = odpoved.druh;
@@ -35,6 +53,7 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
             return hra;
         }
         zbyva_ms[kdo] -= odpoved.ms;
+        hraci[kdo]->prijat(odpoved.tah, strana);
         hra.deska[odpoved.tah] = strana;
         hra.tahy.push_back({odpoved.tah, strana, odpoved.ms});
         hra.petka = petka(hra.deska, odpoved.tah, nastaveni.presne_pet);

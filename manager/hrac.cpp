@@ -16,50 +16,43 @@ namespace {
 
 class Engine : public Hrac {
   public:
-    Engine(std::string cesta, fs::path adresar, const Nastaveni &nastaveni)
+    Engine(std::string cesta, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
         : cesta_(fs::absolute(cesta).string()), adresar_(std::move(adresar)),
-          nastaveni_(nastaveni) {}
+          koren_(std::move(koren)), nastaveni_(nastaveni) {}
     std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
-    Odpoved tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) override;
+    Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
 
   private:
-    std::vector<spoustec::Soubor> soubory(const Deska &deska, char strana, long zbyva_ms,
-                                          bool souper_clovek) const;
+    std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     std::string cesta_;
-    fs::path adresar_;
+    fs::path adresar_, koren_;
     Nastaveni nastaveni_;
 };
 
 // The files of the Windows managers of this protocol.
-std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, char strana, long zbyva_ms,
-                                              bool souper_clovek) const {
+std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &dotaz) const {
     const std::string konec = nastaveni_.lf ? "\n" : "\r\n";
     const long tah_s = (nastaveni_.tah_ms + 999) / 1000;
+    std::string info;
+    for (const auto &[klic, hodnota] :
+         polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
+        info += klic + " " + hodnota + konec;
     return {
         {"PLOCHA.dat", deska.soubor(konec)},
-        {"tah.dat", std::string(1, strana) + konec},
-        {"TIMEOUTS.DAT", std::to_string(tah_s) + konec + std::to_string(zbyva_ms) + konec},
-        {"INFO.DAT", "timeout_turn " + std::to_string(nastaveni_.tah_ms) + konec +
-                         "timeout_match " + std::to_string(nastaveni_.zapas_ms) + konec +
-                         "max_memory " + std::to_string(nastaveni_.max_pamet) + konec +
-                         "time_left " + std::to_string(zbyva_ms) + konec + "game_type " +
-                         (souper_clovek ? "0" : "1") + konec + "rule " +
-                         (nastaveni_.presne_pet ? "1" : "0") + konec},
+        {"tah.dat", std::string(1, dotaz.strana) + konec},
+        {"TIMEOUTS.DAT", std::to_string(tah_s) + konec + std::to_string(dotaz.zbyva_ms) + konec},
+        {"INFO.DAT", info},
         {"MSG.DAT", ""},
     };
 }
 
-Odpoved Engine::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) {
+Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.adresar = adresar_.string();
-    // The game's directory, between the working place and the player's own.
-    zadani.koren = adresar_.parent_path().parent_path().string();
-    zadani.soubory = soubory(deska, strana, zbyva_ms, souper_clovek);
-    // The limit is the move's time, or what is left of the game's, if less.
-    long limit = nastaveni_.tah_ms;
-    if (nastaveni_.zapas_ms > 0) limit = std::max(1L, std::min(limit, zbyva_ms));
-    zadani.limit_ms = limit;
+    zadani.koren = koren_.string();
+    zadani.soubory = soubory(deska, dotaz);
+    zadani.limit_ms = dotaz.limit_ms;
     zadani.zastav = nastaveni_.zastav;
     zadani.pamet = nastaveni_.max_pamet;
     const spoustec::Vysledek beh = spoustec::spust_tah(zadani);
@@ -84,7 +77,7 @@ Odpoved Engine::tahni(const Deska &deska, char strana, long zbyva_ms, bool soupe
         return odpoved;
     case spoustec::Vysledek::CAS:
         odpoved.druh = Odpoved::CAS;
-        odpoved.duvod = "no move within " + std::to_string(limit) + " ms";
+        odpoved.duvod = "no move within " + std::to_string(dotaz.limit_ms) + " ms";
         return odpoved;
     case spoustec::Vysledek::SIGNAL:
         odpoved.druh = Odpoved::PAD;
@@ -115,14 +108,6 @@ Odpoved Engine::tahni(const Deska &deska, char strana, long zbyva_ms, bool soupe
         odpoved.duvod = "MSG.DAT " + beh.zprava.duvod;
         return odpoved;
     }
-    if (!na_plose(odpoved.tah)) {
-        odpoved.duvod = "move " + text_pole(odpoved.tah) + " is off the board";
-        return odpoved;
-    }
-    if (deska[odpoved.tah] != '-') {
-        odpoved.duvod = "move " + text_pole(odpoved.tah) + " is on an occupied cell";
-        return odpoved;
-    }
     odpoved.druh = Odpoved::TAH;
     return odpoved;
 }
@@ -133,11 +118,13 @@ class Clovek : public Hrac {
         : vstup_(vstup), vystup_(vystup), zastav_(zastav) {}
     std::string jmeno() const override { return "human"; }
     bool je_clovek() const override { return true; }
-    Odpoved tahni(const Deska &deska, char strana, long, bool) override {
+    // A cell that cannot be played is asked again, not lost: a person
+    // mistyped it.
+    Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override {
         Odpoved odpoved;
         const auto zacatek = std::chrono::steady_clock::now();
         for (;;) {
-            vystup_ << (strana == 'x' ? "Crosses (x)" : "Circles (o)")
+            vystup_ << (dotaz.strana == 'x' ? "Crosses (x)" : "Circles (o)")
                     << " to move: column,row such as 10,10, or q to resign: " << std::flush;
             std::string radek;
             if (!precti_radek(radek) || radek == "q" || radek == "Q") {
@@ -148,10 +135,10 @@ class Clovek : public Hrac {
             Pole tah;
             if (!precti_tah(radek, tah)) {
                 vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
-            } else if (!na_plose(tah)) {
+            } else if (platnost(deska, tah) == Platnost::MIMO) {
                 vystup_ << text_pole(tah)
                         << " is off the board: columns and rows go from 0 to 19.\n";
-            } else if (deska[tah] != '-') {
+            } else if (platnost(deska, tah) == Platnost::OBSAZENO) {
                 vystup_ << text_pole(tah) << " is taken.\n";
             } else {
                 odpoved.tah = tah;
@@ -202,6 +189,18 @@ class Clovek : public Hrac {
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,
+                                                              long zbyva_ms, bool souper_clovek) {
+    return {
+        {"timeout_turn", std::to_string(nastaveni.tah_ms)},
+        {"timeout_match", std::to_string(nastaveni.zapas_ms)},
+        {"max_memory", std::to_string(nastaveni.max_pamet)},
+        {"time_left", std::to_string(zbyva_ms)},
+        {"game_type", souper_clovek ? "0" : "1"},
+        {"rule", nastaveni.presne_pet ? "1" : "0"},
+    };
+}
+
 bool precti_tah(const std::string &text, Pole &tah) {
     return spolecne::precti_tah(text, tah.x, tah.y);
 }
@@ -216,12 +215,12 @@ std::string chyba_enginu(const std::string &cesta) {
 }
 
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const fs::path &adresar,
-                                  const Nastaveni &nastaveni) {
-    return std::make_unique<Engine>(cesta, adresar, nastaveni);
+                                  const fs::path &koren, const Nastaveni &nastaveni) {
+    return std::make_unique<Engine>(cesta, adresar, koren, nastaveni);
 }
 
-std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, int zastav) {
-    return std::make_unique<Clovek>(vstup, vystup, zastav);
+std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, const Nastaveni &nastaveni) {
+    return std::make_unique<Clovek>(vstup, vystup, nastaveni.zastav);
 }
 
 } // namespace zapas

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zapas {
 
@@ -20,8 +22,15 @@ struct Nastaveni {
     bool lf = false;         // plain LF line ends in the files, instead of CR LF
     bool presne_pet = false; // only exactly five wins
     bool nechat = false;     // keep the working directories
-    int zastav = -1; // turns readable when the manager must stop (a signal, a closed output)
+    bool ladeni = false;     // --debug: what engines print is shown and kept
+    // Turns readable when the manager must stop (a signal, a closed output):
+    // every player's wait polls it.
+    int zastav = -1;
 };
+
+// The keys and values of INFO, in the order both protocols send them.
+std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,
+                                                              long zbyva_ms, bool souper_clovek);
 
 // Thrown in the middle of a move when the manager must stop: the game is
 // abandoned, its engine already killed.
@@ -50,26 +59,39 @@ struct Odpoved {
     long ms = 0;        // thinking time
 };
 
+// What the game asks a player for one move.
+struct Dotaz {
+    char strana = 'x';          // the side to move, 'x' or 'o'
+    long limit_ms = 5000;       // the move's time, or what is left of the game's if less
+    long zbyva_ms = 0;          // what is left of the player's time for the game, told to it
+    bool souper_clovek = false; // the opponent is a person
+};
+
+// A player reports the move it read; the game checks it (on the board, on
+// an empty cell) and alone writes the board.
 class Hrac {
   public:
     virtual ~Hrac() = default;
     virtual std::string jmeno() const = 0;
     virtual bool je_clovek() const { return false; }
-    // Asked for a move for side strana ('x' or 'o') on the board.
-    virtual Odpoved tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) = 0;
+    virtual Odpoved tahni(const Deska &deska, const Dotaz &dotaz) = 0;
+    // The game played the move this player answered.
+    virtual void prijat(Pole, char) {}
 };
 
 // Why an engine path cannot be used, or "" when it can.
 std::string chyba_enginu(const std::string &cesta);
 
 // An engine with its own working directory adresar (made at its first move)
-// for one game.
+// for one game, below koren, the directory the manager made and trusts:
+// every directory between the two is checked and made again at each move.
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const std::filesystem::path &adresar,
-                                  const Nastaveni &nastaveni);
+                                  const std::filesystem::path &koren, const Nastaveni &nastaveni);
 
-// A person typing moves such as 10,10 (q resigns) on the descriptor vstup;
-// the wait for a line ends early when zastav (if not -1) turns readable.
-std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, int zastav);
+// A person typing moves such as 10,10 (q resigns) on the descriptor vstup,
+// asked again after a cell that cannot be played; the wait for a line ends
+// early when nastaveni.zastav (if not -1) turns readable.
+std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, const Nastaveni &nastaveni);
 
 // How managers of the file protocol read "tah.dat" (spolecne::precti_tah).
 bool precti_tah(const std::string &text, Pole &tah);

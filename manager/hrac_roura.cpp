@@ -57,7 +57,8 @@ class Mozek : public Hrac {
           mozek_(mozek) {}
     ~Mozek() override { ukonci(); }
     std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
-    Odpoved tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) override;
+    Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
+    void prijat(Pole tah, char strana) override;
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
@@ -293,7 +294,9 @@ void Mozek::ukonci() {
     zabij();
 }
 
-Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper_clovek) {
+Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
+    const char strana = dotaz.strana;
+    const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
     Odpoved odpoved;
     const auto prohra = [&](Odpoved::Druh druh, const std::string &duvod) {
         odpoved.druh = druh;
@@ -313,14 +316,12 @@ Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper
             if (slovo(radek, "MESSAGE")) {
                 pridej(odpoved.zprava, zbytek(radek, 8));
             } else if (slovo(radek, "DEBUG")) {
-                if (mozek_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
+                if (nastaveni_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
             } else if (!radek.empty()) {
                 return RADEK;
             }
         }
     };
-    const long limit =
-        nastaveni_.zapas_ms > 0 ? std::min<long>(nastaveni_.tah_ms, zbyva_ms) : nastaveni_.tah_ms;
     std::string radek;
     if (!zacal_) {
         if (const std::string chyba = spust(); !chyba.empty())
@@ -337,12 +338,9 @@ Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper
         if (radek != "OK")
             return prohra(Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
         zacal_ = true;
-        const long zapas = nastaveni_.zapas_ms;
-        std::string info =
-            "INFO timeout_turn " + std::to_string(nastaveni_.tah_ms) + "\nINFO timeout_match " +
-            std::to_string(zapas) + "\nINFO max_memory " + std::to_string(nastaveni_.max_pamet) +
-            "\nINFO time_left " + std::to_string(zbyva_ms) + "\nINFO game_type " +
-            (souper_clovek ? "0" : "1") + "\nINFO rule " + (nastaveni_.presne_pet ? "1" : "0");
+        std::string info;
+        for (const auto &[klic, hodnota] : polozky_info(nastaveni_, zbyva_ms, dotaz.souper_clovek))
+            info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
         if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
         if (!posli(info)) return prohra(Odpoved::PAD, "INFO: " + jak_skoncil());
     } else if (uspan_) {
@@ -387,14 +385,13 @@ Odpoved Mozek::tahni(const Deska &deska, char strana, long zbyva_ms, bool souper
     if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
         return prohra(Odpoved::NEPLATNY, "no move in its answer \"" + ukazka(radek) + "\"");
     odpoved.tah = tah;
-    if (!na_plose(tah))
-        return prohra(Odpoved::NEPLATNY, "move " + text_pole(tah) + " is off the board");
-    if (deska[tah] != '-')
-        return prohra(Odpoved::NEPLATNY, "move " + text_pole(tah) + " is on an occupied cell");
-    znama_[tah] = strana;
-    if (mozek_.uspavat) uspi();
     odpoved.druh = Odpoved::TAH;
     return odpoved;
+}
+
+void Mozek::prijat(Pole tah, char strana) {
+    znama_[tah] = strana;
+    if (mozek_.uspavat) uspi();
 }
 
 } // namespace

@@ -12,10 +12,11 @@
 // time_left. The clock runs from the command sent to the answer read.
 //
 // Lines from the brain: MESSAGE text is kept for showing, DEBUG text only
-// when asked; ERROR, UNKNOWN, any other line, a move off the board or on a
-// stone, no answer in time, or the brain's end lose the game with the
-// reason. At the end of the game it is sent END, given a short grace to
-// exit, and its whole group is killed.
+// with Nastaveni::ladeni; ERROR, UNKNOWN, any other line, no answer in
+// time, or the brain's end lose the game with the reason (and a move off
+// the board or on a stone, as the game checks every answer). At the end
+// of the game it is sent END, given a short grace to exit, and its whole
+// group is killed.
 #pragma once
 
 #include "hrac.h"
@@ -27,7 +28,6 @@
 namespace zapas {
 
 struct NastaveniMozku {
-    bool ladeni = false;  // keep DEBUG lines
     bool uspavat = false; // stop the brain (SIGSTOP) while its opponent thinks
     std::string slozka;   // sent as INFO folder when not empty
     long milost_ms = 500; // after END, before the group is killed

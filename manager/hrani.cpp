@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,6 +28,12 @@ std::vector<Partie> moje_partie(const ZadaniSerie &z) {
     return moje;
 }
 
+// Whether the manager must stop: the players' own stop, looked at between games.
+bool zastaveno(int zastav) {
+    pollfd stop{zastav, POLLIN, 0};
+    return zastav >= 0 && poll(&stop, 1, 0) > 0;
+}
+
 } // namespace
 
 AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
@@ -35,6 +42,7 @@ AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_h
         throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
                            std::strerror(errno));
     cesta = vzor;
+    koren = cesta.parent_path();
 }
 
 AdresarHry::~AdresarHry() {
@@ -84,12 +92,14 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     zkus_sprt();
     const auto pracovnik = [&] {
         for (size_t i;
-             !rozhodnuto && !(z.zastavit && z.zastavit()) && (i = dalsi++) < zbyva.size();) {
+             !rozhodnuto && !zastaveno(z.nastaveni.zastav) && (i = dalsi++) < zbyva.size();) {
             try {
                 const Partie &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
-                auto krizky = z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky));
-                auto kolecka = z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka));
+                auto krizky =
+                    z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky), adresar.koren);
+                auto kolecka =
+                    z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka), adresar.koren);
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
@@ -99,7 +109,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                         static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
                     if (!a.zprava.empty())
                         o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
-                    if (z.ladeni && !a.vystup.empty())
+                    if (z.nastaveni.ladeni && !a.vystup.empty())
                         o.ladeni.emplace_back(tah, spoustec::bezpecny_text(a.vystup));
                 });
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
@@ -127,7 +137,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     std::vector<std::thread> vlakna;
     for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
-    if (z.zastavit && z.zastavit()) vysledek.prerusena = true;
+    if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
     vysledek.hry = serazene();
     if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
     return vysledek;

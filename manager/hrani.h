@@ -21,6 +21,7 @@ namespace zapas {
 // unless kept. Throws ChybaSpravce when it cannot be made.
 struct AdresarHry {
     std::filesystem::path cesta;
+    std::filesystem::path koren; // kde, where it was made: the players' trusted root
     bool nechat;
     AdresarHry(const std::string &kde, bool nechat_ho);
     ~AdresarHry();
@@ -28,9 +29,10 @@ struct AdresarHry {
     AdresarHry &operator=(const AdresarHry &) = delete;
 };
 
-// Makes the player of engine i for one game, with adresar its working directory.
-using NovyHrac =
-    std::function<std::unique_ptr<Hrac>(int engine, const std::filesystem::path &adresar)>;
+// Makes the player of engine i for one game, with adresar its working
+// directory below koren (see novy_engine).
+using NovyHrac = std::function<std::unique_ptr<Hrac>(
+    int engine, const std::filesystem::path &adresar, const std::filesystem::path &koren)>;
 
 struct ZadaniSerie {
     Serie serie;
@@ -43,11 +45,8 @@ struct ZadaniSerie {
     bool pokracovat = false;  // --resume: games saved there are not played again
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
-    bool ladeni = false;      // --debug: what it shows is kept with each game
     // Called under a lock after every game, for the progress line.
     std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
-    // True when the series must stop (a signal): no new game starts.
-    std::function<bool()> zastavit;
 };
 
 struct VysledekSerie {
@@ -55,13 +54,15 @@ struct VysledekSerie {
     int naplanovano = 0;       // games in the share
     std::optional<VerdiktSprt> verdikt;
     std::string chyba;      // the manager's own failure that ended the series, if any
-    bool prerusena = false; // stopped by zastavit, or by a move that was stopped
+    bool prerusena = false; // stopped: nastaveni.zastav turned readable
 };
 
 // Finds or makes the series in the records' folder before any game (see
 // zapis_serii) and sets zadani.prvni_zaznam. Throws std::runtime_error.
 void priprav_slozku(ZadaniSerie &zadani);
 
+// Plays the share; once zadani.nastaveni.zastav turns readable, no new game
+// starts and the games being played are abandoned.
 VysledekSerie odehraj(const ZadaniSerie &zadani);
 
 // The games saved in the folders (the shares of one series) as one list, in

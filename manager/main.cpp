@@ -77,14 +77,15 @@ std::string engine_vedle() {
     return ((chyba ? fs::path(".") : ja.parent_path()) / "gomoku-move").string();
 }
 
-// The player of engine i of the command, in its working directory.
-std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &adresar) {
+// The player of engine i of the command, in its working directory below koren.
+std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &adresar,
+                                const fs::path &koren) {
     if (volby.roura.at(i)) {
         NastaveniMozku mozek = volby.mozek;
         if (i < volby.slozky.size()) mozek.slozka = volby.slozky[i];
         return novy_mozek(volby.enginy[i], adresar, volby.nastaveni, mozek);
     }
-    return novy_engine(volby.enginy[i], adresar, volby.nastaveni);
+    return novy_engine(volby.enginy[i], adresar, koren, volby.nastaveni);
 }
 
 std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
@@ -130,14 +131,14 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
     std::unique_ptr<Hrac> hraci[2];
     const size_t b = volby.enginy.size() > 1 ? 1 : 0;
     if (volby.clovek == "x") {
-        hraci[0] = novy_clovek(0, std::cout, hlidac.zastav());
-        hraci[1] = novy_hrac(volby, 0, adresar.cesta / "o");
+        hraci[0] = novy_clovek(0, std::cout, volby.nastaveni);
+        hraci[1] = novy_hrac(volby, 0, adresar.cesta / "o", adresar.koren);
     } else if (volby.clovek == "o") {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x");
-        hraci[1] = novy_clovek(0, std::cout, hlidac.zastav());
+        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
+        hraci[1] = novy_clovek(0, std::cout, volby.nastaveni);
     } else {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x");
-        hraci[1] = novy_hrac(volby, b, adresar.cesta / "o");
+        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
+        hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
     std::printf("%s (crosses, x) against %s (circles, o)\n",
@@ -151,7 +152,7 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
         hra = hraj(ukazatele, zahajeni, volby.nastaveni, [&](const Hra &h, const Odpoved &o) {
             if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled).c_str());
             std::printf("%s\n", popis_tahu(h, o).c_str());
-            if (!o.vystup.empty() && volby.mozek.ladeni)
+            if (!o.vystup.empty() && volby.nastaveni.ladeni)
                 std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
             std::cout.flush();
             hlidac.vypis();
@@ -231,10 +232,9 @@ bool zapis_souhrny(const Volby &volby, const Souhrn &souhrn) {
 }
 
 int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
-    zadani.novy_hrac = [&volby](int i, const fs::path &adresar) {
-        return novy_hrac(volby, static_cast<size_t>(i), adresar);
+    zadani.novy_hrac = [&volby](int i, const fs::path &adresar, const fs::path &koren) {
+        return novy_hrac(volby, static_cast<size_t>(i), adresar, koren);
     };
-    zadani.zastavit = [&hlidac] { return hlidac.signal() != 0; };
     const bool terminal = isatty(fileno(stderr));
     const bool dva = zadani.serie.enginy.size() == 2;
     zadani.prubeh = [&](const std::vector<Odehrana> &hotove, int celkem) {
@@ -489,7 +489,7 @@ int main(int argc, char **argv) {
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
-    app.add_flag("--debug", volby.mozek.ladeni,
+    app.add_flag("--debug", volby.nastaveni.ladeni,
                  "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
                  "keep them in the games' .json");
     app.add_option("--brain-folder", volby.slozka_mozku,
@@ -603,7 +603,6 @@ int main(int argc, char **argv) {
                 zadani.pokracovat = volby.pokracovat;
                 zadani.sprt = test;
                 zadani.pracovni = volby.pracovni;
-                zadani.ladeni = volby.mozek.ladeni;
                 kod = hraj_serii(volby, hlidac, std::move(zadani));
             }
         }

@@ -2,10 +2,13 @@
 
 #include "spoustec.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,18 +33,59 @@ void uloz_psq(const Hra &hra, const fs::path &cesta) {
     if (!chyba.empty()) throw std::runtime_error(chyba);
 }
 
+namespace {
+
+// The whole file, refused when larger than MEZ_PSQ: from its size before a
+// byte is read, and by what is read where the size says nothing (a pipe).
+std::string precti_psq(const fs::path &cesta) {
+    const auto velky = [&] {
+        return std::runtime_error(cesta.string() + ": larger than " + std::to_string(MEZ_PSQ) +
+                                  " bytes, too large for a .psq record");
+    };
+    const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(cesta.string() + ": cannot be read");
+    struct stat stav;
+    if (fstat(fd, &stav) == 0 && stav.st_size > static_cast<off_t>(MEZ_PSQ)) {
+        close(fd);
+        throw velky();
+    }
+    std::string text;
+    char blok[65536];
+    for (;;) {
+        const ssize_t n = read(fd, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        // A read that fails ends the text, as the end of the file would.
+        if (n <= 0) break;
+        text.append(blok, static_cast<size_t>(n));
+        if (text.size() > MEZ_PSQ) {
+            close(fd);
+            throw velky();
+        }
+    }
+    close(fd);
+    return text;
+}
+
+} // namespace
+
 Hra nacti_psq(const fs::path &cesta, bool presne_pet) {
-    std::ifstream vstup(cesta, std::ios::binary);
-    if (!vstup) throw std::runtime_error(cesta.string() + ": cannot be read");
+    const std::string text = precti_psq(cesta);
+    // Lines end at LF, a CR before it dropped; the last may have no end.
     std::vector<std::string> radky;
-    for (std::string radek; std::getline(vstup, radek);) {
+    for (size_t od = 0; od < text.size();) {
+        const size_t konec = std::min(text.find('\n', od), text.size());
+        std::string radek = text.substr(od, konec - od);
         if (!radek.empty() && radek.back() == '\r') radek.pop_back();
-        radky.push_back(radek);
+        radky.push_back(std::move(radek));
+        od = konec + 1;
     }
     const auto vadny = [&](size_t i, const std::string &co) {
         return std::runtime_error(cesta.string() + ":" + std::to_string(i + 1) + ": " + co);
     };
-    if (radky.empty() || radky[0].rfind("Piskvorky 20x20", 0) != 0)
+    // The size is 20x20 exactly: "Piskvorky 20x200" is another board.
+    const std::string hlava = "Piskvorky 20x20";
+    if (radky.empty() || radky[0].compare(0, hlava.size(), hlava) != 0 ||
+        (radky[0].size() > hlava.size() && radky[0][hlava.size()] != ','))
         throw vadny(0, "not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")");
 
     // The moves run up to the two names and the result. A name may look like

@@ -9,6 +9,7 @@
 
 #include "hra.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -20,8 +21,14 @@ std::string psq(const Hra &hra);
 // then renamed. Throws std::runtime_error with the reason on failure.
 void uloz_psq(const Hra &hra, const std::filesystem::path &cesta);
 
-// Reads a record back into a game (moves, names, result, final board).
-// Throws std::runtime_error naming the file and line on a malformed record.
+// A record is a few KB; a larger file than this is refused unread.
+constexpr size_t MEZ_PSQ = 1048576;
+
+// Reads a record back into a game (moves, names, result, final board): a
+// first line "Piskvorky 20x20" alone or followed by a comma, legal moves,
+// and a result the board allows. Throws std::runtime_error naming the file
+// and line on a malformed record, and the file alone when it is larger
+// than MEZ_PSQ bytes.
 Hra nacti_psq(const std::filesystem::path &cesta, bool presne_pet);
 
 } // namespace zapas

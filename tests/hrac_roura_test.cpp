@@ -209,9 +209,8 @@ TEST_F(PipePlayer, MessagesAreShownEscapedAndDebugOnlyWhenAsked) {
                         "echo MESSAGE; echo \"$n,0\"");
     for (const bool ladeni : {false, true}) {
         SCOPED_TRACE(ladeni);
-        zapas::NastaveniMozku mozek;
-        mozek.ladeni = ladeni;
-        const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
+        nastaveni_.ladeni = ladeni;
+        const Vysledek v = hraj(x, rada("good", 5));
         ASSERT_FALSE(v.odpovedi.empty());
         EXPECT_EQ(v.odpovedi[0].zprava, "thinking \\x1b[31mred\n");
         EXPECT_EQ(v.odpovedi[0].vystup, ladeni ? "depth 3" : "");
@@ -226,9 +225,8 @@ TEST_F(PipePlayer, ABrainThatTalksWithoutEndIsHeardOnlyUpToABound) {
         mozek("chatty", "i=0; while [ $i -lt 20000 ]; do echo MESSAGE blah; echo DEBUG blah; "
                         "i=$((i + 1)); done; echo \"$n,0\"");
     nastaveni_.tah_ms = 20000;
-    zapas::NastaveniMozku mozek;
-    mozek.ladeni = true;
-    const Vysledek v = hraj(x, rada("good", 5), {}, mozek);
+    nastaveni_.ladeni = true;
+    const Vysledek v = hraj(x, rada("good", 5));
     ASSERT_FALSE(v.odpovedi.empty());
     EXPECT_EQ(v.hra.vitez, 'x');
     for (const std::string &kept : {v.odpovedi[0].zprava, v.odpovedi[0].vystup}) {

@@ -5,7 +5,9 @@
 
 #include "hrani.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +21,8 @@ class Pravidla : public zapas::Hrac {
     Pravidla(std::string jmeno, int rada, bool silny)
         : jmeno_(std::move(jmeno)), rada_(rada), silny_(silny) {}
     std::string jmeno() const override { return jmeno_; }
-    zapas::Odpoved tahni(const zapas::Deska &deska, char strana, long, bool) override {
+    zapas::Odpoved tahni(const zapas::Deska &deska, const zapas::Dotaz &dotaz) override {
+        const char strana = dotaz.strana;
         zapas::Odpoved odpoved;
         odpoved.ms = rada_;
         if (silny_)
@@ -61,7 +64,8 @@ class SeriesRunner : public ::testing::Test {
         z.serie.her_na_dvojici = her;
         for (int k = 0; k < zahajeni; ++k)
             z.serie.zahajeni.push_back(zapas::nahodne_zahajeni(4, 100 + k));
-        z.novy_hrac = [](int i, const fs::path &) -> std::unique_ptr<zapas::Hrac> {
+        z.novy_hrac = [](int i, const fs::path &,
+                         const fs::path &) -> std::unique_ptr<zapas::Hrac> {
             const int rada[] = {0, 3, 16};
             return std::make_unique<Pravidla>(i == 0   ? "strong"
                                               : i == 1 ? "weak"
@@ -157,17 +161,22 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     const std::string cela = tabulky(z.serie, zapas::odehraj(z).hry);
     z.ulozit = slozka("records");
     zapas::priprav_slozku(z);
-    std::atomic<bool> stop{false};
-    z.zastavit = [&] { return stop.load(); };
+    // The stop the players poll, as the manager's watcher raises it.
+    int stop[2];
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+    z.nastaveni.zastav = stop[0];
     z.uloh = 1;
     z.prubeh = [&](const std::vector<zapas::Odehrana> &hotove, int) {
-        if (hotove.size() == 5) stop = true;
+        if (hotove.size() == 5) {
+            ASSERT_EQ(write(stop[1], "s", 1), 1);
+        }
     };
     const zapas::VysledekSerie prvni = zapas::odehraj(z);
     EXPECT_EQ(prvni.hry.size(), 5u);
     // The record of game 3 lost (its .json kept): it is made again.
     fs::remove(z.ulozit + "/game-003.psq");
-    stop = false;
+    char s;
+    ASSERT_EQ(read(stop[0], &s, 1), 1);
     int odehrano = 0;
     z.prubeh = [&](const std::vector<zapas::Odehrana> &, int) { ++odehrano; };
     z.pokracovat = true;
@@ -178,6 +187,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     EXPECT_EQ(druha.hry.size(), 12u);
     EXPECT_EQ(tabulky(z.serie, druha.hry), cela);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-003.psq"));
+    close(stop[0]), close(stop[1]);
 }
 
 TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
@@ -190,8 +200,9 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         SCOPED_TRACE(prvni);
         zapas::ZadaniSerie z = zadani(2, 400, 200);
         const zapas::NovyHrac puvodni = z.novy_hrac;
-        z.novy_hrac = [&, a = prvni, b = druhy](int i, const fs::path &cesta) {
-            return puvodni(i == 0 ? a : b, cesta);
+        z.novy_hrac = [&, a = prvni, b = druhy](int i, const fs::path &cesta,
+                                                const fs::path &koren) {
+            return puvodni(i == 0 ? a : b, cesta, koren);
         };
         z.sprt = zapas::Sprt{0, 100, 0.05, 0.05};
         z.uloh = 1;

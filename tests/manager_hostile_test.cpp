@@ -493,6 +493,20 @@ TEST_F(AttackedManager, SavedRecordsAreNeverOverwrittenButNumberedOn) {
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
 }
 
+TEST_F(AttackedManager, ReplayRefusesAHugeFileFromItsSizeWithoutReadingIt) {
+    // 300 MB of holes: read, it would take seconds and hundreds of MB.
+    const std::string cesta = adresar_.soubor("huge.psq");
+    zapis_soubor(cesta, "Piskvorky 20x20, 11:11, 0\n");
+    fs::resize_file(cesta, 300u << 20);
+    const Dobehl d = match({"--replay", cesta});
+    EXPECT_TRUE(skoncil_s(d, 2)) << d.chyby;
+    EXPECT_EQ(d.chyby, "gomoku-match: " + cesta +
+                           ": larger than 1048576 bytes, too large for a .psq record\n");
+    EXPECT_EQ(d.vystup, "");
+    EXPECT_LT(d.sekund, 0.5);
+    EXPECT_LT(d.max_rss_kb, 64 * 1024);
+}
+
 TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
     const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
     // Crosses on row 1 from column 1, circles on row 2.

@@ -97,6 +97,108 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
     EXPECT_EQ(chyba(zahajeni, "# nothing\n"), ": holds no opening");
 }
 
+// A record is read only when it says it is of a 20 x 20 board (the size
+// exactly, alone or before a comma), within 1 MiB, and with a result its
+// board allows.
+TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
+    Adresar adresar;
+    const std::string cesta = adresar.soubor("game.psq");
+    const auto chyba = [&](const std::string &obsah) -> std::string {
+        zapis_soubor(cesta, obsah);
+        try {
+            zapas::nacti_psq(cesta, false);
+        } catch (const std::runtime_error &e) {
+            const std::string text = e.what();
+            return text.rfind(cesta, 0) == 0 ? text.substr(cesta.size()) : "elsewhere: " + text;
+        }
+        return "";
+    };
+    // One cross on 10,10: circles were to move, so crosses won.
+    const std::string hra = "10,10,0\na\nb\n1\n";
+    const std::string spatna_hlava =
+        ":1: not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")";
+    const std::pair<std::string, std::string> hlavy[] = {
+        {"Piskvorky 20x20, 11:11, 0\n", ""},
+        {"Piskvorky 20x20,\n", ""},
+        {"Piskvorky 20x20\n", ""},
+        {"Piskvorky 20x20\r\n", ""},
+        {"Piskvorky 20x200\n", spatna_hlava},
+        {"Piskvorky 20x200, 11:11, 0\n", spatna_hlava},
+        {"Piskvorky 20x2\n", spatna_hlava},
+        {"Piskvorky 20x20 , 11:11, 0\n", spatna_hlava},
+        {"Piskvorky 20x20x\n", spatna_hlava},
+        {"Piskvorky 15x15, 8:8, 0\n", spatna_hlava},
+        {"piskvorky 20x20\n", spatna_hlava},
+    };
+    for (const auto &[hlava, zprava] : hlavy) {
+        SCOPED_TRACE(hlava);
+        EXPECT_EQ(chyba(hlava + hra), zprava);
+    }
+
+    // 1 MiB is the most: blank lines after the result pad the record to it.
+    const std::string zaznam = "Piskvorky 20x20, 11:11, 0\n" + hra;
+    const size_t mib = 1048576;
+    EXPECT_EQ(chyba(zaznam + std::string(mib - zaznam.size(), '\n')), "");
+    const std::string velky = ": larger than 1048576 bytes, too large for a .psq record";
+    EXPECT_EQ(chyba(zaznam + std::string(mib + 1 - zaznam.size(), '\n')), velky);
+    // A stream whose size tells nothing is stopped by what is read.
+    try {
+        zapas::nacti_psq("/dev/zero", false);
+        ADD_FAILURE() << "/dev/zero was read as a record";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()), "/dev/zero" + velky);
+    }
+
+    // Crosses on row 0 from column 0 (a five with the 9th move), circles on row 1.
+    std::string pet_krizku;
+    for (int k = 1; k <= 5; ++k) {
+        pet_krizku += std::to_string(k) + ",1,0\n";
+        if (k < 5) pet_krizku += std::to_string(k) + ",2,0\n";
+    }
+    // Circles' five on row 1, crosses scattered on rows 5 and 7.
+    std::string pet_kolecek;
+    for (int k = 1; k <= 5; ++k)
+        pet_kolecek += std::to_string(2 * k) + "," + (k % 2 ? "6" : "8") + ",0\n" +
+                       std::to_string(k) + ",2,0\n";
+    // A full board with no five: the colour of x,y is (x / 2 + y) % 2, so
+    // no line holds more than two of a colour; crosses and circles alternate.
+    std::vector<std::string> krizky, kolecka;
+    for (int y = 1; y <= 20; ++y)
+        for (int x = 1; x <= 20; ++x)
+            ((x - 1) / 2 + (y - 1)) % 2
+                ? kolecka.push_back(std::to_string(x) + "," + std::to_string(y) + ",0\n")
+                : krizky.push_back(std::to_string(x) + "," + std::to_string(y) + ",0\n");
+    ASSERT_EQ(krizky.size(), 200u);
+    std::string plna;
+    for (size_t i = 0; i < 200; ++i) plna += krizky[i] + kolecka[i];
+    const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
+    const std::pair<std::string, std::string> vysledky[] = {
+        {hlava + pet_krizku + "a\nb\n1\n", ""},
+        {hlava + pet_krizku + "a\nb\n2\n",
+         ":13: the result 2 contradicts the board: crosses have five in a row"},
+        {hlava + pet_krizku + "a\nb\n0\n",
+         ":13: the result 0 contradicts the board: crosses have five in a row"},
+        {hlava + pet_kolecek + "a\nb\n2\n", ""},
+        {hlava + pet_kolecek + "a\nb\n1\n",
+         ":14: the result 1 contradicts the board: circles have five in a row"},
+        {hlava + plna + "a\nb\n0\n", ""},
+        {hlava + plna + "a\nb\n1\n",
+         ":404: the result 1 contradicts the board: it is full and holds no five"},
+        {hlava + "10,10,0\na\nb\n2\n",
+         ":5: the result 2 contradicts the board: no five, and circles were to move, so only "
+         "they can have lost"},
+        {hlava + "10,10,0\n11,11,0\na\nb\n1\n",
+         ":6: the result 1 contradicts the board: no five, and crosses were to move, so only "
+         "they can have lost"},
+        {hlava + "10,10,0\na\nb\n0\n",
+         ":5: the result 0 contradicts the board: a draw needs a full board"},
+    };
+    for (const auto &[text, zprava] : vysledky) {
+        SCOPED_TRACE(text.substr(0, 200));
+        EXPECT_EQ(chyba(text), zprava);
+    }
+}
+
 TEST(ManagerParts, RandomOpeningsAreSeededAndHoldNoFive) {
     EXPECT_EQ(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 5));
     EXPECT_NE(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 6));
