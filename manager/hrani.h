@@ -44,8 +44,9 @@ struct ZadaniSerie {
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
     bool ladeni = false;      // --debug: what it shows is kept with each game
-    // Called under a lock after every game, for the progress line.
-    std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
+    // Called under a lock after every game, for the progress line: the
+    // totals so far and the games in the share.
+    std::function<void(const Prubezne &hotove, int celkem)> prubeh;
     // True when the series must stop (a signal): no new game starts.
     std::function<bool()> zastavit;
 };

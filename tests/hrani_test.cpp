@@ -160,8 +160,8 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     std::atomic<bool> stop{false};
     z.zastavit = [&] { return stop.load(); };
     z.uloh = 1;
-    z.prubeh = [&](const std::vector<zapas::Odehrana> &hotove, int) {
-        if (hotove.size() == 5) stop = true;
+    z.prubeh = [&](const zapas::Prubezne &hotove, int) {
+        if (hotove.her() == 5) stop = true;
     };
     const zapas::VysledekSerie prvni = zapas::odehraj(z);
     EXPECT_EQ(prvni.hry.size(), 5u);
@@ -169,7 +169,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     fs::remove(z.ulozit + "/game-003.psq");
     stop = false;
     int odehrano = 0;
-    z.prubeh = [&](const std::vector<zapas::Odehrana> &, int) { ++odehrano; };
+    z.prubeh = [&](const zapas::Prubezne &, int) { ++odehrano; };
     z.pokracovat = true;
     z.uloh = 2;
     zapas::priprav_slozku(z);
