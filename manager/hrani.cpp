@@ -77,16 +77,13 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     std::mutex zamek;
     std::atomic<size_t> dalsi{0};
     std::atomic<bool> rozhodnuto{false};
-    const auto serazene = [&] {
-        std::vector<Odehrana> hry;
-        for (const auto &[p, o] : hotove) hry.push_back(o);
-        return hry;
-    };
+    Prubezne prubezne;
+    for (const auto &[p, o] : hotove) prubezne.pridej(o);
     // The verdict stays the one of the moment the test decided; games
     // already started then still finish and count in the tables.
     const auto zkus_sprt = [&] {
         if (!z.sprt || rozhodnuto) return;
-        vysledek.verdikt = sprt(*z.sprt, dvojice(serazene()));
+        vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
         if (vysledek.verdikt->stav != VerdiktSprt::POKRACUJ) rozhodnuto = true;
     };
     zkus_sprt();
@@ -119,9 +116,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                     uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam));
                 }
                 std::lock_guard<std::mutex> drzim(zamek);
+                prubezne.pridej(o);
                 hotove.emplace(p.poradi, std::move(o));
                 zkus_sprt();
-                if (z.prubeh) z.prubeh(serazene(), vysledek.naplanovano);
+                if (z.prubeh) z.prubeh(prubezne, vysledek.naplanovano);
             } catch (const Preruseni &) {
                 // The game was abandoned, its players already gone.
                 std::lock_guard<std::mutex> drzim(zamek);
@@ -138,8 +136,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
-    vysledek.hry = serazene();
-    if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, dvojice(vysledek.hry));
+    for (auto &[p, o] : hotove) vysledek.hry.push_back(std::move(o));
+    if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
     return vysledek;
 }
 

@@ -45,8 +45,9 @@ struct ZadaniSerie {
     bool pokracovat = false;  // --resume: games saved there are not played again
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
-    // Called under a lock after every game, for the progress line.
-    std::function<void(const std::vector<Odehrana> &hotove, int celkem)> prubeh;
+    // Called under a lock after every game, for the progress line: the
+    // totals so far and the games in the share.
+    std::function<void(const Prubezne &hotove, int celkem)> prubeh;
 };
 
 struct VysledekSerie {

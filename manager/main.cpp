@@ -237,10 +237,10 @@ int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
     };
     const bool terminal = isatty(fileno(stderr));
     const bool dva = zadani.serie.enginy.size() == 2;
-    zadani.prubeh = [&](const std::vector<Odehrana> &hotove, int celkem) {
-        std::fprintf(stderr, "%sgames %zu/%d", terminal ? "\r" : "", hotove.size(), celkem);
+    zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
+        std::fprintf(stderr, "%sgames %d/%d", terminal ? "\r" : "", hotove.her(), celkem);
         if (dva) {
-            const Skore a = krizova(2, hotove)[0][1];
+            const Skore &a = hotove.a_proti_b();
             std::fprintf(stderr, ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
         }
         std::fprintf(stderr, "%s", terminal ? "" : "\n");

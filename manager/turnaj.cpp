@@ -108,21 +108,23 @@ std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> 
 }
 
 Dvojice dvojice(const std::vector<Odehrana> &hry) {
-    // Half-points of engine 0 per pair, and how many of the pair's games are in.
-    std::vector<std::pair<int, int>> pary;
-    for (const Odehrana &o : hry) {
-        const int a = o.partie.krizky == 0 ? 'x' : o.partie.kolecka == 0 ? 'o' : 0;
-        const int b = o.partie.krizky == 1 ? 'x' : o.partie.kolecka == 1 ? 'o' : 0;
-        if (a == 0 || b == 0) continue;
-        if (pary.size() <= static_cast<size_t>(o.partie.dvojice)) pary.resize(o.partie.dvojice + 1);
-        auto &[pulbody, her] = pary[o.partie.dvojice];
-        pulbody += o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
-        ++her;
-    }
-    Dvojice pocty{};
-    for (const auto &[pulbody, her] : pary)
-        if (her == 2) ++pocty[pulbody];
-    return pocty;
+    Prubezne prubezne;
+    for (const Odehrana &o : hry) prubezne.pridej(o);
+    return prubezne.dvojice();
+}
+
+void Prubezne::pridej(const Odehrana &o) {
+    ++her_;
+    const int a = o.partie.krizky == 0 ? 'x' : o.partie.kolecka == 0 ? 'o' : 0;
+    const int b = o.partie.krizky == 1 ? 'x' : o.partie.kolecka == 1 ? 'o' : 0;
+    if (a == 0 || b == 0) return;
+    const int pulbody = o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
+    (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
+    const auto dvojice = static_cast<size_t>(o.partie.dvojice);
+    if (pary_.size() <= dvojice) pary_.resize(dvojice + 1);
+    auto &[soucet, pocet] = pary_[dvojice];
+    soucet += pulbody;
+    if (++pocet == 2) ++dvojice_.at(static_cast<size_t>(soucet));
 }
 
 std::string tabulka(const std::vector<Statistika> &statistiky) {

@@ -76,6 +76,24 @@ std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> 
 // many scored 0, 1/2, 1, 3/2 and 2 points for engine 0.
 Dvojice dvojice(const std::vector<Odehrana> &hry);
 
+// The totals of engine 0 against engine 1 kept up to date as games finish, in
+// any order, at the same small cost for every game: the progress line and the
+// sequential test read them after each game of a series that may be long.
+class Prubezne {
+  public:
+    void pridej(const Odehrana &o);
+    int her() const { return her_; } // every game counted, of any engines
+    const Skore &a_proti_b() const { return skore_; }
+    const Dvojice &dvojice() const { return dvojice_; }
+
+  private:
+    int her_ = 0;
+    Skore skore_;
+    Dvojice dvojice_{};
+    // Per pair of games: engine 0's half-points so far, and how many are in.
+    std::vector<std::pair<int, int>> pary_;
+};
+
 // The tables as printed. Per engine: games, wins, losses, draws, timeouts,
 // illegal moves, crashes, moves per game, median and longest move.
 std::string tabulka(const std::vector<Statistika> &statistiky);

@@ -166,8 +166,8 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
     z.nastaveni.zastav = stop[0];
     z.uloh = 1;
-    z.prubeh = [&](const std::vector<zapas::Odehrana> &hotove, int) {
-        if (hotove.size() == 5) {
+    z.prubeh = [&](const zapas::Prubezne &hotove, int) {
+        if (hotove.her() == 5) {
             ASSERT_EQ(write(stop[1], "s", 1), 1);
         }
     };
@@ -178,7 +178,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     char s;
     ASSERT_EQ(read(stop[0], &s, 1), 1);
     int odehrano = 0;
-    z.prubeh = [&](const std::vector<zapas::Odehrana> &, int) { ++odehrano; };
+    z.prubeh = [&](const zapas::Prubezne &, int) { ++odehrano; };
     z.pokracovat = true;
     z.uloh = 2;
     zapas::priprav_slozku(z);

@@ -196,6 +196,8 @@ TEST(Signature, TheEnginePlaysTheFixedPositionsAsBefore) {
     EXPECT_GT(podle_kodu[0] + podle_kodu[3] + podle_kodu[4] + podle_kodu[5], POCET_DESEK / 2);
     char nova[32];
     std::snprintf(nova, sizeof nova, "0x%016" PRIx64, otisk.hodnota());
+    // tools/signature reads this line.
+    std::printf("signature %s of %d runs\n", nova, behu);
     EXPECT_EQ(otisk.hodnota(), SIGNATURA)
         << "The signature of " << behu << " runs is now " << nova
         << ". If the behaviour change is intended, put the new value into SIGNATURA at the top "

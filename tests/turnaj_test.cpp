@@ -194,4 +194,39 @@ TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
     EXPECT_NE(sprt.find("(bounds -2.944, 2.944)"), std::string::npos) << sprt;
 }
 
+TEST(Tournament, RunningTotalsFollowTheGamesAsTheyFinishInAnyOrder) {
+    const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 6);
+    // Games finish out of order, as under several jobs. Games 2k and 2k + 1
+    // are pair k; in game 2k A has crosses, in 2k + 1 circles.
+    struct Krok {
+        int hra;
+        char vitez;
+        std::array<int, 3> skore_a; // A's wins, draws, losses so far
+        zapas::Dvojice dvojice;     // complete pairs so far, by A's half-points 0..4
+    };
+    const Krok kroky[] = {
+        {3, 'x', {0, 0, 1}, {0, 0, 0, 0, 0}}, // B wins with crosses
+        {0, 'x', {1, 0, 1}, {0, 0, 0, 0, 0}}, // A wins with crosses
+        {2, 'x', {2, 0, 1}, {0, 0, 1, 0, 0}}, // pair 1 complete: 1 of 2 points
+        {5, 0, {2, 1, 1}, {0, 0, 1, 0, 0}},   // a draw
+        {1, 'o', {3, 1, 1}, {0, 0, 1, 0, 1}}, // pair 0: A won both
+        {4, 'o', {3, 1, 2}, {0, 1, 1, 0, 1}}, // B wins with circles: pair 2 gives A 1/2
+    };
+    const auto wdl = [](const zapas::Skore &x) {
+        return std::array<int, 3>{x.vyhry, x.remizy, x.prohry};
+    };
+    zapas::Prubezne prubezne;
+    std::vector<zapas::Odehrana> dosud;
+    int her = 0;
+    for (const Krok &k : kroky) {
+        dosud.push_back(hra(r[k.hra], k.vitez, {}));
+        prubezne.pridej(dosud.back());
+        ++her;
+        EXPECT_EQ(prubezne.her(), her);
+        EXPECT_EQ(wdl(prubezne.a_proti_b()), k.skore_a) << "after game " << k.hra;
+        EXPECT_EQ(prubezne.dvojice(), k.dvojice) << "after game " << k.hra;
+        EXPECT_EQ(zapas::dvojice(dosud), k.dvojice) << "after game " << k.hra;
+    }
+}
+
 } // namespace
