@@ -80,7 +80,11 @@ std::string popis(py::handle hodnota) { return std::string(py::repr(hodnota)); }
 int kod_bunky(py::handle bunka, int r, int s) {
     PyObject *o = bunka.ptr();
     long cislo = -1;
-    if (PyUnicode_Check(o)) {
+    if (PyLong_CheckExact(o)) { // the common case first
+        int preteceni = 0;
+        cislo = PyLong_AsLongAndOverflow(o, &preteceni);
+        if (preteceni) cislo = -1;
+    } else if (PyUnicode_Check(o)) {
         if (PyUnicode_GET_LENGTH(o) == 1) {
             const Py_UCS4 znak = PyUnicode_READ_CHAR(o, 0);
             for (int kod = 0; kod < 3; ++kod)
@@ -119,6 +123,8 @@ void bunky_z_rad(py::handle plocha, Bunky &bunky) {
     const Py_ssize_t pocet_rad = PySequence_Fast_GET_SIZE(rady.ptr());
     if (pocet_rad != ROZMER) spatny_tvar(std::to_string(pocet_rad) + " rows");
     PyObject **rada = PySequence_Fast_ITEMS(rady.ptr());
+    const py::int_ nula(0), jedna(1), dva(2);
+    const std::array<PyObject *, 3> mala_cisla = {nula.ptr(), jedna.ptr(), dva.ptr()};
     for (int r = 0; r < ROZMER; ++r) {
         if (!PySequence_Check(rada[r]) || PyBytes_Check(rada[r]) || PyByteArray_Check(rada[r]))
             spatny_tvar("row " + std::to_string(r) + " " + popis(rada[r]));
@@ -128,8 +134,13 @@ void bunky_z_rad(py::handle plocha, Bunky &bunky) {
         if (delka != ROZMER)
             spatny_tvar("row " + std::to_string(r) + " of " + std::to_string(delka) + " cells");
         PyObject **bunka = PySequence_Fast_ITEMS(radek.ptr());
-        for (int s = 0; s < ROZMER; ++s)
-            bunky[static_cast<size_t>(r * ROZMER + s)] = kod_bunky(bunka[s], r, s);
+        for (int s = 0; s < ROZMER; ++s) {
+            // CPython keeps one object of each small int: 0, 1 and 2 are known at once.
+            const auto znama = std::find(mala_cisla.begin(), mala_cisla.end(), bunka[s]);
+            bunky[static_cast<size_t>(r * ROZMER + s)] =
+                znama != mala_cisla.end() ? static_cast<int>(znama - mala_cisla.begin())
+                                          : kod_bunky(bunka[s], r, s);
+        }
     }
 }
 
