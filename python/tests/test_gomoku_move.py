@@ -13,13 +13,18 @@ import pytest
 
 import gomoku_move
 
-ENGINE = os.environ.get("GOMOKU_MOVE")
+ENGINE = os.path.abspath(os.environ.get("GOMOKU_MOVE", ""))
 SOURCES = Path(os.environ.get("GOMOKU_ZDROJE", Path(__file__).resolve().parents[2]))
 SIZE = 20
 CELLS = "-xo"  # the cell codes 0, 1, 2
 
-if not ENGINE or not os.access(ENGINE, os.X_OK):
+if not os.environ.get("GOMOKU_MOVE") or not os.access(ENGINE, os.X_OK):
     pytest.exit("GOMOKU_MOVE must name the built gomoku-move", returncode=2)
+
+
+# A sanitized build preloads the sanitizer's runtime into this interpreter for
+# the module; the program carries its own.
+PROGRAM_ENV = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
 
 
 def program(plocha, tah):
@@ -30,7 +35,7 @@ def program(plocha, tah):
             (folder / "PLOCHA.dat").write_bytes(plocha)
         if tah is not None:
             (folder / "tah.dat").write_bytes(tah)
-        done = subprocess.run([ENGINE], cwd=folder, stdin=subprocess.DEVNULL,
+        done = subprocess.run([ENGINE], cwd=folder, stdin=subprocess.DEVNULL, env=PROGRAM_ENV,
                               capture_output=True, timeout=60, check=False)
         assert done.stderr == b""
         side = folder / "tah.dat"
