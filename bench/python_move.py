@@ -4,6 +4,7 @@ calls from C++ (decision-bench's Beh: odehraj_v_pameti on the same files), on
 the benchmark positions. The Python figures: run() on the two files' bytes,
 which is the very call Beh makes; move() on the board's text and the side;
 move() on the board as 20 lists of 20 cell codes, and as a numpy array.
+Each figure is the best of five rounds, C++ and Python measured in turn.
 
     python_move.py DECISION_BENCH [--min-time S] [POSITION_DIR...]
 
@@ -12,7 +13,6 @@ PYTHONPATH must name the folder of the built module."""
 import argparse
 import csv
 import io
-import statistics
 import subprocess
 import sys
 import time
@@ -25,40 +25,31 @@ try:
 except ImportError:  # the module needs no numpy; its column is left out
     numpy = None
 
-REPEATS = 5
+ROUNDS = 5
 CELLS = {ord("-"): 0, ord("x"): 1, ord("o"): 2}
 
 
 def rate(call, min_time):
-    """Calls per second: the median of REPEATS timings of at least min_time each."""
-    rates = []
-    for _ in range(REPEATS):
-        n, spent = 0, 0.0
-        batch = 64
-        start = time.perf_counter()
-        while spent < min_time:
-            for _ in range(batch):
-                call()
-            n += batch
-            spent = time.perf_counter() - start
-        rates.append(n / spent)
-    return statistics.median(rates)
+    """Calls per second over at least min_time."""
+    n, spent = 0, 0.0
+    start = time.perf_counter()
+    while spent < min_time:
+        for _ in range(64):
+            call()
+        n += 64
+        spent = time.perf_counter() - start
+    return n / spent
 
 
-def cpp_rates(decision_bench, min_time):
-    """Runs per second of Beh on each position, the median of REPEATS repetitions."""
+def cpp_rate(decision_bench, position, min_time):
+    """Runs per second of Beh on one position."""
     done = subprocess.run(
-        [decision_bench, "--benchmark_filter=^Beh/", f"--benchmark_min_time={min_time}",
-         f"--benchmark_repetitions={REPEATS}", "--benchmark_report_aggregates_only=true",
+        [decision_bench, f"--benchmark_filter=^Beh/{position}$", f"--benchmark_min_time={min_time}",
          "--benchmark_format=csv"], capture_output=True, text=True, check=True)
-    rates = {}
-    for row in csv.DictReader(io.StringIO(done.stdout[done.stdout.index("name,"):])):
-        name = row["name"]
-        if name.endswith("_median"):
-            position = name[len("Beh/"):-len("_median")]
-            seconds = float(row["real_time"]) * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[row["time_unit"]]
-            rates[position] = 1 / seconds
-    return rates
+    rows = list(csv.DictReader(io.StringIO(done.stdout[done.stdout.index("name,"):])))
+    assert len(rows) == 1, f"no benchmark Beh/{position}"
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[rows[0]["time_unit"]]
+    return 1 / (float(rows[0]["real_time"]) * unit)
 
 
 def main():
@@ -71,7 +62,6 @@ def main():
         for name in ("empty", "opening-10", "midgame-60", "dense-120", "near-full-380")])
     args = parser.parse_intermixed_args()
 
-    cpp = cpp_rates(args.decision_bench, args.min_time)
     columns = ["position", "C++ runs/s", "run()", "ratio", "move(text)", "ratio", "move(lists)",
                "ratio"] + (["move(numpy)", "ratio"] if numpy else [])
     print("| " + " | ".join(f"{c:>12}" for c in columns) + " |")
@@ -89,11 +79,17 @@ def main():
             array = numpy.array(lists, dtype=numpy.int8)
             calls.append(lambda: gomoku_move.move(array, side))
         # Every form gives the move that the C++ call gives.
-        assert len({calls[0]().tah} | {call().tah for call in calls}) == 1, folder.name
-        base = cpp[folder.name.replace("-", "_")]
+        assert len({call().tah for call in calls}) == 1, folder.name
+        # Rounds of C++ and Python in turn, the best of each: other work on the
+        # machine slows a round, never speeds one up.
+        best = [0.0] * (1 + len(calls))
+        for _ in range(ROUNDS):
+            figures = [cpp_rate(args.decision_bench, folder.name.replace("-", "_"), args.min_time)]
+            figures += [rate(call, args.min_time) for call in calls]
+            best = [max(b, f) for b, f in zip(best, figures)]
+        base = best[0]
         row = [folder.name, f"{base:.0f}"]
-        for i, call in enumerate(calls):
-            r = rate(call, args.min_time)
+        for i, r in enumerate(best[1:]):
             row += [f"{r:.0f}", f"{r / base:.3f}"]
             if i < 2:
                 lowest = r / base if lowest is None else min(lowest, r / base)
