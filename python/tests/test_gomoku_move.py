@@ -222,6 +222,7 @@ def test_bad_board_is_refused(board, kind, words):
 def test_bad_side_is_refused(side, kind):
     with pytest.raises(kind, match="side must be 'x'"):
         gomoku_move.move("-" * 400, side)
+    assert gomoku_move.move("-" * 400, "x").tah == b"10,10"
 
 
 def test_run_takes_bytes_str_or_none():
