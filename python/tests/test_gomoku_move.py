@@ -355,3 +355,25 @@ def test_engine_plays_a_whole_game_as_the_program():
         assert game.cell(move.x, move.y) == side
     # A game of this deterministic engine against itself ends with a five or a full board.
     assert game.winner in ("x", "o") or len(game.moves) == SIZE * SIZE
+
+
+def test_a_full_board_without_five_is_a_draw():
+    # Pairs across, single stones down, and at most two along either diagonal.
+    side = {(x, y): "xo"[(x // 2 + y) % 2] for x in range(SIZE) for y in range(SIZE)}
+    crosses = [cell for cell, c in side.items() if c == "x"]
+    circles = [cell for cell, c in side.items() if c == "o"]
+    game = gomoku_move.Game()
+    for cross, circle in zip(crosses, circles):
+        game.play(*cross)
+        game.play(*circle)
+    assert (game.over, game.winner, game.five, len(game.moves)) == (True, None, [], SIZE * SIZE)
+    with pytest.raises(ValueError, match="board is full"):
+        game.engine_move()
+    with pytest.raises(ValueError, match="taken"):
+        game.play(0, 0)
+
+
+def test_version_is_the_projects():
+    cmake = (SOURCES / "CMakeLists.txt").read_text()
+    assert f"project(gomoku_move VERSION {gomoku_move.__version__} " in cmake
+    assert gomoku_move.SIZE == SIZE
