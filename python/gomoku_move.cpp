@@ -91,6 +91,7 @@ int kod_bunky(py::handle bunka, int r, int s) {
                 if (znak == static_cast<Py_UCS4>(ZNAKY_BUNEK[kod])) return kod;
         }
     } else if (PyBool_Check(o)) {
+        // True and False are refused, though Python counts them as 1 and 0.
     } else if (PyLong_Check(o)) {
         int preteceni = 0;
         cislo = PyLong_AsLongAndOverflow(o, &preteceni);
@@ -127,7 +128,7 @@ void bunky_z_rad(py::handle plocha, Bunky &bunky) {
     const std::array<PyObject *, 3> mala_cisla = {nula.ptr(), jedna.ptr(), dva.ptr()};
     for (int r = 0; r < ROZMER; ++r) {
         if (!PySequence_Check(rada[r]) || PyBytes_Check(rada[r]) || PyByteArray_Check(rada[r]))
-            spatny_tvar("row " + std::to_string(r) + " " + popis(rada[r]));
+            spatny_tvar("board[" + std::to_string(r) + "] = " + popis(rada[r]));
         const py::object radek = py::reinterpret_steal<py::object>(PySequence_Fast(rada[r], ""));
         if (!radek) throw py::error_already_set();
         const Py_ssize_t delka = PySequence_Fast_GET_SIZE(radek.ptr());
