@@ -1,5 +1,6 @@
 # Install rules and packages (CPack): for Linux a .tar.gz and a .deb with the
-# engine, the bridge, the manager and its yardstick player (gomoku-baseline);
+# engine, the bridge, the manager and its yardstick player (gomoku-baseline),
+# and the Python module wherever it is built (python/CMakeLists.txt installs it);
 # for Windows a .zip for tournaments, the
 # programs in one folder with a short text saying which protocol each serves.
 # The WebAssembly build is a page, served by tools/web, and no package.
@@ -69,7 +70,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "rules, with no look-ahead and no randomness. It speaks the file protocol\n"
   "(PLOCHA.dat, tah.dat) of the older game managers; pbrain-gomoku-move\n"
   "brings it into managers of the pipe protocol, and gomoku-match plays\n"
-  "games and series between engines of the file protocol.")
+  "games and series between engines of the file protocol. The Python module\n"
+  "gomoku_move plays the same engine inside a Python program.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
@@ -81,6 +83,13 @@ if(NOT DEFINED CPACK_DEBIAN_PACKAGE_MAINTAINER)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The Python module is built for one Python, whose ABI its file name carries:
+# the .deb recommends that python3, which finds it in /usr/lib/python3/dist-packages.
+if(TARGET gomoku_move)
+  math(EXPR GOMOKU_PYTHON_DALSI "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${GOMOKU_PYTHON_DALSI})")
+endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 find_program(GOMOKU_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(GOMOKU_DPKG_SHLIBDEPS)

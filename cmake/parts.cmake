@@ -76,3 +76,33 @@ extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t *, size_t) { return 0; }" 
   gomoku_cast(GOMOKU_FUZZ "${nalezeno}"
     "clang with libFuzzer (Debian packages clang and libclang-rt-14-dev; configure with CXX=clang++)")
 endif()
+
+# The Python module needs the in-process entry (glibc, not Windows nor the
+# browser; a fuzz build has no use for it), Debian's pybind11 and Python's
+# headers; its tests need pytest.
+# Debian's own python3 is the one whose packages (pybind11, numpy, pytest) the
+# module and its tests are built and run with, and the one the .deb serves.
+set(GOMOKU_PYTHON AUTO CACHE STRING "Build the Python module gomoku_move (pybind11): ON, OFF or AUTO")
+set(nalezeno OFF)
+if(NOT GOMOKU_PYTHON STREQUAL "OFF" AND NOT WIN32 AND NOT EMSCRIPTEN
+   AND GOMOKU_RUNTIME STREQUAL "glibc" AND NOT GOMOKU_FUZZ)
+  if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+    set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python of the module")
+  endif()
+  find_package(Python3 QUIET COMPONENTS Interpreter Development.Module)
+  if(Python3_FOUND)
+    find_package(pybind11 CONFIG QUIET)
+  endif()
+  if(Python3_FOUND AND pybind11_FOUND)
+    set(nalezeno ON)
+    if(GOMOKU_TESTS)
+      execute_process(COMMAND ${Python3_EXECUTABLE} -c "import pytest"
+        RESULT_VARIABLE GOMOKU_PYTEST OUTPUT_QUIET ERROR_QUIET)
+      if(NOT GOMOKU_PYTEST EQUAL 0)
+        set(nalezeno OFF)
+      endif()
+    endif()
+  endif()
+endif()
+gomoku_cast(GOMOKU_PYTHON ${nalezeno}
+  "pybind11 and Python's headers (Debian packages pybind11-dev, python3-dev), and for its tests pytest (python3-pytest)")
