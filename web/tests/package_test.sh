@@ -20,6 +20,8 @@ npm install --offline --no-audit --no-fund --ignore-scripts --silent "$tgz"
 cp "$koren"/web/tests/npm/* .
 
 GOMOKU_ROOT=$koren node --test package.test.mjs package.test.cjs
+echo "== the package in headless Chromium"
+GOMOKU_ROOT=$koren node --test browser.test.mjs
 echo "== the declarations, by tsc $(tsc --version | cut -d' ' -f2)"
 tsc --noEmit --strict --target es2022 --module node16 --moduleResolution node16 pouziti.mts pouziti.cts
 echo "tsc: both TypeScript users check"
