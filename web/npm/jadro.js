@@ -7,6 +7,7 @@
 const ROZMER = 20;
 const BUNEK = ROZMER * ROZMER;
 let nacitani = null;
+const UTF8 = new TextEncoder();
 
 // The engine's bytes, without fetch or a file: a page opened from a folder
 // and a process with no network load it alike.
@@ -35,12 +36,10 @@ function textBajtu(bajty) {
   return text;
 }
 
-// A file's bytes: a text as UTF-8 (as fs.writeFile writes it; a character
-// past ASCII then never reads as a cell), bytes as they are, null for a file
-// that does not exist.
+// A file's bytes as they are. A text goes in as UTF-8 (as fs.writeFile
+// writes it; a character past ASCII then never reads as a cell).
 function bajtySouboru(data, jmeno) {
-  if (data === null || data === undefined) return null;
-  if (typeof data === "string") return new TextEncoder().encode(data);
+  if (typeof data === "string") return UTF8.encode(data);
   if (data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer) return new Uint8Array(data);
   throw new TypeError(`${jmeno} must be a string, a Uint8Array or null, not ${popis(data)}`);
@@ -60,26 +59,28 @@ function kontrolaStrany(side) {
   return side;
 }
 
-// A cell of an array board: 0/1/2 or '-'/'x'/'o'.
-const ZNAK_BUNKY = new Map([
-  [0, "-"], [1, "x"], [2, "o"],
-  ["-", "-"], ["x", "x"], ["o", "o"],
+// A cell of an array board, 0/1/2 or '-'/'x'/'o', and its byte in the file.
+const BAJT_BUNKY = new Map([
+  [0, 45], [1, 120], [2, 111],
+  ["-", 45], ["x", 120], ["o", 111],
 ]);
 
 // The board file as the game manager writes it: 20 lines of 20 cells, row 0
-// first, each ended by CR LF; znak(x, y) is a cell's character.
-function textPlochy(znak) {
-  let text = "";
+// first, each ended by CR LF; bajt(x, y) is a cell's byte.
+function souborPlochy(bajt) {
+  const soubor = new Uint8Array(ROZMER * (ROZMER + 2));
+  let i = 0;
   for (let y = 0; y < ROZMER; y++) {
-    for (let x = 0; x < ROZMER; x++) text += znak(x, y);
-    text += "\r\n";
+    for (let x = 0; x < ROZMER; x++) soubor[i++] = bajt(x, y);
+    soubor[i++] = 13;
+    soubor[i++] = 10;
   }
-  return text;
+  return soubor;
 }
 
 // board[row][column], checked strictly: an array board is the caller's
 // data, and a wrong one must not reach the engine as a different position.
-function textPoli(board) {
+function souborPoli(board) {
   if (board.length !== ROZMER)
     throw new RangeError(`board has ${board.length} rows; an array board is 20 rows of 20 cells`);
   for (let y = 0; y < ROZMER; y++) {
@@ -90,33 +91,40 @@ function textPoli(board) {
       throw new RangeError(`board[${y}] has ${radek.length} cells; a row has 20`);
     for (let x = 0; x < ROZMER; x++) {
       const bunka = radek[x];
-      if (!ZNAK_BUNKY.has(bunka)) {
+      if (!BAJT_BUNKY.has(bunka)) {
         const Chyba = typeof bunka === "number" || typeof bunka === "string" ? RangeError : TypeError;
         throw new Chyba(`board[${y}][${x}] is ${popis(bunka)}; a cell is 0, 1, 2 or '-', 'x', 'o'`);
       }
     }
   }
-  return textPlochy((x, y) => ZNAK_BUNKY.get(board[y][x]));
+  return souborPlochy((x, y) => BAJT_BUNKY.get(board[y][x]));
 }
 
 function sestavRozhrani(M) {
-  function doPameti(bajty) {
-    if (bajty === null) return [0, -1];
-    const ukazatel = M._malloc(bajty.length + 1);
-    M.HEAPU8.set(bajty, ukazatel);
-    return [ukazatel, bajty.length];
+  function doPameti(data, jmeno) {
+    if (data === null || data === undefined) return [0, -1];
+    // A board-sized text goes straight into the engine's memory as UTF-8
+    // (at most 3 bytes a character); a longer one is measured first.
+    const kratky = typeof data === "string" && data.length <= 1 << 16;
+    const bajty = kratky ? null : bajtySouboru(data, jmeno);
+    const mista = kratky ? 3 * data.length : bajty.length;
+    const ukazatel = M._malloc(mista + 1);
+    if (!ukazatel) throw new RangeError(`${jmeno} (${mista} bytes) does not fit into the engine's memory`);
+    if (!kratky) {
+      M.HEAPU8.set(bajty, ukazatel);
+      return [ukazatel, bajty.length];
+    }
+    return [ukazatel, UTF8.encodeInto(data, M.HEAPU8.subarray(ukazatel, ukazatel + mista)).written];
   }
 
   // One whole run of gomoku-move on its two files (null: the file does not
   // exist), as the program in a folder holding them.
   function runFiles(boardFile, sideFile) {
-    const plocha = bajtySouboru(boardFile, "the board file");
-    const tah = bajtySouboru(sideFile, "the side file");
-    const [uPlochy, dPlochy] = doPameti(plocha);
+    const [uPlochy, dPlochy] = doPameti(boardFile, "the board file");
     let uTahu = 0;
     let kod;
     try {
-      const [u, d] = doPameti(tah);
+      const [u, d] = doPameti(sideFile, "the side file");
       uTahu = u;
       kod = M._web_odehraj(uPlochy, dPlochy, uTahu, d);
     } finally {
@@ -137,7 +145,7 @@ function sestavRozhrani(M) {
     kontrolaStrany(side);
     let plocha;
     if (typeof board === "string" || board instanceof Uint8Array) plocha = board;
-    else if (Array.isArray(board)) plocha = textPoli(board);
+    else if (Array.isArray(board)) plocha = souborPoli(board);
     else
       throw new TypeError(
         `board must be the text of PLOCHA.dat, its bytes, or 20 rows of 20 cells, not ${popis(board)}`,
@@ -194,7 +202,11 @@ function sestavRozhrani(M) {
       return this.#tahy.map((p) => ({ ...p }));
     }
     get board() {
-      return textPlochy((x, y) => String.fromCharCode(this.#bunky[y * ROZMER + x]));
+      return textBajtu(this.#souborPlochy());
+    }
+
+    #souborPlochy() {
+      return souborPlochy((x, y) => this.#bunky[y * ROZMER + x]);
     }
 
     play(x, y) {
@@ -221,7 +233,7 @@ function sestavRozhrani(M) {
     engineMove() {
       if (this.#petka) throw new Error(`the game is over, ${this.winner} made five`);
       if (this.#tahy.length === BUNEK) throw new Error("the board is full");
-      const tah = move(this.board, this.turn);
+      const tah = move(this.#souborPlochy(), this.turn);
       if (tah.x === null)
         throw new Error(`the engine wrote no move (exit code ${tah.code}: ${tah.output})`);
       this.play(tah.x, tah.y);

@@ -46,6 +46,9 @@ test("boards the engine rejects get its answer, as the program gives it", () => 
     ["401 cells", crlf(radky) + "o"],
     ["no cells", ""],
     ["a byte 26 after 200 cells", crlf(radky).slice(0, 220) + "\x1a" + crlf(radky).slice(220)],
+    // More than the engine's first 16 MB of memory.
+    ["17 MB of cells", "-".repeat(17 << 20)],
+    ["17 MB of cells as bytes", Buffer.alloc(17 << 20, "x")],
   ];
   for (const [popis, plocha] of pripady) {
     const tah = move(plocha, "o");
