@@ -45,11 +45,15 @@ function bajtySouboru(data, jmeno) {
   throw new TypeError(`${jmeno} must be a string, a Uint8Array or null, not ${popis(data)}`);
 }
 
+// A value as an error message names it: "X", number 3, null, an Object.
 function popis(hodnota) {
-  if (hodnota === null) return "null";
+  if (hodnota === null || hodnota === undefined) return String(hodnota);
   if (Array.isArray(hodnota)) return `an array of ${hodnota.length}`;
   if (typeof hodnota === "string") return JSON.stringify(hodnota.length > 20 ? hodnota.slice(0, 20) + "…" : hodnota);
-  if (typeof hodnota === "object") return `a ${(hodnota.constructor && hodnota.constructor.name) || "object"}`;
+  if (typeof hodnota === "object") {
+    const druh = (hodnota.constructor && hodnota.constructor.name) || "object";
+    return `${/^[aeiou]/i.test(druh) ? "an" : "a"} ${druh}`;
+  }
   return `${typeof hodnota} ${String(hodnota)}`;
 }
 

@@ -96,7 +96,7 @@ test("bad input is refused with an error that names it", () => {
     ["a row of 21 cells", s((r) => r[4].push("-")), "x", RangeError, /^board\[4\] has 21 cells; a row has 20$/],
     ["a row of 19 cells", s((r) => r[19].pop()), "x", RangeError, /^board\[19\] has 19 cells/],
     ["a row as a string", s((r) => (r[3] = "-".repeat(20))), "x", TypeError, /^board\[3\] is "-{20}", not a row of 20 cells$/],
-    ["a missing row", s((r) => (r[7] = undefined)), "x", TypeError, /^board\[7\] is undefined undefined, not a row/],
+    ["a missing row", s((r) => (r[7] = undefined)), "x", TypeError, /^board\[7\] is undefined, not a row/],
     ["a cell 3", s((r) => (r[2][5] = 3)), "x", RangeError, /^board\[2\]\[5\] is number 3; a cell is 0, 1, 2 or '-', 'x', 'o'$/],
     ["a cell -1", s((r) => (r[0][0] = -1)), "o", RangeError, /^board\[0\]\[0\] is number -1;/],
     ["a cell 1.5", s((r) => (r[9][9] = 1.5)), "o", RangeError, /^board\[9\]\[9\] is number 1.5;/],
@@ -105,14 +105,14 @@ test("bad input is refused with an error that names it", () => {
     ["a cell null", s((r) => (r[5][6] = null)), "x", TypeError, /^board\[5\]\[6\] is null;/],
     ["a cell true", s((r) => (r[5][6] = true)), "x", TypeError, /^board\[5\]\[6\] is boolean true;/],
     ["a board that is a number", 400, "x", TypeError, /^board must be the text of PLOCHA.dat, its bytes, or 20 rows of 20 cells, not number 400$/],
-    ["no board", undefined, "x", TypeError, /^board must be .*, not undefined undefined$/],
-    ["a board that is an object", { length: 20 }, "x", TypeError, /^board must be .*, not a Object$/],
+    ["no board", undefined, "x", TypeError, /^board must be .*, not undefined$/],
+    ["a board that is an object", { length: 20 }, "x", TypeError, /^board must be .*, not an Object$/],
     ["side 'X'", crlf(prazdna()), "X", RangeError, /^side must be 'x' or 'o', not "X"$/],
     ["side ''", crlf(prazdna()), "", RangeError, /^side must be 'x' or 'o', not ""$/],
     ["side 'x' and a line end", crlf(prazdna()), "x\r\n", RangeError, /^side must be 'x' or 'o'/],
     ["side 'xo'", crlf(prazdna()), "xo", RangeError, /^side must be 'x' or 'o'/],
     ["side 1", crlf(prazdna()), 1, TypeError, /^side must be 'x' or 'o', not number 1$/],
-    ["no side", crlf(prazdna()), undefined, TypeError, /^side must be 'x' or 'o', not undefined undefined$/],
+    ["no side", crlf(prazdna()), undefined, TypeError, /^side must be 'x' or 'o', not undefined$/],
   ];
   for (const [popis, deska, strana, Chyba, zprava] of pripady)
     assert.throws(() => move(deska, strana), chyba(Chyba, zprava), popis);
