@@ -1,6 +1,7 @@
-// gomoku-move compiled to WebAssembly: one call of odehraj is one whole run of
-// the engine, given the bytes of "PLOCHA.dat" and "tah.dat" (null: the file
-// does not exist). The same code serves the page and the tests under Node.
+// gomoku-move compiled to WebAssembly, through the npm package's script
+// (gomoku-move.js): one call of odehraj is one whole run of the engine, given
+// the bytes of "PLOCHA.dat" and "tah.dat" (null: the file does not exist).
+// The same code serves the page and the tests under Node.
 (function (vnejsi) {
   "use strict";
 
@@ -8,38 +9,20 @@
   // tah are Uint8Arrays or strings of byte values (or null), and the result is
   // { vystup: string, kod: number, tah: Uint8Array or null }.
   async function nactiMotor() {
-    const tovarna =
-      typeof module === "object" && module.exports
-        ? require("./gomoku-move-wasm.js")
-        : vnejsi.gomokuMoveWasm;
-    const M = await tovarna({ print: () => {}, printErr: () => {} });
-
-    function doPameti(data) {
-      if (data === null || data === undefined) return [0, -1];
-      const bajty = typeof data === "string" ? bajtyTextu(data) : data;
-      const ukazatel = M._malloc(bajty.length + 1);
-      M.HEAPU8.set(bajty, ukazatel);
-      return [ukazatel, bajty.length];
-    }
+    const balik =
+      typeof module === "object" && module.exports ? require("./gomoku-move.js") : vnejsi.gomokuMove;
+    const gomoku = await balik.loadGomoku();
 
     function odehraj(plocha, tah) {
-      const [uPlochy, dPlochy] = doPameti(plocha);
-      const [uTahu, dTahu] = doPameti(tah);
-      let kod;
-      try {
-        kod = M._web_odehraj(uPlochy, dPlochy, uTahu, dTahu);
-      } finally {
-        if (uPlochy) M._free(uPlochy);
-        if (uTahu) M._free(uTahu);
-      }
-      const vystup = M.HEAPU8.slice(M._web_vystup(), M._web_vystup() + M._web_delka_vystupu());
-      const delkaTahu = M._web_delka_tahu();
-      const novyTah =
-        delkaTahu < 0 ? null : M.HEAPU8.slice(M._web_tah(), M._web_tah() + delkaTahu);
-      return { vystup: textBajtu(vystup), kod, tah: novyTah };
+      const beh = gomoku.runFiles(doBajtu(plocha), doBajtu(tah));
+      return { vystup: beh.output, kod: beh.code, tah: beh.tah };
     }
 
     return { odehraj };
+  }
+
+  function doBajtu(data) {
+    return typeof data === "string" ? bajtyTextu(data) : data;
   }
 
   // Strings here are byte strings: one character per byte, 0..255.

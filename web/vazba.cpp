@@ -1,8 +1,10 @@
 // The engine's face towards JavaScript: one call is one whole run of
 // gomoku-move on the bytes of its two files. Plain C functions over the
 // module's memory, so that any byte (a CR, a byte 26, bytes past 127) passes
-// unchanged both ways.
+// unchanged both ways. The five-in-a-row rule comes along, so that a game
+// kept in JavaScript is judged as the manager judges it.
 #include "analyza_v_pameti.h"
+#include "spolecne.h"
 
 #include <emscripten/emscripten.h>
 
@@ -37,5 +39,25 @@ EMSCRIPTEN_KEEPALIVE const char *web_tah() {
 }
 EMSCRIPTEN_KEEPALIVE int web_delka_tahu() {
     return posledni_beh.tah ? static_cast<int>(posledni_beh.tah->size()) : -1;
+}
+
+// The line of five or more through (x, y) on a board of 400 cells, row 0
+// first, one byte a cell: its cells as x, y pairs into pole (room for 40
+// ints: a line holds at most 20 cells), and their number; 0 when the cell is
+// empty or makes no five.
+EMSCRIPTEN_KEEPALIVE int web_petka(const char *deska, int x, int y, int *pole) {
+    using spolecne::Pole;
+    using spolecne::ROZMER;
+    const auto bunka = [deska](Pole p) { return deska[p.y * ROZMER + p.x]; };
+    const Pole p{x, y};
+    if (!spolecne::na_plose(p) || bunka(p) == '-') return 0;
+    const auto rada = spolecne::petka(
+        p, [&](Pole q) { return bunka(q) == bunka(p); }, false);
+    int n = 0;
+    for (const Pole q : rada) {
+        pole[n++] = q.x;
+        pole[n++] = q.y;
+    }
+    return static_cast<int>(rada.size());
 }
 }
