@@ -144,7 +144,8 @@ function sestavRozhrani(M) {
     };
   }
 
-  // The side goes in as a manager writes "tah.dat": its letter and CR LF.
+  // The side goes in as "tah.dat" holding its letter alone, as the Python
+  // module gives it, so that both leave the same bytes after a rejected board.
   function move(board, side) {
     kontrolaStrany(side);
     let plocha;
@@ -154,7 +155,7 @@ function sestavRozhrani(M) {
       throw new TypeError(
         `board must be the text of PLOCHA.dat, its bytes, or 20 rows of 20 cells, not ${popis(board)}`,
       );
-    const beh = runFiles(plocha, side + "\r\n");
+    const beh = runFiles(plocha, side);
     const tah = beh.tah === null ? null : textBajtu(beh.tah);
     // The engine writes its move as "%d,%d"; a rejected board leaves the
     // side's letter, which holds no move.

@@ -31,10 +31,10 @@ function nativni(plocha, tah) {
   }
 }
 
-// What move() must give: the native run on the board file and the side as a
-// manager writes tah.dat, and the move read from what the program wrote.
+// What move() must give: the native run on the board file and the side file
+// holding the letter alone, and the move read from what the program wrote.
 function ocekavanyTah(plocha, strana) {
-  const beh = nativni(plocha, strana + "\r\n");
+  const beh = nativni(plocha, strana);
   const tah = beh.tah && /^(\d+),(\d+)$/.exec(beh.tah);
   return {
     x: tah ? Number(tah[1]) : null,
