@@ -69,26 +69,9 @@ function prectiTah(text) {
   return m ? { x: Number(m[1]), y: Number(m[2]) } : null;
 }
 
-// ---- Random openings: stones near the centre, alternating from crosses, none making a five ----
-const { mulberry32 } = gomokuLos; // los.js
-
-function nahodneZahajeni(k, seminko) {
-  const los = mulberry32(seminko);
-  const stred = () => 6 + Math.floor(los() * 8); // 6 .. 13
-  const deska = prazdnaDeska();
-  const tahy = [];
-  while (tahy.length < k && tahy.length < 64) {
-    const x = stred(), y = stred();
-    if (deska[y * ROZMER + x] !== "-") continue;
-    deska[y * ROZMER + x] = tahy.length % 2 === 0 ? "x" : "o";
-    if (petka(deska, x, y).length) {
-      deska[y * ROZMER + x] = "-";
-      continue;
-    }
-    tahy.push({ x, y });
-  }
-  return tahy;
-}
+// ---- Random openings: gomoku-match's opening of the same seed (los.js) ----
+const nahodneZahajeni = (k, seminko) =>
+  gomokuLos.nahodneZahajeni(k, seminko, (deska, x, y) => petka(deska, x, y).length > 0);
 
 // ---- .psq records, as gomoku-match writes and reads them ----
 function psq(tahy, jmena, vitez) {
