@@ -18,13 +18,13 @@ class Los {
     uint64_t dalsi();
 
     // A whole number from 0 to n - 1, every one equally likely (n > 0): an
-    // output at or above the largest multiple of n below 2^64 is drawn
-    // again, then the remainder by n is taken. Exact on every platform, and
-    // for n a power of two no output is ever drawn again.
+    // output among the last 2^64 mod n values (past the last whole multiple
+    // of n) is drawn again, then the remainder by n is taken. Exact on every
+    // platform; for n a power of two no output is ever drawn again.
     uint64_t pod(uint64_t n);
 
-    // The generator of game series' opening `poradi` (from 0) of a seed: it
-    // starts from output `poradi` of SplitMix64 started from the seed. Two
+    // The generator of opening `poradi` (from 0) of a seed's series: it
+    // starts from output `poradi` of SplitMix64 started from the seed, so two
     // seeds or two openings share their numbers only by chance, however close
     // the seeds are.
     static Los pro_zahajeni(uint64_t seminko, uint64_t poradi);
