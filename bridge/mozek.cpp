@@ -129,20 +129,13 @@ bool Mozek::dava_petku(int x, int y, Kamen kamen) const {
 // The engine's exit code says how it found the move, but not whose five a
 // completion was; the board says that.
 std::string Mozek::jak_nalezen(int kod, Pole tah) const {
-    switch (kod) {
-    case KOD_NEJLEPSI:
-        return "best score";
-    case KOD_ZAHAJENI:
-        return "opening move";
-    case KOD_MEZERA_2:
-    case KOD_MEZERA_3:
-    case KOD_MEZERA_4:
-        if (dava_petku(tah.x, tah.y, MUJ)) return "completes a five";
-        if (dava_petku(tah.x, tah.y, SOUPERUV)) return "blocks the opponent's five";
-        return "fallback: nothing scored, first empty cell";
-    default:
-        return "exit code " + std::to_string(kod);
+    for (const VYZNAM_KODU &vyznam : VYZNAMY_KODU) {
+        if (vyznam.kod != kod) continue;
+        if (vyznam.jak) return vyznam.jak;
+        if (dava_petku(tah.x, tah.y, MUJ)) return DOPLNUJE_PETKU;
+        if (dava_petku(tah.x, tah.y, SOUPERUV)) return BLOKUJE_PETKU;
     }
+    return "exit code " + std::to_string(kod);
 }
 
 long Mozek::limit_ms() const {

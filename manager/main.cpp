@@ -581,7 +581,7 @@ int main(int argc, char **argv) {
                 serie.zahajeni.push_back(
                     !zahajeni_souboru.empty()
                         ? zahajeni_souboru[static_cast<size_t>(k) % zahajeni_souboru.size()]
-                        : nahodne_zahajeni(kamenu, volby.seminko + static_cast<uint64_t>(k)));
+                        : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k)));
             if (zahajeni_souboru.empty() && kamenu > 0)
                 std::printf(volby.her == 1 ? "random opening, seed %llu\n"
                                            : "random openings, seed %llu\n",

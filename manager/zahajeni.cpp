@@ -1,19 +1,20 @@
 #include "zahajeni.h"
 
 #include "hrac.h"
+#include "los.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace zapas {
 
-Zahajeni nahodne_zahajeni(int k, uint64_t seminko) {
-    std::mt19937_64 los(seminko);
-    std::uniform_int_distribution<int> stred(6, 13);
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi) {
+    spolecne::Los los = spolecne::Los::pro_zahajeni(seminko, poradi);
+    // A column or row from 6 to 13; web/los.js draws the same way.
+    const auto stred = [&] { return 6 + static_cast<int>(los.pod(8)); };
     Zahajeni zahajeni;
     Deska deska;
     // Whether the side to move has a free cell in the centre that makes no five.
@@ -33,9 +34,10 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko) {
         if (!overeno && !(overeno = zbyva_misto()))
             throw std::runtime_error(
                 "random:" + std::to_string(k) + " with seed " + std::to_string(seminko) +
-                ": only " + std::to_string(zahajeni.size()) +
+                (poradi > 0 ? ", opening " + std::to_string(poradi + 1) : "") + ": only " +
+                std::to_string(zahajeni.size()) +
                 " stones fit near the centre without a five; ask for fewer stones");
-        const Pole p{stred(los), stred(los)};
+        const Pole p{stred(), stred()}; // the column drawn first (braces keep the order)
         if (deska[p] != '-') continue;
         deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
         if (!petka(deska, p, false).empty()) {

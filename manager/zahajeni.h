@@ -11,9 +11,13 @@ namespace zapas {
 
 using Zahajeni = std::vector<Pole>;
 
-// k random stones near the centre, none of them making a five. Throws
-// std::runtime_error when they cannot all be placed.
-Zahajeni nahodne_zahajeni(int k, uint64_t seminko);
+// Opening `poradi` (from 0) of a seed's series: k random stones in the 8 x 8
+// square of columns and rows 6 to 13, none of them making a five. Each stone
+// draws a column, then a row, as Los::pod(8) + 6, drawn again while the cell
+// is taken or the stone would make a five (five or more). Throws
+// std::runtime_error when the side to move has no such cell left. The page
+// (web/los.js) draws the same stones for opening 0 of a seed.
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi);
 
 // One opening a line, the stones in the order played (crosses first); a #
 // begins a comment to the end of its line, and blank lines are skipped. A line is written either as

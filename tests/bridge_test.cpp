@@ -543,11 +543,12 @@ TEST(BridgeWithAnotherEngine, ReportsWhatAnEngineGetsWrongAndGoesOn) {
          {"ERROR the engine ended abnormally, exit code 9"}},
         // tah.dat is read as the managers of the file protocol read it.
         {falesne.skript("line-end", "printf '5,5\\r\\n' > tah.dat"),
-         {"MESSAGE gomoku-move: best score", "5,5"}},
+         {"MESSAGE gomoku-move: best summed score", "5,5"}},
         {falesne.skript("padded", "printf ' 05,+5 and more' > tah.dat"),
-         {"MESSAGE gomoku-move: best score", "5,5"}},
+         {"MESSAGE gomoku-move: best summed score", "5,5"}},
         {falesne.skript("talks", "printf 'thinking\\r\\nhard\\033[2J'; printf '5,5' > tah.dat"),
-         {"MESSAGE gomoku-move: best score (engine says: thinking\\r\\nhard\\x1b[2J)", "5,5"}},
+         {"MESSAGE gomoku-move: best summed score (engine says: thinking\\r\\nhard\\x1b[2J)",
+          "5,5"}},
     };
     for (const Pripad &pripad : pripady) {
         SCOPED_TRACE(pripad.engine);
@@ -560,6 +561,50 @@ TEST(BridgeWithAnotherEngine, ReportsWhatAnEngineGetsWrongAndGoesOn) {
         for (const std::string &odpoved : pripad.odpovedi) EXPECT_EQ(most.radek(), odpoved);
         most.posli("ABOUT");
         EXPECT_NE(most.radek().value_or("").find("name=\"pbrain-gomoku-move\""), std::string::npos);
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+    EXPECT_TRUE(falesne.nic_nebezi());
+}
+
+// The MESSAGE before a move names how it was found: the words of its exit
+// code, and for a five the board's word, whose five it was. Own stones on
+// 1..4,0 and the opponent's on 1..4,2: 0,0 completes a five, 0,2 blocks one.
+TEST(BridgeWithAnotherEngine, TheMessageNamesHowTheMoveWasFound) {
+    JEN_POSIX();
+    FalesneEnginy falesne;
+    struct Pripad {
+        const char *tah;
+        int kod;
+        const char *zprava;
+    };
+    const Pripad pripady[] = {
+        {"5,5", 0, "best summed score"},
+        {"5,5", 2, "opening move"},
+        {"0,0", 3, "completes a five"},
+        {"0,2", 4, "blocks the opponent's five"},
+        {"0,0", 5, "completes a five"},
+        {"0,2", 5, "blocks the opponent's five"},
+        {"5,5", 5, "fallback: nothing scored, first empty cell"},
+        // Only code 5 has a meaning besides a five.
+        {"5,5", 3, "exit code 3"},
+    };
+    for (const Pripad &pripad : pripady) {
+        SCOPED_TRACE(std::string(pripad.tah) + " exit " + std::to_string(pripad.kod));
+        SpusteniMostu spusteni;
+        spusteni.engine = falesne.skript("code-" + std::to_string(pripad.kod),
+                                         "printf '" + std::string(pripad.tah) +
+                                             "' > tah.dat; exit " + std::to_string(pripad.kod));
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        most.posli("BOARD");
+        for (int x = 1; x <= 4; ++x) {
+            most.posli(std::to_string(x) + ",0,1");
+            most.posli(std::to_string(x) + ",2,2");
+        }
+        most.posli("DONE");
+        EXPECT_EQ(most.radek(), std::string("MESSAGE gomoku-move: ") + pripad.zprava);
+        EXPECT_EQ(most.radek(), pripad.tah);
         EXPECT_EQ(most.ukonci(), 0);
     }
     EXPECT_TRUE(falesne.nic_nebezi());
@@ -632,7 +677,8 @@ TEST(BridgeWithAnotherEngine, AHugeOutputIsShownShortAndNotKept) {
     most.posli("TURN 9,9");
     const auto zprava = most.radek();
     ASSERT_TRUE(zprava);
-    EXPECT_EQ(zprava->rfind("MESSAGE gomoku-move: best score (engine says: \\x00\\x00", 0), 0u);
+    EXPECT_EQ(zprava->rfind("MESSAGE gomoku-move: best summed score (engine says: \\x00\\x00", 0),
+              0u);
     EXPECT_LT(zprava->size(), 8192u);
     EXPECT_EQ(most.radek(), primy_tah(s_kameny({{9, 9, 'x'}}), 'o'));
     // The most memory the bridge ever held, far below what was printed.

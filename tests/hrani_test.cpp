@@ -63,7 +63,7 @@ class SeriesRunner : public ::testing::Test {
         z.serie.enginy.assign(jmena.begin(), jmena.begin() + enginu);
         z.serie.her_na_dvojici = her;
         for (int k = 0; k < zahajeni; ++k)
-            z.serie.zahajeni.push_back(zapas::nahodne_zahajeni(4, 100 + k));
+            z.serie.zahajeni.push_back(zapas::nahodne_zahajeni(4, 100, static_cast<uint64_t>(k)));
         z.novy_hrac = [](int i, const fs::path &,
                          const fs::path &) -> std::unique_ptr<zapas::Hrac> {
             const int rada[] = {0, 3, 16};

@@ -428,8 +428,11 @@ TEST_F(AttackedManager, EveryBadOptionExitsTwoWithAMessage) {
         {{"--opening", "random:61"}, "must be random:K with K from 0 to 60, or none"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"a", "b", "c"}, "engine a does not exist"},
-        {{"--opening", "random:60", "--seed", "70"},
-         "random:60 with seed 70: only 59 stones fit near the centre without a five"},
+        {{"--opening", "random:60", "--seed", "465"},
+         "random:60 with seed 465: only 59 stones fit near the centre without a five"},
+        // Opening 1 fits, opening 2 (games 3 and 4) does not.
+        {{"--opening", "random:60", "--seed", "123", "--games", "4"},
+         "random:60 with seed 123, opening 2: only 58 stones fit near the centre without a five"},
     };
     for (const auto &[argumenty, zprava] : pripady) {
         SCOPED_TRACE(argumenty[0] + " " + (argumenty.size() > 1 ? argumenty[1] : ""));

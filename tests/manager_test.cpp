@@ -200,10 +200,11 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
 }
 
 TEST(ManagerParts, RandomOpeningsAreSeededAndHoldNoFive) {
-    EXPECT_EQ(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 5));
-    EXPECT_NE(zapas::nahodne_zahajeni(8, 5), zapas::nahodne_zahajeni(8, 6));
+    EXPECT_EQ(zapas::nahodne_zahajeni(8, 5, 0), zapas::nahodne_zahajeni(8, 5, 0));
+    EXPECT_NE(zapas::nahodne_zahajeni(8, 5, 0), zapas::nahodne_zahajeni(8, 6, 0));
+    EXPECT_NE(zapas::nahodne_zahajeni(8, 5, 0), zapas::nahodne_zahajeni(8, 5, 1));
     for (uint64_t seminko = 0; seminko < 50; ++seminko) {
-        const zapas::Zahajeni z = zapas::nahodne_zahajeni(30, seminko);
+        const zapas::Zahajeni z = zapas::nahodne_zahajeni(30, seminko, seminko % 3);
         ASSERT_EQ(z.size(), 30u);
         zapas::Deska deska;
         for (size_t i = 0; i < z.size(); ++i) {

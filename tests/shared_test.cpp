@@ -1,8 +1,10 @@
 // What the runner, the manager and the bridge share (spolecne): how a move is
 // read from "tah.dat", how an engine's text is shown on a terminal and in one
-// answer line of the pipe protocol, the board file and the five-in-a-row rule.
+// answer line of the pipe protocol, the board file and the five-in-a-row rule,
+// and the seeded random numbers.
 #include "support.h"
 
+#include "los.h"
 #include "spolecne.h"
 
 #include <climits>
@@ -173,6 +175,39 @@ TEST(Shared, FiveOrMoreThroughACellAlongTheFourLines) {
         for (const spolecne::Pole q : rada)
             EXPECT_TRUE(q == p.pole || kresba[q.y][q.x] == kamen) << q.x << "," << q.y;
     }
+}
+
+// SplitMix64's published outputs for the seed 1234567 (Rosetta Code,
+// "Pseudo-random numbers/Splitmix64").
+constexpr uint64_t SPLITMIX_1234567[] = {6457827717110365317u, 3203168211198807973u,
+                                         9817491932198370423u, 4593380528125082431u,
+                                         16408922859458223821u};
+
+TEST(Shared, TheGeneratorIsSplitMix64) {
+    spolecne::Los los(1234567);
+    for (const uint64_t vystup : SPLITMIX_1234567) EXPECT_EQ(los.dalsi(), vystup);
+    // Opening N's generator starts from output N of the seed's.
+    for (uint64_t n = 0; n < 5; ++n)
+        EXPECT_EQ(spolecne::Los::pro_zahajeni(1234567, n).dalsi(),
+                  spolecne::Los(SPLITMIX_1234567[n]).dalsi());
+}
+
+TEST(Shared, TheBoundedDrawRejectsTheOutputsPastTheLastWholeMultiple) {
+    // Below 8 and below 10 none of these outputs is rejected (2^64 mod 10 is
+    // 6: only the last six values are): the remainders, by hand.
+    spolecne::Los osm(1234567), deset(1234567);
+    for (const uint64_t zbytek : {5u, 5u, 7u, 7u, 5u}) EXPECT_EQ(osm.pod(8), zbytek);
+    for (const uint64_t zbytek : {7u, 3u, 3u, 1u, 1u}) EXPECT_EQ(deset.pod(10), zbytek);
+    // Below 2^63 + 1 the outputs from 2^63 + 1 on are rejected: the third
+    // and the fifth output are drawn again.
+    spolecne::Los pulka(1234567);
+    const uint64_t n = (uint64_t{1} << 63) + 1;
+    EXPECT_EQ(pulka.pod(n), SPLITMIX_1234567[0]);
+    EXPECT_EQ(pulka.pod(n), SPLITMIX_1234567[1]);
+    EXPECT_EQ(pulka.pod(n), SPLITMIX_1234567[3]);
+    EXPECT_EQ(pulka.dalsi(), SPLITMIX_1234567[4]);
+    spolecne::Los jedna(1234567);
+    EXPECT_EQ(jedna.pod(1), 0u);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Openings files in both formats: cells, and the tournament judge's offsets
-// from the centre.
+// from the centre; the random openings a seed names.
 #include "zahajeni.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -82,6 +85,62 @@ TEST(Openings, TheBuiltInSuiteIsTheShippedFileOfTwentyFourStoneOpenings) {
         }
         EXPECT_EQ(std::count(sada.begin(), sada.end(), z), 1);
     }
+}
+
+TEST(Openings, ASeedNamesTheStonesOfTheSharedTable) {
+    // The page's test reads the same table.
+    std::ifstream soubor(std::string(GOMOKU_ZDROJE) + "/tests/openings-of-seeds.txt",
+                         std::ios::binary);
+    int radku = 0;
+    for (std::string radek; std::getline(soubor, radek);) {
+        if (radek.empty() || radek[0] == '#') continue;
+        SCOPED_TRACE(radek);
+        std::istringstream cti(radek);
+        int kamenu = 0;
+        uint64_t seminko = 0, poradi = 0;
+        char dvojtecka = 0;
+        ASSERT_TRUE(cti >> kamenu >> seminko >> poradi >> dvojtecka && dvojtecka == ':');
+        Zahajeni ocekavane;
+        for (std::string bunka; cti >> bunka;) {
+            zapas::Pole p{};
+            ASSERT_EQ(std::sscanf(bunka.c_str(), "%d,%d", &p.x, &p.y), 2);
+            ocekavane.push_back(p);
+        }
+        if (static_cast<int>(ocekavane.size()) == kamenu) {
+            EXPECT_EQ(zapas::nahodne_zahajeni(kamenu, seminko, poradi), ocekavane);
+        } else {
+            try {
+                zapas::nahodne_zahajeni(kamenu, seminko, poradi);
+                ADD_FAILURE() << "the opening was not refused";
+            } catch (const std::runtime_error &e) {
+                EXPECT_NE(std::string(e.what()).find("only " + std::to_string(ocekavane.size()) +
+                                                     " stones fit"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+        ++radku;
+    }
+    EXPECT_GE(radku, 10);
+}
+
+TEST(Openings, NeighbouringSeedsShareNoMoreOpeningsThanChance) {
+    // The first 100 openings of seeds 1 to 100, random:4 (the default). Four
+    // stones in the 8 x 8 centre can be played 64 * 63 * 62 * 61 ways (none
+    // makes a five), so of the 10,000 * 9,999 / 2 pairs about 3.3 are equal
+    // by chance; openings taken from seeds S + N would repeat by the
+    // thousand.
+    std::map<std::string, int> kolikrat; // by the opening's cells, as x,y
+    for (uint64_t seminko = 1; seminko <= 100; ++seminko)
+        for (uint64_t poradi = 0; poradi < 100; ++poradi) {
+            std::string text;
+            for (const zapas::Pole p : zapas::nahodne_zahajeni(4, seminko, poradi))
+                text += zapas::text_pole(p) + " ";
+            ++kolikrat[text];
+        }
+    long stejnych_dvojic = 0;
+    for (const auto &[zahajeni, n] : kolikrat) stejnych_dvojic += n * (n - 1L) / 2;
+    EXPECT_LE(stejnych_dvojic, 12);
 }
 
 } // namespace

@@ -12,21 +12,19 @@ const ZNAK = { x: "✕", o: "◯" };
 const KAMEN = { "-": "empty", x: "cross", o: "circle" };
 const SMERY = [[1, 0], [0, 1], [1, 1], [1, -1]];
 
-// How the engine found its move, by exit code; "completes" and "blocks" are
-// told apart from the board afterwards.
-const VZDALENOST_MEZERY = { 3: "two", 4: "three", 5: "four" };
+// How the engine found its move, in the words of src/kody_konce.h
+// (kody_konce.js); a five completed and a five blocked are told apart from
+// the board.
+const { VYZNAMY_KODU, DOPLNUJE_PETKU, BLOKUJE_PETKU } = gomokuKodyKonce;
 function jakNalezen(kod, deska, tah, strana) {
-  if (kod === 0) return "best summed score";
-  if (kod === 2) return "opening move: crosses on an empty board";
-  if (kod >= 3 && kod <= 5) {
-    const kde = `, the gap ${VZDALENOST_MEZERY[kod]} cells from the start stone`;
-    if (petka(deska, tah.x, tah.y).length) return "completes a five" + kde;
+  for (const vyznam of VYZNAMY_KODU.filter((v) => v.kod === kod)) {
+    if (vyznam.jak !== null) return vyznam.jak;
+    if (petka(deska, tah.x, tah.y).length) return `${DOPLNUJE_PETKU}, ${vyznam.kdy}`;
     const souper = strana === "x" ? "o" : "x";
     deska[tah.y * ROZMER + tah.x] = souper;
     const blokuje = petka(deska, tah.x, tah.y).length > 0;
     deska[tah.y * ROZMER + tah.x] = strana;
-    if (blokuje) return "blocks the opponent's five" + kde;
-    if (kod === 5) return "nothing scored, a circle is on the board: the first empty cell";
+    if (blokuje) return `${BLOKUJE_PETKU}, ${vyznam.kdy}`;
   }
   return "not an exit code of this engine";
 }
@@ -69,26 +67,9 @@ function prectiTah(text) {
   return m ? { x: Number(m[1]), y: Number(m[2]) } : null;
 }
 
-// ---- Random openings: stones near the centre, alternating from crosses, none making a five ----
-const { mulberry32 } = gomokuLos; // los.js
-
-function nahodneZahajeni(k, seminko) {
-  const los = mulberry32(seminko);
-  const stred = () => 6 + Math.floor(los() * 8); // 6 .. 13
-  const deska = prazdnaDeska();
-  const tahy = [];
-  while (tahy.length < k && tahy.length < 64) {
-    const x = stred(), y = stred();
-    if (deska[y * ROZMER + x] !== "-") continue;
-    deska[y * ROZMER + x] = tahy.length % 2 === 0 ? "x" : "o";
-    if (petka(deska, x, y).length) {
-      deska[y * ROZMER + x] = "-";
-      continue;
-    }
-    tahy.push({ x, y });
-  }
-  return tahy;
-}
+// ---- Random openings: gomoku-match's opening of the same seed (los.js) ----
+const nahodneZahajeni = (k, seminko) =>
+  gomokuLos.nahodneZahajeni(k, seminko, (deska, x, y) => petka(deska, x, y).length > 0);
 
 // ---- .psq records, as gomoku-match writes and reads them ----
 function psq(tahy, jmena, vitez) {

@@ -208,7 +208,7 @@ class BrowserTest(unittest.TestCase):
             if line_of_five(cells[:y * SIZE + x] + [other] + cells[y * SIZE + x + 1:], x, y):
                 return f"blocks the opponent's five, the gap {gap} cells"
         return {0: "best summed score", 2: "opening move",
-                5: "nothing scored, a circle is on the board"}[code]
+                5: "fallback: nothing scored, first empty cell"}[code]
 
     def person_move(self, cells):
         # The person plays what the native engine would play for crosses, so

@@ -23,7 +23,7 @@ const POCET_DESEK = Number(process.env.GOMOKU_WEB_BOARDS || 3000);
 const ROZMER = 20;
 
 const { nactiMotor } = require(path.join(WEB, "motor.js"));
-const { mulberry32 } = require(path.join(WEB, "los.js"));
+const { splitmix64 } = require(path.join(WEB, "los.js"));
 
 // ---- Boards drawn as 20 rows of 20 cells ----
 const prazdna = () => Array.from({ length: ROZMER }, () => "-".repeat(ROZMER));
@@ -167,7 +167,8 @@ function nahodnaDeska(los) {
 }
 
 test(`${POCET_DESEK} generated boards give the native engine's run`, () => {
-  const los = mulberry32(20261223);
+  const generator = splitmix64(20261223);
+  const los = () => generator.zlomek();
   const kody = new Map();
   for (let i = 0; i < POCET_DESEK; i++) {
     const [plocha, tah] = nahodnaDeska(los);
