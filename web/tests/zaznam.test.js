@@ -44,9 +44,9 @@ const PLNA_TAHY = tahyDesky(PLNA);
 const ODMITNUTE = [
   ["a header of another size", zaznam(PETKA_KRIZKU, ["A", "B", "1"], "Piskvorky 20x200, 11:11, 0"),
     'r.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'],
-  ["a header with more after the size", zaznam([], ["A", "B", "1"], "Piskvorky 20x20x5"),
+  ["a header with more after the size", zaznam(PETKA_KRIZKU, ["A", "B", "1"], "Piskvorky 20x20x5"),
     'r.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'],
-  ["a 15x15 header", zaznam([], ["A", "B", "1"], "Piskvorky 15x15, 11:11, 0"),
+  ["a 15x15 header", zaznam(PETKA_KRIZKU, ["A", "B", "1"], "Piskvorky 15x15, 11:11, 0"),
     'r.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'],
   ["an empty file", "", 'r.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'],
   ["circles said to win against the crosses' five", zaznam(PETKA_KRIZKU, ["A", "B", "2"]),
