@@ -253,12 +253,13 @@ function krokZaznamu(kam) {
 let kurzor = { x: 10, y: 10 };
 const KROKY_SIPEK = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 function klavesa(udalost, x, y) {
-  let nx = x, ny = y;
   if (udalost.key === "Enter" || udalost.key === " ") {
     udalost.preventDefault();
     klik(x, y);
     return;
-  } else if (KROKY_SIPEK[udalost.key]) {
+  }
+  let nx = x, ny = y;
+  if (KROKY_SIPEK[udalost.key]) {
     nx += KROKY_SIPEK[udalost.key][0];
     ny += KROKY_SIPEK[udalost.key][1];
   } else if (udalost.key === "Home") {
