@@ -10,7 +10,6 @@ const JMENO_CLOVEKA = "human"; // as gomoku-match names a person in its records
 const NAZEV_STRANY = { x: "crosses", o: "circles" };
 const ZNAK = { x: "✕", o: "◯" };
 const KAMEN = { "-": "empty", x: "cross", o: "circle" };
-const SMERY = [[1, 0], [0, 1], [1, 1], [1, -1]];
 
 // How the engine found its move, in the words of src/kody_konce.h
 // (kody_konce.js); a five completed and a five blocked are told apart from
@@ -30,28 +29,7 @@ function jakNalezen(kod, deska, tah, strana) {
 }
 
 // ---- The board and the five-in-a-row rule (five or more wins) ----
-const prazdnaDeska = () => Array(ROZMER * ROZMER).fill("-");
-const naPlose = (x, y) => x >= 0 && x < ROZMER && y >= 0 && y < ROZMER;
-
-// The cells of the longest line of five or more through (x, y) of its stone's
-// side; empty when there is none.
-function petka(deska, x, y) {
-  const strana = deska[y * ROZMER + x];
-  let nejdelsi = [];
-  if (strana === "-") return nejdelsi;
-  for (const [dx, dy] of SMERY) {
-    const linie = [[x, y]];
-    for (const smer of [1, -1]) {
-      for (let k = 1; ; k++) {
-        const bx = x + smer * k * dx, by = y + smer * k * dy;
-        if (!naPlose(bx, by) || deska[by * ROZMER + bx] !== strana) break;
-        linie.push([bx, by]);
-      }
-    }
-    if (linie.length >= 5 && linie.length > nejdelsi.length) nejdelsi = linie;
-  }
-  return nejdelsi;
-}
+const { prazdnaDeska, naPlose, petka, psq, prectiPsq, zkontrolujVelikost } = gomokuZaznam; // zaznam.js
 
 // The files a manager writes before each move: 20 lines of 20 cells and the
 // side to move, CR LF line ends.
@@ -71,44 +49,36 @@ function prectiTah(text) {
 const nahodneZahajeni = (k, seminko) =>
   gomokuLos.nahodneZahajeni(k, seminko, (deska, x, y) => petka(deska, x, y).length > 0);
 
-// ---- .psq records, as gomoku-match writes and reads them ----
-function psq(tahy, jmena, vitez) {
-  let text = "Piskvorky 20x20, 11:11, 0\n";
-  for (const t of tahy) text += `${t.x + 1},${t.y + 1},${t.ms}\n`;
-  text += `${jmena[0]}\n${jmena[1]}\n${vitez === "x" ? 1 : vitez === "o" ? 2 : 0}\n`;
-  return text;
+// ---- Options, kept in the browser ----
+const KLIC_VOLEB = "gomoku-move.volby";
+const volby = { cislaTahu: false, zapis: "cisla" };
+function nactiVolby() {
+  let ulozene = null;
+  try {
+    ulozene = JSON.parse(localStorage.getItem(KLIC_VOLEB));
+  } catch (chyba) {
+    // No storage (a private window) or something else under the key: the defaults stay.
+  }
+  if (ulozene && typeof ulozene === "object") {
+    volby.cislaTahu = ulozene.cislaTahu === true;
+    volby.zapis = ulozene.zapis === "pismena" ? "pismena" : "cisla";
+  }
+}
+function ulozVolby() {
+  try {
+    localStorage.setItem(KLIC_VOLEB, JSON.stringify(volby));
+  } catch (chyba) {
+    // The options then last as long as the page.
+  }
 }
 
-// Throws an Error naming the line of the first fault.
-function prectiPsq(text, jmenoSouboru) {
-  const radky = text.split("\n").map((r) => (r.endsWith("\r") ? r.slice(0, -1) : r));
-  if (radky.length && radky[radky.length - 1] === "") radky.pop();
-  const vadny = (i, co) => new Error(`${jmenoSouboru}:${i + 1}: ${co}`);
-  if (!radky.length || !radky[0].startsWith("Piskvorky 20x20"))
-    throw vadny(0, 'not a 20x20 .psq record (it must begin with "Piskvorky 20x20")');
-  const deska = prazdnaDeska();
-  const tahy = [];
-  let vyhra = [];
-  let i = 1;
-  for (; i < radky.length; i++) {
-    const m = /^\s*([+-]?\d+),\s*([+-]?\d+),\s*([+-]?\d+)$/.exec(radky[i]);
-    if (!m) break;
-    const x = Number(m[1]) - 1, y = Number(m[2]) - 1;
-    if (!naPlose(x, y)) throw vadny(i, `move ${radky[i]} is off the board`);
-    if (deska[y * ROZMER + x] !== "-") throw vadny(i, `move ${radky[i]} is on an occupied cell`);
-    if (vyhra.length) throw vadny(i, "a move after the game was won");
-    deska[y * ROZMER + x] = tahy.length % 2 === 0 ? "x" : "o";
-    tahy.push({ x, y, ms: Number(m[3]) });
-    vyhra = petka(deska, x, y);
-  }
-  if (i + 3 > radky.length) throw vadny(Math.min(i, radky.length), "the two names and the result are missing");
-  const vysledek = radky[i + 2];
-  if (!["0", "1", "2"].includes(vysledek))
-    throw vadny(i + 2, `the result must be 0, 1 or 2, not "${vysledek}"`);
-  for (let j = i + 3; j < radky.length; j++)
-    if (radky[j] !== "") throw vadny(j, "unexpected line after the result");
-  return { tahy, jmena: [radky[i], radky[i + 1]], vitez: vysledek === "1" ? "x" : vysledek === "2" ? "o" : null };
-}
+// Coordinates as the engine counts them (column and row 0..19), or as the
+// openings are written in the field: the column a letter from "a", the row
+// a number from 1, both from the upper-left corner (a1 .. t20).
+const PISMENA = "abcdefghijklmnopqrst";
+const popisSloupce = (x) => (volby.zapis === "pismena" ? PISMENA[x] : String(x));
+const popisRadku = (y) => (volby.zapis === "pismena" ? String(y + 1) : String(y));
+const popisPole = (x, y) => (volby.zapis === "pismena" ? PISMENA[x] + (y + 1) : `${x},${y}`);
 
 // ---- The game ----
 const $ = (id) => document.getElementById(id);
@@ -131,7 +101,8 @@ function novaHra(zahajeni) {
 }
 
 const naTahu = () => (hra.tahy.length % 2 === 0 ? "x" : "o");
-const jmenoStrany = (strana) => (strana === hra.clovek ? "you" : JMENO_ENGINU);
+// Who won, in the player's words, and with which stones.
+const vyhral = (strana) => `${strana === hra.clovek ? "You" : JMENO_ENGINU} won (${NAZEV_STRANY[strana]})`;
 
 function poloz(x, y, ms, kdo, navic) {
   const strana = naTahu();
@@ -140,14 +111,9 @@ function poloz(x, y, ms, kdo, navic) {
   hra.tahy.push(tah);
   const vyhra = petka(hra.deska, x, y);
   if (vyhra.length) {
-    const nazev = NAZEV_STRANY[strana];
-    hra.konec = {
-      vitez: strana,
-      petka: vyhra,
-      text: `${nazev[0].toUpperCase() + nazev.slice(1)} (${jmenoStrany(strana)}) won with five in a row.`,
-    };
+    hra.konec = { vitez: strana, petka: vyhra, text: `${vyhral(strana)}: five in a row.` };
   } else if (hra.tahy.length === ROZMER * ROZMER) {
-    hra.konec = { vitez: null, petka: [], text: "A draw: the board is full." };
+    hra.konec = { vitez: null, petka: [], text: "A draw: the board is full, with no five on it." };
   }
   return tah;
 }
@@ -171,7 +137,7 @@ function tahEnginu() {
     hra.konec = {
       vitez: souper,
       petka: [],
-      text: `${JMENO_ENGINU} (${NAZEV_STRANY[strana]}) lost: ${vada}. ${NAZEV_STRANY[souper]} (you) won.`,
+      text: `${vyhral(souper)}: ${JMENO_ENGINU} (${NAZEV_STRANY[strana]}) lost, ${vada}.`,
     };
     return;
   }
@@ -205,32 +171,56 @@ function odeber() {
   hra.konec = null;
 }
 
-function stahni(odkaz) {
+// A record holds a result, so only a finished game is saved: a game half
+// played has none that would be true.
+function stahni() {
+  if (zaznam || !hra.konec) return;
   const jmena = hra.clovek === "x" ? [JMENO_CLOVEKA, JMENO_ENGINU] : [JMENO_ENGINU, JMENO_CLOVEKA];
-  const text = psq(hra.tahy, jmena, hra.konec ? hra.konec.vitez : null);
-  if (odkaz.href.startsWith("blob:")) URL.revokeObjectURL(odkaz.href);
-  odkaz.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+  const text = psq(hra.tahy, jmena, hra.konec.vitez);
   const ted = new Date();
   const cislo = (n) => String(n).padStart(2, "0");
+  const odkaz = document.createElement("a");
+  odkaz.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
   odkaz.download = `gomoku-${ted.getFullYear()}${cislo(ted.getMonth() + 1)}${cislo(ted.getDate())}-${cislo(ted.getHours())}${cislo(ted.getMinutes())}${cislo(ted.getSeconds())}.psq`;
+  odkaz.click();
+  setTimeout(() => URL.revokeObjectURL(odkaz.href), 60000);
 }
 
+function ukazChybu(zprava) {
+  $("stav").textContent = zprava;
+  $("stav").classList.add("chyba");
+}
+
+// The size is known before a byte is read: a file that cannot be a record is
+// refused at once, whatever it holds.
 function otevriZaznam(soubor) {
+  zaznam = null;
+  vykresli();
+  try {
+    zkontrolujVelikost(soubor.name, soubor.size);
+  } catch (chyba) {
+    ukazChybu(chyba.message);
+    return;
+  }
+  $("stav").textContent = `Reading ${soubor.name}…`;
   const cteni = new FileReader();
+  cteni.onerror = () => ukazChybu(`${soubor.name}: cannot be read`);
   cteni.onload = () => {
+    // One character per byte, as the manager reads the file.
+    const bajty = new Uint8Array(cteni.result);
+    let text = "";
+    for (let i = 0; i < bajty.length; i += 8192) text += String.fromCharCode.apply(null, bajty.subarray(i, i + 8192));
     try {
-      zaznam = Object.assign(prectiPsq(cteni.result, soubor.name), { jmeno: soubor.name });
-      zaznam.krok = 0;
+      zaznam = Object.assign(prectiPsq(text, soubor.name), { jmeno: soubor.name, krok: 0 });
     } catch (chyba) {
       zaznam = null;
       vykresli();
-      $("stav").textContent = chyba.message;
-      $("stav").classList.add("chyba");
+      ukazChybu(chyba.message);
       return;
     }
     vykresli();
   };
-  cteni.readAsText(soubor, "latin1");
+  cteni.readAsArrayBuffer(soubor);
 }
 
 function krokZaznamu(kam) {
@@ -239,63 +229,79 @@ function krokZaznamu(kam) {
   vykresli();
 }
 
-// The board from the keyboard: one cell takes the focus, the arrows move it,
-// Enter or the space bar plays there.
+// The board from the keyboard: one cell takes the focus, the arrows move it
+// (Home and End to the ends of the row), Enter or the space bar plays there.
 let kurzor = { x: 10, y: 10 };
 const KROKY_SIPEK = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 function klavesa(udalost, x, y) {
   if (udalost.key === "Enter" || udalost.key === " ") {
     udalost.preventDefault();
     klik(x, y);
-  } else if (KROKY_SIPEK[udalost.key]) {
-    udalost.preventDefault();
-    const [dx, dy] = KROKY_SIPEK[udalost.key];
-    const nx = x + dx, ny = y + dy;
-    if (!naPlose(nx, ny)) return;
-    kurzor = { x: nx, y: ny };
-    for (const td of $("deska").querySelectorAll("td[tabindex='0']")) td.tabIndex = -1;
-    const cil = $("deska").querySelector(`td[data-x="${nx}"][data-y="${ny}"]`);
-    cil.tabIndex = 0;
-    cil.focus();
+    return;
   }
+  let nx = x, ny = y;
+  if (KROKY_SIPEK[udalost.key]) {
+    nx += KROKY_SIPEK[udalost.key][0];
+    ny += KROKY_SIPEK[udalost.key][1];
+  } else if (udalost.key === "Home") {
+    nx = 0;
+  } else if (udalost.key === "End") {
+    nx = ROZMER - 1;
+  } else {
+    return;
+  }
+  udalost.preventDefault();
+  if (!naPlose(nx, ny)) return;
+  kurzor = { x: nx, y: ny };
+  for (const b of $("deska").querySelectorAll(".bunka[tabindex='0']")) b.tabIndex = -1;
+  const cil = bunka(nx, ny);
+  cil.tabIndex = 0;
+  cil.focus();
 }
 
 // ---- Drawing ----
+// The board is a grid of fixed tracks (style.css): what a cell holds never
+// changes the size of a cell, so nothing moves as stones are placed.
+const bunka = (x, y) => $("deska").querySelector(`.bunka[data-x="${x}"][data-y="${y}"]`);
 function postavDesku() {
-  const tabulka = $("deska");
-  const popisky = () => {
-    const radek = document.createElement("tr");
-    radek.appendChild(document.createElement("th"));
-    for (let x = 0; x < ROZMER; x++) {
-      const th = document.createElement("th");
-      th.textContent = x;
-      th.scope = "col";
-      radek.appendChild(th);
-    }
-    radek.appendChild(document.createElement("th"));
-    return radek;
+  const deska = $("deska");
+  const prvek = (trida, role) => {
+    const p = document.createElement("div");
+    p.className = trida;
+    if (role) p.setAttribute("role", role);
+    return p;
   };
-  tabulka.appendChild(popisky());
-  for (let y = 0; y < ROZMER; y++) {
-    const radek = document.createElement("tr");
-    const vlevo = document.createElement("th");
-    vlevo.textContent = y;
-    vlevo.scope = "row";
-    radek.appendChild(vlevo);
-    for (let x = 0; x < ROZMER; x++) {
-      const td = document.createElement("td");
-      td.dataset.x = x;
-      td.dataset.y = y;
-      td.addEventListener("click", () => klik(x, y));
-      td.addEventListener("keydown", (udalost) => klavesa(udalost, x, y));
-      radek.appendChild(td);
-    }
-    const vpravo = document.createElement("th");
-    vpravo.textContent = y;
-    radek.appendChild(vpravo);
-    tabulka.appendChild(radek);
+  const hlavicka = prvek("radek", "row");
+  hlavicka.appendChild(prvek("roh"));
+  for (let x = 0; x < ROZMER; x++) {
+    const p = prvek("popisek sloupec", "columnheader");
+    p.dataset.sloupec = x;
+    hlavicka.appendChild(p);
   }
-  tabulka.appendChild(popisky());
+  deska.appendChild(hlavicka);
+  for (let y = 0; y < ROZMER; y++) {
+    const radek = prvek("radek", "row");
+    const p = prvek("popisek radek-cislo", "rowheader");
+    p.dataset.radek = y;
+    radek.appendChild(p);
+    for (let x = 0; x < ROZMER; x++) {
+      const b = prvek("bunka", "gridcell");
+      b.dataset.x = x;
+      b.dataset.y = y;
+      b.appendChild(prvek("cislo"));
+      radek.appendChild(b);
+    }
+    deska.appendChild(radek);
+  }
+  const zBunky = (udalost) => udalost.target.closest(".bunka");
+  deska.addEventListener("click", (udalost) => {
+    const b = zBunky(udalost);
+    if (b) klik(Number(b.dataset.x), Number(b.dataset.y));
+  });
+  deska.addEventListener("keydown", (udalost) => {
+    const b = zBunky(udalost);
+    if (b) klavesa(udalost, Number(b.dataset.x), Number(b.dataset.y));
+  });
 }
 
 function vykresli() {
@@ -313,16 +319,25 @@ function vykresli() {
     posledni = tahy[tahy.length - 1];
     vyhra = hra.konec ? hra.konec.petka : [];
   }
+  const cisloTahu = new Map(tahy.map((t, i) => [t.y * ROZMER + t.x, i + 1]));
   const vPetce = new Set(vyhra.map(([x, y]) => y * ROZMER + x));
-  for (const td of $("deska").querySelectorAll("td")) {
-    const i = Number(td.dataset.y) * ROZMER + Number(td.dataset.x);
-    const bunka = deska[i];
-    td.className = bunka === "-" ? "prazdne" : bunka;
-    td.tabIndex = i === kurzor.y * ROZMER + kurzor.x ? 0 : -1;
-    td.setAttribute("aria-label", `${td.dataset.x},${td.dataset.y} ${KAMEN[bunka]}`);
-    td.textContent = bunka === "-" ? "" : ZNAK[bunka];
-    if (posledni && i === posledni.y * ROZMER + posledni.x) td.classList.add("posledni");
-    if (vPetce.has(i)) td.classList.add("petka");
+  const plocha = $("deska");
+  plocha.classList.toggle("s-cisly", volby.cislaTahu);
+  plocha.setAttribute("aria-label", `the board, columns ${popisSloupce(0)} to ${popisSloupce(ROZMER - 1)}, rows ${popisRadku(0)} to ${popisRadku(ROZMER - 1)}`);
+  for (const p of plocha.querySelectorAll(".sloupec")) p.textContent = popisSloupce(Number(p.dataset.sloupec));
+  for (const p of plocha.querySelectorAll(".radek-cislo")) p.textContent = popisRadku(Number(p.dataset.radek));
+  for (const b of plocha.querySelectorAll(".bunka")) {
+    const x = Number(b.dataset.x), y = Number(b.dataset.y);
+    const i = y * ROZMER + x;
+    const kamen = deska[i];
+    const cislo = cisloTahu.get(i);
+    b.className = "bunka " + (kamen === "-" ? "prazdne" : kamen);
+    if (posledni && i === posledni.y * ROZMER + posledni.x) b.classList.add("posledni");
+    if (vPetce.has(i)) b.classList.add("petka");
+    b.tabIndex = i === kurzor.y * ROZMER + kurzor.x ? 0 : -1;
+    b.setAttribute("aria-label", `${popisPole(x, y)} ${KAMEN[kamen]}${cislo ? `, move ${cislo}` : ""}`);
+    b.firstChild.textContent = cislo || "";
+    b.firstChild.classList.toggle("dlouhe", cislo >= 100);
   }
 
   const seznam = $("tahy");
@@ -330,7 +345,8 @@ function vykresli() {
   for (const t of tahy) {
     const li = document.createElement("li");
     const kdo = zaznam ? zaznam.jmena[t.strana === "x" ? 0 : 1] : t.kdo === "engine" ? JMENO_ENGINU : t.kdo === "person" ? "you" : "opening";
-    li.innerHTML = `${ZNAK[t.strana]} <b>${t.x},${t.y}</b> <span class="kdo"></span> <span class="jak"></span>`;
+    li.innerHTML = `${ZNAK[t.strana]} <b></b> <span class="kdo"></span> <span class="jak"></span>`;
+    li.querySelector("b").textContent = popisPole(t.x, t.y);
     li.querySelector(".kdo").textContent = kdo;
     if (t.kdo === "engine") {
       li.dataset.kod = t.kod;
@@ -345,6 +361,9 @@ function vykresli() {
   stav.classList.remove("chyba");
   $("prehravani").hidden = !zaznam;
   $("zpet").disabled = !!zaznam || !muzeVratit();
+  $("stahni").disabled = !!zaznam || !hra.konec;
+  $("stahni").title = $("stahni").disabled ? "a game can be saved once it has ended" : "";
+  delete document.body.dataset.vysledek;
   if (zaznam) {
     document.body.dataset.stav = "prehravani";
     const konec = zaznam.krok === zaznam.tahy.length;
@@ -354,10 +373,11 @@ function vykresli() {
     $("krok-vpred").disabled = $("krok-konec").disabled = konec;
   } else if (hra.konec) {
     document.body.dataset.stav = "konec";
+    document.body.dataset.vysledek = !hra.konec.vitez ? "remiza" : hra.konec.vitez === hra.clovek ? "vyhra" : "prohra";
     stav.textContent = hra.konec.text;
   } else {
     document.body.dataset.stav = "tah-cloveka";
-    stav.textContent = `Your move: you play ${NAZEV_STRANY[hra.clovek]}. Click an empty cell.`;
+    stav.textContent = `Your move: you play ${NAZEV_STRANY[hra.clovek]}. Tap or click an empty cell.`;
   }
 }
 
@@ -370,6 +390,9 @@ function vysledekZaznamu(sPetkou) {
 
 // ---- Start ----
 async function start() {
+  nactiVolby();
+  $("cisla-tahu").checked = volby.cislaTahu;
+  for (const volba of document.querySelectorAll('input[name="zapis"]')) volba.checked = volba.value === volby.zapis;
   postavDesku();
   try {
     motor = await gomokuMotor.nactiMotor();
@@ -388,7 +411,7 @@ async function start() {
   });
   for (const volba of document.querySelectorAll('input[name="strana"]'))
     volba.addEventListener("change", () => novaHra(hra && hra.zahajeni));
-  $("stahni").addEventListener("click", (udalost) => stahni(udalost.currentTarget));
+  $("stahni").addEventListener("click", stahni);
   $("otevri").addEventListener("change", (udalost) => {
     if (udalost.target.files.length) otevriZaznam(udalost.target.files[0]);
     udalost.target.value = "";
@@ -401,6 +424,14 @@ async function start() {
     zaznam = null;
     vykresli();
   });
+  const zmenaVoleb = () => {
+    volby.cislaTahu = $("cisla-tahu").checked;
+    volby.zapis = document.querySelector('input[name="zapis"]:checked').value;
+    ulozVolby();
+    vykresli();
+  };
+  $("cisla-tahu").addEventListener("change", zmenaVoleb);
+  for (const volba of document.querySelectorAll('input[name="zapis"]')) volba.addEventListener("change", zmenaVoleb);
   novaHra(null);
 }
 

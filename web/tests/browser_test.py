@@ -9,8 +9,12 @@ move and the exit code the page shows are what the native engine
 (GOMOKU_ENGINE, default build/gomoku-move) writes for that position. Checks
 the five's highlight and the result text, takes back a move pair, downloads
 the game as .psq and replays it with gomoku-match --replay, then opens a
-record gomoku-match saved and steps it to the end. Screenshots of the final
-boards go to build-web/ (GOMOKU_WEB_SHOTS).
+record gomoku-match saved and steps it to the end. On a phone's screen
+(390 x 844, touch) and a desktop's (1280 x 800) the cells must be square,
+equal and fixed however many stones they hold, and the status and the main
+buttons in view; the whole page works from the keyboard, a record opened
+included; bad records are refused with the reader's message; the options
+outlive a reload. Screenshots go to build-web/ (GOMOKU_WEB_SHOTS).
 
 Runs with Debian's python3, whose python3-selenium drives Debian's chromium
 and chromium-driver (CHROMIUM and CHROMEDRIVER name others).
@@ -30,6 +34,7 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -39,6 +44,8 @@ ENGINE = os.environ.get("GOMOKU_ENGINE", os.path.join(ROOT, "build", "gomoku-mov
 MATCH = os.environ.get("GOMOKU_MATCH", os.path.join(ROOT, "build", "gomoku-match"))
 SIZE = 20
 MOVE_LIMIT = 200  # moves of the person before the game counts as stuck
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+DESKTOP = {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False}
 
 
 def find_program(variable, *names):
@@ -77,6 +84,44 @@ def line_of_five(cells, x, y):
     return best
 
 
+def record(moves, tail, header="Piskvorky 20x20, 11:11, 0"):
+    """A .psq record of moves given as "column,row" counted from 1."""
+    return "\n".join([header] + [f"{m},0" for m in moves] + tail) + "\n"
+
+
+def moves_of(rows):
+    """The moves that fill a drawn board, crosses and circles in turn."""
+    sides = {"x": [], "o": []}
+    for y, row in enumerate(rows):
+        for x, mark in enumerate(row):
+            if mark != "-":
+                sides[mark].append(f"{x + 1},{y + 1}")
+    return [m for pair in zip(sides["x"], sides["o"]) for m in pair]
+
+
+# Crosses take row 10 from column 3 on, circles answer on row 12: move nine
+# completes the crosses' five, columns 3 to 7.
+CROSSES_FIVE = ["3,10", "3,12", "4,10", "4,12", "5,10", "5,12", "6,10", "6,12", "7,10"]
+# A full board without a five: pairs of a side along the rows, each row the
+# opposite of the one above.
+FULL_BOARD = ["xxooxxooxxooxxooxxoo" if y % 2 == 0 else "ooxxooxxooxxooxxooxx"
+              for y in range(SIZE)]
+BAD_RECORDS = [
+    ("size.psq", record(CROSSES_FIVE, ["A", "B", "1"], "Piskvorky 20x200, 11:11, 0"),
+     'size.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'),
+    ("lie.psq", record(CROSSES_FIVE, ["A", "B", "2"]),
+     "lie.psq:13: the result 2 contradicts the board: crosses have five in a row"),
+    ("draw.psq", record(["10,10", "11,11", "12,12"], ["A", "B", "0"]),
+     "draw.psq:7: the result 0 contradicts the board: a draw needs a full board"),
+    ("full.psq", record(moves_of(FULL_BOARD), ["A", "B", "2"]),
+     "full.psq:404: the result 2 contradicts the board: it is full and holds no five"),
+    ("turn.psq", record(["10,10", "11,11", "12,12"], ["A", "B", "2"]),
+     "turn.psq:7: the result 2 contradicts the board: no five, and circles were to move,"
+     " so only they can have lost"),
+    ("off.psq", record(["10,10", "21,1"], ["A", "B", "1"]), "off.psq:3: move 21,1,0 is off the board"),
+    ("short.psq", record(["10,10"], ["A"]), "short.psq:3: the two names and the result are missing"),
+]
+
 def replay_board(text):
     """The last board gomoku-match --replay draws: stones by cell, capitals in the five."""
     rows = [line for line in text.splitlines() if re.match(r"^\s*\d+ [.xoXO\[]", line)]
@@ -105,6 +150,11 @@ class Server:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    requests = []  # (path, status) of every request served
+
+    def log_request(self, code="-", size="-"):
+        QuietHandler.requests.append((self.path, int(code)))
+
     def log_message(self, *_):
         pass
 
@@ -124,7 +174,7 @@ class BrowserTest(unittest.TestCase):
         options.binary_location = chromium
         for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1240,900",
+                     "--disable-sync", "--window-size=1280,800",
                      f"--user-data-dir={os.path.join(cls.scratch, 'profile')}"):
             options.add_argument(flag)
         # Chromium's sandbox does not start for root; a user keeps it.
@@ -138,6 +188,15 @@ class BrowserTest(unittest.TestCase):
         cls.url = cls.server.__enter__()
         cls.browser = webdriver.Chrome(service=Service(executable_path=driver), options=options)
 
+    def setUp(self):
+        self.screen(DESKTOP)
+
+    def screen(self, metrics):
+        """The viewport of a phone (touch, a mobile viewport) or of a desktop."""
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", metrics)
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                     {"enabled": metrics["mobile"], "maxTouchPoints": 5})
+
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
@@ -147,12 +206,12 @@ class BrowserTest(unittest.TestCase):
     # ---- reading the page ----
     def cells(self):
         return self.browser.execute_script(
-            "return [...document.querySelectorAll('#deska td')].map(td =>"
-            " td.classList.contains('x') ? 'x' : td.classList.contains('o') ? 'o' : '-')")
+            "return [...document.querySelectorAll('#deska .bunka')].map(b =>"
+            " b.classList.contains('x') ? 'x' : b.classList.contains('o') ? 'o' : '-')")
 
     def marked(self, name):
         return {(int(td.get_attribute("data-x")), int(td.get_attribute("data-y")))
-                for td in self.browser.find_elements(By.CSS_SELECTOR, f"#deska td.{name}")}
+                for td in self.browser.find_elements(By.CSS_SELECTOR, f"#deska .bunka.{name}")}
 
     def state(self):
         return self.browser.find_element(By.TAG_NAME, "body").get_attribute("data-stav")
@@ -167,7 +226,10 @@ class BrowserTest(unittest.TestCase):
         self.browser.find_element(By.ID, element_id).click()
 
     def click_cell(self, x, y):
-        self.browser.find_element(By.CSS_SELECTOR, f'#deska td[data-x="{x}"][data-y="{y}"]').click()
+        self.cell(x, y).click()
+
+    def cell(self, x, y):
+        return self.browser.find_element(By.CSS_SELECTOR, f'#deska .bunka[data-x="{x}"][data-y="{y}"]')
 
     def wait_for(self, condition, what, seconds=10):
         end = time.monotonic() + seconds
@@ -219,8 +281,7 @@ class BrowserTest(unittest.TestCase):
         return x, y
 
     def play_whole_game(self):
-        self.browser.get(self.url)
-        self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+        self.ready()
         self.browser.find_element(By.ID, "kamenu").clear()
         self.browser.find_element(By.ID, "kamenu").send_keys("4")
         self.browser.find_element(By.ID, "seminko").send_keys("2026")
@@ -236,6 +297,8 @@ class BrowserTest(unittest.TestCase):
             if self.state() == "konec":
                 break
             self.assertEqual(self.state(), "tah-cloveka")
+            # A game under way has no true result to save yet.
+            self.assertFalse(self.browser.find_element(By.ID, "stahni").is_enabled())
             before = self.cells()
             x, y = self.person_move(before)
             self.click_cell(x, y)
@@ -258,11 +321,17 @@ class BrowserTest(unittest.TestCase):
         five = line_of_five(final, lx, ly)
         self.assertGreaterEqual(len(five), 5)
         self.assertEqual(self.marked("petka"), five)
+        # The result in the person's words, the side named, the colour of a
+        # win or a loss.
+        stav = self.browser.find_element(By.ID, "stav")
         if side == "o":
             self.assertIn("completes a five", self.moves()[-1].text)
-            self.assertEqual(self.status(), "Circles (gomoku-move) won with five in a row.")
+            self.assertEqual(self.status(), "gomoku-move won (circles): five in a row.")
+            self.assertEqual(stav.value_of_css_property("color"), "rgba(163, 38, 27, 1)")
         else:
-            self.assertEqual(self.status(), "Crosses (you) won with five in a row.")
+            self.assertEqual(self.status(), "You won (crosses): five in a row.")
+            self.assertEqual(stav.value_of_css_property("color"), "rgba(10, 106, 42, 1)")
+        self.assertTrue(self.browser.find_element(By.ID, "stahni").is_enabled())
         self.winner = side
         self.assertGreater(engine_moves, 10)
         self.shot("browser-game.png")
@@ -346,8 +415,7 @@ class BrowserTest(unittest.TestCase):
         self.step_through_a_saved_record()
 
     def test_the_person_as_circles_gets_the_engines_opening(self):
-        self.browser.get(self.url)
-        self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+        self.ready()
         self.browser.find_element(By.CSS_SELECTOR, 'input[name="strana"][value="o"]').click()
         self.assertEqual(len(self.moves()), 1)
         self.check_engine_answer(["-"] * (SIZE * SIZE), "x")
@@ -356,7 +424,7 @@ class BrowserTest(unittest.TestCase):
 
         # From the keyboard: the focus starts at the centre, an arrow moves it,
         # Enter plays there.
-        focusable = self.browser.find_element(By.CSS_SELECTOR, '#deska td[tabindex="0"]')
+        focusable = self.browser.find_element(By.CSS_SELECTOR, '#deska .bunka[tabindex="0"]')
         self.assertEqual((focusable.get_attribute("data-x"), focusable.get_attribute("data-y")),
                          ("10", "10"))
         focusable.send_keys(Keys.ARROW_RIGHT)
@@ -367,6 +435,269 @@ class BrowserTest(unittest.TestCase):
         focused.send_keys(Keys.ENTER)
         before[10 * SIZE + 11] = "o"
         self.check_engine_answer(before, "x")
+
+    # ---- the page on a phone and on a desktop ----
+    def ready(self, fresh_options=True):
+        self.browser.get(self.url)
+        self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+        if fresh_options:
+            self.browser.execute_script("localStorage.clear()")
+            self.browser.refresh()
+            self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+
+    def cell_boxes(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#deska .bunka')].map(b => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.dataset.x, b.dataset.y, r.left + scrollX, r.top + scrollY, r.width, r.height]; })")
+
+    def check_cells(self, boxes, smallest):
+        """400 square cells of one size in 20 even rows and columns, none under smallest px."""
+        self.assertEqual(len(boxes), SIZE * SIZE)
+        width = boxes[0][4]
+        self.assertGreaterEqual(width, smallest)
+        left, top = boxes[0][2], boxes[0][3]
+        for x, y, bx, by, w, h in boxes:
+            where = f"cell {x},{y}"
+            # Tracks fall on 1/64 px; anything beyond that is a squeezed column.
+            self.assertAlmostEqual(w, width, delta=0.05, msg=where)
+            self.assertAlmostEqual(h, width, delta=0.05, msg=where)
+            self.assertAlmostEqual(bx, left + int(x) * width, delta=0.2, msg=where)
+            self.assertAlmostEqual(by, top + int(y) * width, delta=0.2, msg=where)
+
+    def in_view(self, selector):
+        return self.browser.execute_script(
+            "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+            "return scrollY === 0 && r.width > 0 && r.height > 0 && r.top >= 0 && r.left >= 0"
+            " && r.bottom <= innerHeight && r.right <= innerWidth", selector)
+
+    def tap(self, element):
+        """A finger's tap at the middle of the element: touch events, not a mouse."""
+        x, y = self.browser.execute_script(
+            "const r = arguments[0].getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2]", element)
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchEnd", "touchPoints": []})
+
+    def check_screen(self, metrics, smallest, shot):
+        self.screen(metrics)
+        self.ready()
+        self.assertEqual(self.browser.execute_script("return [innerWidth, innerHeight]"),
+                         [metrics["width"], metrics["height"]])
+        self.assertLessEqual(self.browser.execute_script(
+            "return document.documentElement.scrollWidth"), metrics["width"], "sideways scrolling")
+        for selector in ("#deska", "#stav", "#nova", "#zpet", ".soubor"):
+            self.assertTrue(self.in_view(selector), f"{selector} is not in view")
+        boxes = self.cell_boxes()
+        self.check_cells(boxes, smallest)
+
+        # Stones, numbers on them, other coordinates, 400 stones of a full
+        # board: the cells stay where they were, to the pixel.
+        self.browser.execute_script(
+            "window.zarizeni = []; document.addEventListener('pointerdown',"
+            " e => zarizeni.push(e.pointerType))")
+        for _ in range(6):
+            before = self.cells()
+            x, y = self.person_move(before)
+            if metrics["mobile"]:
+                self.tap(self.cell(x, y))
+            else:
+                self.cell(x, y).click()
+            before[y * SIZE + x] = "x"
+            self.check_engine_answer(before, "o")
+            self.assertEqual(self.cell_boxes(), boxes, f"the grid moved after {x},{y}")
+        self.assertEqual(set(self.browser.execute_script("return zarizeni")),
+                         {"touch" if metrics["mobile"] else "mouse"})
+        self.click("cisla-tahu")
+        self.assertEqual([self.cell(t["x"], t["y"]).text for t in self.browser.execute_script(
+            "return hra.tahy")], [str(n) for n in range(1, 13)])
+        self.assertEqual(self.cell_boxes(), boxes, "the grid moved with move numbers on")
+        self.browser.execute_script("scrollTo(0, 0)")
+        self.shot(shot)
+        self.browser.find_element(By.CSS_SELECTOR, 'input[name="zapis"][value="pismena"]').click()
+        self.assertEqual(self.cell_boxes(), boxes, "the grid moved with a1-t20")
+        full = os.path.join(self.scratch, "full.psq")
+        with open(full, "w") as f:
+            f.write(record(moves_of(FULL_BOARD), ["A", "B", "0"]))
+        self.browser.find_element(By.ID, "otevri").send_keys(full)
+        self.wait_for(lambda: self.state() == "prehravani", "the full board to open")
+        self.browser.execute_script("scrollTo(0, 0)")
+        self.assertTrue(self.in_view("#krok-vpred"), "the record's steps are not in view")
+        self.click("krok-konec")
+        self.assertEqual(self.cells(), [c for row in FULL_BOARD for c in row])
+        self.assertEqual(self.cell(17, 19).text, "400")  # the last circle of row 19
+        self.assertEqual(self.cell_boxes(), boxes, "the grid moved on a full board")
+        self.assertEqual(self.status(), "Result: a draw.")
+
+    def test_a_phone_screen(self):
+        self.check_screen(PHONE, 16, "browser-phone.png")
+
+    def test_a_desktop_screen(self):
+        self.check_screen(DESKTOP, 30, "browser-desktop.png")
+
+    def test_the_keyboard_alone_plays_and_opens_a_record(self):
+        self.ready()
+        press = lambda *keys: ActionChains(self.browser).send_keys(*keys).perform()
+
+        def focused():
+            return self.browser.execute_script(
+                "const e = document.activeElement;"
+                "return e.classList.contains('bunka') ? `${e.dataset.x},${e.dataset.y}`"
+                " : e.id || e.name || e.tagName")
+
+        press(Keys.TAB)
+        self.assertEqual(focused(), "10,10")
+        press(Keys.ARROW_LEFT, Keys.ARROW_UP)
+        self.assertEqual(focused(), "9,9")
+        before = self.cells()
+        press(Keys.ENTER)
+        before[9 * SIZE + 9] = "x"
+        self.check_engine_answer(before, "o")
+        press(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
+        self.assertEqual(focused(), "10,11")
+        before = self.cells()
+        press(Keys.SPACE)
+        before[11 * SIZE + 10] = "x"
+        self.check_engine_answer(before, "o")
+        press(Keys.END)
+        self.assertEqual(focused(), "19,11")
+        press(Keys.HOME)
+        self.assertEqual(focused(), "0,11")
+
+        # Tab reaches every control (a group of radio buttons is one stop).
+        reached = set()
+        for _ in range(30):
+            press(Keys.TAB)
+            reached.add(focused())
+        self.assertLessEqual({"0,11", "nova", "zpet", "otevri", "strana", "kamenu", "seminko",
+                              "zahajeni", "cisla-tahu", "zapis"}, reached)
+
+        # Enter on the file input opens the chooser (caught here, as headless
+        # Chromium shows none); the file is then given as the chooser would.
+        path = os.path.join(self.scratch, "keys.psq")
+        with open(path, "w") as f:
+            f.write(record(CROSSES_FIVE, ["Ann", "Bob", "1"]))
+        for _ in range(30):
+            if focused() == "otevri":
+                break
+            press(Keys.TAB)
+        self.assertEqual(focused(), "otevri")
+        self.browser.execute_script(
+            "window.vyber = 0; document.getElementById('otevri').addEventListener('click',"
+            " e => { vyber++; e.preventDefault(); })")
+        press(Keys.ENTER)
+        self.assertEqual(self.browser.execute_script("return vyber"), 1)
+        self.browser.switch_to.active_element.send_keys(path)
+        self.wait_for(lambda: self.state() == "prehravani", "the record to open")
+        press(Keys.TAB)
+        self.assertEqual(focused(), "krok-vpred")
+        info = self.browser.find_element(By.ID, "info-zaznamu")
+        for step in range(1, len(CROSSES_FIVE) + 1):
+            press(Keys.ENTER)
+            self.assertIn(f"move {step} of {len(CROSSES_FIVE)}", info.text)
+        self.assertEqual(self.status(), "Result: crosses (Ann) won with five in a row.")
+        self.assertEqual(self.marked("petka"), {(x, 9) for x in range(2, 7)})
+        for _ in range(10):
+            if focused() == "konec-prehravani":
+                break
+            press(Keys.TAB)
+        press(Keys.ENTER)
+        self.assertEqual(self.state(), "tah-cloveka")
+        self.assertEqual(sum(c != "-" for c in self.cells()), 4)
+
+    def test_bad_records_are_refused_with_the_readers_message(self):
+        self.ready()
+        self.click_cell(10, 10)
+        game = self.cells()
+        for name, text, message in BAD_RECORDS:
+            path = os.path.join(self.scratch, name)
+            with open(path, "w") as f:
+                f.write(text)
+            self.browser.find_element(By.ID, "otevri").send_keys(path)
+            self.wait_for(lambda: self.status() == message,
+                          f"{name} to be refused: {self.status()!r}")
+            self.assertEqual(self.state(), "tah-cloveka", name)
+            self.assertEqual(self.cells(), game, name)
+
+        # Too large: refused from the size alone, at once, even at 300 MB
+        # (a sparse file: nothing of it is written or read).
+        for name, size in (("big.psq", 1048577), ("huge.psq", 300 * 1024 * 1024)):
+            path = os.path.join(self.scratch, name)
+            with open(path, "w") as f:
+                f.write(record(CROSSES_FIVE, ["A", "B", "1"]))
+            os.truncate(path, size)
+            start = time.monotonic()
+            self.browser.find_element(By.ID, "otevri").send_keys(path)
+            self.wait_for(lambda: self.status() ==
+                          f"{name}: larger than 1048576 bytes, too large for a .psq record",
+                          f"{name} to be refused: {self.status()!r}")
+            self.assertLess(time.monotonic() - start, 2, name)
+            self.assertEqual(self.cells(), game, name)
+
+        # A record of exactly the largest size is read.
+        path = os.path.join(self.scratch, "edge.psq")
+        text = record(CROSSES_FIVE, ["A", "B", "1"])
+        with open(path, "w") as f:
+            f.write(text + "\n" * (1048576 - len(text)))
+        self.assertEqual(os.path.getsize(path), 1048576)
+        self.browser.find_element(By.ID, "otevri").send_keys(path)
+        self.wait_for(lambda: self.state() == "prehravani", "the largest record to open")
+
+    def test_the_options_outlive_a_reload(self):
+        self.ready()
+        labels = lambda kind: [p.text for p in self.browser.find_elements(
+            By.CSS_SELECTOR, f"#deska .{kind}")]
+        self.click_cell(10, 10)
+        self.assertEqual(labels("sloupec"), [str(i) for i in range(SIZE)])
+        self.assertEqual(labels("radek-cislo"), [str(i) for i in range(SIZE)])
+        self.assertEqual(self.cell(10, 10).get_attribute("aria-label"), "10,10 cross, move 1")
+        self.assertEqual(self.moves()[0].find_element(By.TAG_NAME, "b").text, "10,10")
+        self.assertEqual(self.cell(10, 10).text, "")
+        ex, ey = (int(v) for v in self.moves()[1].get_attribute("data-tah").split(","))
+
+        self.click("cisla-tahu")
+        self.browser.find_element(By.CSS_SELECTOR, 'input[name="zapis"][value="pismena"]').click()
+        for _ in range(2):
+            # Letters from a for column 0, numbers from 1 for row 0.
+            self.assertEqual(labels("sloupec"), list("abcdefghijklmnopqrst"))
+            self.assertEqual(labels("radek-cislo"), [str(i) for i in range(1, SIZE + 1)])
+            self.assertEqual(self.cell(10, 10).get_attribute("aria-label"), "k11 cross, move 1")
+            self.assertEqual(self.cell(0, 0).get_attribute("aria-label"), "a1 empty")
+            self.assertEqual(self.cell(19, 0).get_attribute("aria-label"), "t1 empty")
+            self.assertEqual(self.cell(0, 19).get_attribute("aria-label"), "a20 empty")
+            self.assertEqual(self.moves()[0].find_element(By.TAG_NAME, "b").text, "k11")
+            self.assertEqual(self.moves()[1].find_element(By.TAG_NAME, "b").text,
+                             "abcdefghijklmnopqrst"[ex] + str(ey + 1))
+            self.assertEqual(self.cell(10, 10).text, "1")
+            self.assertEqual(self.cell(ex, ey).text, "2")
+            # The same after a reload: the options were kept, the game is new.
+            self.browser.refresh()
+            self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+            self.assertTrue(self.browser.find_element(By.ID, "cisla-tahu").is_selected())
+            self.click_cell(10, 10)
+            ex, ey = (int(v) for v in self.moves()[1].get_attribute("data-tah").split(","))
+        self.click("cisla-tahu")
+        self.browser.find_element(By.CSS_SELECTOR, 'input[name="zapis"][value="cisla"]').click()
+        self.browser.refresh()
+        self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+        self.assertFalse(self.browser.find_element(By.ID, "cisla-tahu").is_selected())
+        self.assertEqual(labels("sloupec"), [str(i) for i in range(SIZE)])
+
+    def test_the_page_has_an_icon_and_nothing_it_asks_for_is_missing(self):
+        self.browser.execute_cdp_cmd("Network.clearBrowserCache", {})
+        QuietHandler.requests.clear()
+        self.ready(fresh_options=False)
+        href = self.browser.execute_script("return document.querySelector('link[rel=icon]').href")
+        self.assertEqual(href, self.url.replace("index.html", "icon.svg"))
+        status, kind, text = self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1]; fetch(arguments[0]).then(async r =>"
+            " done([r.status, r.headers.get('content-type'), await r.text()]))", href)
+        self.assertEqual((status, kind), (200, "image/svg+xml"))
+        self.assertTrue(text.startswith("<svg"))
+        self.assertEqual([r for r in QuietHandler.requests if r[1] >= 400], [])
+        self.assertIn(("/icon.svg", 200), QuietHandler.requests)
 
 
 if __name__ == "__main__":
