@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -94,6 +95,18 @@ int nad_standardni(int fd) {
     const int vys = fcntl(fd, F_DUPFD_CLOEXEC, 3);
     close(fd);
     return vys;
+}
+
+bool roura(int konce[2]) {
+    if (pipe2(konce, O_CLOEXEC) != 0) return false;
+    konce[0] = nad_standardni(konce[0]);
+    konce[1] = nad_standardni(konce[1]);
+    if (konce[0] >= 0 && konce[1] >= 0) return true;
+    const int cislo = errno;
+    for (const int fd : {konce[0], konce[1]})
+        if (fd >= 0) close(fd);
+    errno = cislo;
+    return false;
 }
 
 int dev_null(int rezim) {

@@ -54,6 +54,10 @@ Spusteny spust_proces(const Proces &proces);
 // started without them could otherwise lend it; -1 on failure.
 int nad_standardni(int fd);
 
+// A pipe, both ends close-on-exec and above the standard streams; false
+// with errno when it cannot be made.
+bool roura(int konce[2]);
+
 // /dev/null, opened once for reading (O_RDONLY) and once for writing
 // (O_WRONLY), above the standard streams and close-on-exec; -1 on failure.
 int dev_null(int rezim);

@@ -99,13 +99,13 @@ Vysledek spust_tah(const Zadani &zadani) {
     // Our end of the output stays open for writing too, so that the pipe only
     // wakes us when the engine prints, never when it closes it: the end of
     // its process alone ends the wait.
-    int roura[2];
-    if (pipe2(roura, O_CLOEXEC) != 0) {
+    int konce[2];
+    if (!roura(konce)) {
         vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
         return vysledek;
     }
-    Fd cteni(nad_standardni(roura[0])), zapis(nad_standardni(roura[1]));
-    if (cteni.fd < 0 || zapis.fd < 0 || fcntl(cteni.fd, F_SETFL, O_NONBLOCK) != 0) {
+    Fd cteni(konce[0]), zapis(konce[1]);
+    if (fcntl(cteni.fd, F_SETFL, O_NONBLOCK) != 0) {
         vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
         return vysledek;
     }
