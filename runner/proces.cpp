@@ -82,7 +82,8 @@ __attribute__((no_sanitize("address", "undefined"))) bool priprav(const Start &s
 __attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
     Start &start = *static_cast<Start *>(data);
     if (priprav(start)) execve(start.proces.program, start.argv, environ);
-    start.chyba = errno;
+    // Never 0, which would pass for a start that worked.
+    start.chyba = errno > 0 ? errno : EINVAL;
     _exit(127);
 }
 
