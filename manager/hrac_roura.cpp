@@ -1,5 +1,6 @@
 #include "hrac_roura.h"
 
+#include "proces.h"
 #include "sirotci.h"
 #include "spoustec.h"
 
@@ -9,15 +10,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -63,9 +61,13 @@ class Mozek : public Hrac {
   private:
     enum Cteni { RADEK, CAS, KONEC };
     std::string spust();
-    bool posli(const std::string &text);
+    bool posli(std::string_view radek) { return posli({radek}); }
+    bool posli(std::initializer_list<std::string_view> kusy);
     Cteni cti_radek(std::string &radek, Hodiny::time_point do_kdy);
     std::string jak_skoncil();
+    // Whether the brain's process ended before do_kdy (stav: how), waiting no
+    // longer than until zastav turns readable (-1: no such descriptor).
+    bool skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav);
     void zabij();
     void ukonci();
     void uspi();
@@ -81,6 +83,7 @@ class Mozek : public Hrac {
     int do_mozku_ = -1, z_mozku_ = -1;
     int konec_fd_ = -1;   // the brain's pidfd, where the system has them
     std::string prijato_; // read, not yet a whole line
+    std::string odchozi_; // the line being sent
     bool zacal_ = false;  // START answered
     Deska znama_;         // the board as the brain knows it
     bool uspan_ = false;
@@ -90,91 +93,47 @@ std::string Mozek::spust() {
     std::error_code chyba;
     fs::create_directories(adresar_, chyba);
     if (chyba) return "cannot make its working directory: " + chyba.message();
-    int vstup[2], vystup[2], hlaseni[2];
-    if (pipe2(vstup, O_CLOEXEC) != 0) return std::strerror(errno);
-    if (pipe2(vystup, O_CLOEXEC) != 0) {
-        close(vstup[0]), close(vstup[1]);
-        return std::strerror(errno);
-    }
-    if (pipe2(hlaseni, O_CLOEXEC) != 0) {
-        close(vstup[0]), close(vstup[1]), close(vystup[0]), close(vystup[1]);
-        return std::strerror(errno);
-    }
-    // Everything the child needs is made before the fork: after it, only
-    // calls that are safe in a child of a threaded process.
-    const std::string adresar = adresar_.string();
-    std::string program = cesta_;
-    char *argv[] = {program.data(), nullptr};
-    const rlim_t pamet = static_cast<rlim_t>(nastaveni_.max_pamet);
-    rlimit otevrenych{};
-    getrlimit(RLIMIT_NOFILE, &otevrenych);
-    const int deskriptoru = static_cast<int>(std::min<rlim_t>(otevrenych.rlim_cur, 1 << 20));
-    const pid_t rodic = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
+    const spoustec::Fd adresar(open(adresar_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (adresar.fd < 0) return std::strerror(errno);
+    const int nic = spoustec::dev_null(O_WRONLY);
+    if (nic < 0) return std::strerror(errno);
+    int vstup[2], vystup[2];
+    if (!spoustec::roura(vstup)) return std::strerror(errno);
+    if (!spoustec::roura(vystup)) {
         const int e = errno;
-        for (int fd : {vstup[0], vstup[1], vystup[0], vystup[1], hlaseni[0], hlaseni[1]}) close(fd);
+        close(vstup[0]), close(vstup[1]);
         return std::strerror(e);
     }
-    if (pid == 0) {
-        setpgid(0, 0);
-        int e = 0;
-        // It dies with us; and it takes in its own orphans, so that what
-        // leaves its group stays below it until its end and is swept up then.
-        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-        prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-        if (getppid() != rodic) _exit(127);
-        if (pamet > 0) {
-            const rlimit mez{pamet, pamet};
-            if (setrlimit(RLIMIT_AS, &mez) != 0) e = errno;
-        }
-        if (e == 0 && chdir(adresar.c_str()) != 0) e = errno;
-        const int nic = e == 0 ? open("/dev/null", O_WRONLY) : -1;
-        if (e == 0 && nic < 0) e = errno;
-        if (e == 0 && (dup2(vstup[0], 0) < 0 || dup2(vystup[1], 1) < 0 || dup2(nic, 2) < 0))
-            e = errno;
-        if (e == 0) {
-            // Nothing else is inherited: the pipes above are close-on-exec,
-            // and so is every descriptor but the three standard ones.
-            // (close_range with CLOSE_RANGE_CLOEXEC, Linux 5.11 on; else one by one)
-            if (syscall(SYS_close_range, 3U, ~0U, 1U << 2) != 0)
-                for (int fd = 3; fd < deskriptoru; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
-            struct sigaction vychozi {};
-            vychozi.sa_handler = SIG_DFL;
-            for (int s = 1; s < NSIG; ++s) sigaction(s, &vychozi, nullptr);
-            sigset_t zadne;
-            sigemptyset(&zadne);
-            sigprocmask(SIG_SETMASK, &zadne, nullptr);
-            execve(argv[0], argv, environ);
-            e = errno;
-        }
-        [[maybe_unused]] const ssize_t n = write(hlaseni[1], &e, sizeof e);
-        _exit(127);
+    spoustec::Proces co;
+    co.program = cesta_.c_str();
+    co.adresar = adresar.fd;
+    co.vstup = vstup[0];
+    co.vystup = vystup[1];
+    co.chyby = nic;
+    co.pamet = nastaveni_.max_pamet;
+    // It takes in its own orphans, so that what leaves its group stays below
+    // it until its end and is swept up then.
+    co.sirotci = true;
+    const spoustec::Spusteny spusteny = spoustec::spust_proces(co);
+    close(vstup[0]), close(vystup[1]);
+    if (spusteny.pid < 0) {
+        close(vstup[1]), close(vystup[0]);
+        return std::strerror(spusteny.chyba);
     }
-    setpgid(pid, pid);
-    spoustec::nas_proces(pid);
-    close(vstup[0]), close(vystup[1]), close(hlaseni[1]);
-    int e = 0;
-    ssize_t n;
-    while ((n = read(hlaseni[0], &e, sizeof e)) < 0 && errno == EINTR) {
-    }
-    close(hlaseni[0]);
-    pid_ = pid;
-    konec_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (konec_fd_ >= 0) fcntl(konec_fd_, F_SETFD, FD_CLOEXEC);
+    pid_ = spusteny.pid;
+    konec_fd_ = spusteny.pidfd;
     do_mozku_ = vstup[1];
     z_mozku_ = vystup[0];
-    if (n == static_cast<ssize_t>(sizeof e)) {
-        zabij();
-        return std::strerror(e);
-    }
     return "";
 }
 
-bool Mozek::posli(const std::string &text) {
-    const std::string radky = text + "\n";
-    for (size_t hotovo = 0; hotovo < radky.size();) {
-        const ssize_t n = write(do_mozku_, radky.data() + hotovo, radky.size() - hotovo);
+bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
+    // One buffer for every line: a move sends without allocating.
+    odchozi_.clear();
+    for (const std::string_view kus : kusy) odchozi_ += kus;
+    odchozi_ += '\n';
+    for (size_t hotovo = 0; hotovo < odchozi_.size();) {
+        const ssize_t n = write(do_mozku_, odchozi_.data() + hotovo, odchozi_.size() - hotovo);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         hotovo += static_cast<size_t>(n);
@@ -186,7 +145,7 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, Hodiny::time_point do_kdy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
         if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
-            radek = prijato_.substr(0, std::min(konec, prijato_.size()));
+            radek.assign(prijato_, 0, std::min(konec, prijato_.size()));
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
             if (!radek.empty() && radek.back() == '\r') radek.pop_back();
             return RADEK;
@@ -229,20 +188,30 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, Hodiny::time_point do_kdy) {
 // moment; then its group is killed.
 std::string Mozek::jak_skoncil() {
     siginfo_t stav{};
-    const auto zacatek = Hodiny::now();
-    while (ms_od(zacatek) < 200) {
-        stav.si_pid = 0;
-        if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     std::string popis = "closed its output";
-    if (stav.si_pid == pid_)
+    if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav))
         popis = stav.si_code == CLD_EXITED
                     ? "exited (exit code " + std::to_string(stav.si_status) + ")"
                     : "crashed (signal " + std::to_string(stav.si_status) + ")";
     zabij();
     return popis;
+}
+
+bool Mozek::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
+    for (;;) {
+        stav.si_pid = 0;
+        if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
+            return true;
+        const auto zbyva = std::chrono::ceil<std::chrono::milliseconds>(do_kdy - Hodiny::now());
+        if (zbyva.count() <= 0) return false;
+        // Its process descriptor turns readable at its end; without one, it
+        // is looked at every 2 ms.
+        pollfd cekani[2] = {{zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
+        const long cas = konec_fd_ >= 0 ? zbyva.count() : std::min(zbyva.count(), 2L);
+        if (poll(cekani, 2, static_cast<int>(std::min(cas, 86400000L))) > 0 &&
+            (cekani[0].revents & POLLIN))
+            return false;
+    }
 }
 
 void Mozek::zabij() {
@@ -282,15 +251,10 @@ void Mozek::ukonci() {
     posli("END");
     close(do_mozku_);
     do_mozku_ = -1;
-    const auto zacatek = Hodiny::now();
-    pollfd stop{nastaveni_.zastav, POLLIN, 0};
     // No grace when the manager must stop.
-    while (ms_od(zacatek) < mozek_.milost_ms && !(poll(&stop, 1, 0) > 0)) {
-        siginfo_t stav{};
-        if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    siginfo_t stav{};
+    skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms), nastaveni_.zastav,
+               stav);
     zabij();
 }
 
@@ -350,19 +314,20 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
 
     // The stones the brain does not know yet.
     const char souper = strana == 'x' ? 'o' : 'x';
-    std::vector<Pole> nove;
+    Pole novy{};
+    int novych = 0;
     bool jen_pridane = true;
     for (int x = 0; x < ROZMER; ++x)
         for (int y = 0; y < ROZMER; ++y)
             if (deska[{x, y}] != znama_[{x, y}]) {
-                nove.push_back({x, y});
+                novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
             }
     std::string prikaz;
     if (deska.kamenu() == 0) {
         prikaz = "BEGIN";
-    } else if (jen_pridane && nove.size() == 1 && deska[nove[0]] == souper) {
-        prikaz = "TURN " + text_pole(nove[0]);
+    } else if (jen_pridane && novych == 1 && deska[novy] == souper) {
+        prikaz = "TURN " + text_pole(novy);
     } else {
         prikaz = "BOARD";
         for (int y = 0; y < ROZMER; ++y)
@@ -371,7 +336,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
                     prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
         prikaz += "\nDONE";
     }
-    if (!posli("INFO time_left " + std::to_string(zbyva_ms)) || !posli(prikaz))
+    if (!posli({"INFO time_left ", std::to_string(zbyva_ms)}) || !posli(prikaz))
         return prohra(Odpoved::PAD, jak_skoncil());
     const auto zacatek = Hodiny::now();
     const Cteni c = odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek);

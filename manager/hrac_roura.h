@@ -1,15 +1,16 @@
 // A player of the pipe protocol: a brain process that reads commands on its
 // standard input and answers on its standard output, for a whole game.
 //
-// The brain starts at its first move, in its working directory and in a
-// process group of its own, with nothing inherited but the two pipes and
-// /dev/null for its standard error; with a memory limit, the process cannot
-// grow beyond it (RLIMIT_AS). It is sent "START 20" (answered "OK"), then
-// INFO timeout_turn, timeout_match, max_memory, time_left, game_type and
-// rule (and folder, when there is one), then BEGIN, or BOARD ... DONE with
-// the stones so far. Later moves send TURN X,Y with the opponent's move
-// (BOARD again when more than that one stone is new), each after an INFO
-// time_left. The clock runs from the command sent to the answer read.
+// The brain starts at its first move, through the runner's one start
+// (proces.h): in its working directory and in a session of its own, with
+// nothing inherited but the two pipes and /dev/null for its standard error;
+// with a memory limit, the process cannot grow beyond it (RLIMIT_AS). It is
+// sent "START 20" (answered "OK"), then INFO timeout_turn, timeout_match,
+// max_memory, time_left, game_type and rule (and folder, when there is one),
+// then BEGIN, or BOARD ... DONE with the stones so far. Later moves send
+// TURN X,Y with the opponent's move (BOARD again when more than that one
+// stone is new), each after an INFO time_left. The clock runs from the
+// command sent to the answer read.
 //
 // Lines from the brain: MESSAGE text is kept for showing, DEBUG text only
 // with Nastaveni::ladeni; ERROR, UNKNOWN, any other line, no answer in

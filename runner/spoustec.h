@@ -1,14 +1,16 @@
 // One move of a file-protocol engine, run so that the engine cannot outlive
 // it, hang it, swell it or make it write anywhere but its own directory.
 // Shared by the game manager and the pipe-protocol bridge (POSIX, Linux).
+// The files go through soubory.h, the process through proces.h; this is the
+// move itself, from the files written to the answer read.
 //
 // A move: the working directory is made (again, when the engine removed or
 // replaced it), the files are written into it (a file of the last move that
 // is still a plain one of ours in place, anything else the engine left at
-// the name replaced, never followed), the engine is started there
-// in a process group of its own, with standard input from /dev/null and no
-// descriptor but its three standard streams, and waited for at most the
-// limit; then its whole group is killed, finished or not, and in a program
+// the name replaced, never followed), the engine is started there in a
+// session and process group of its own, with standard input from /dev/null
+// and no descriptor but its three standard streams, and waited for at most
+// the limit; then its whole group is killed, finished or not, and in a program
 // that takes in orphans (sirotci.h) whatever left the group as well. The
 // engine dies with the caller, however the caller ends. Its standard output
 // and error are drained as they come, and only the first bytes are kept.
@@ -20,6 +22,7 @@
 // close-on-exec, and it is safe to run moves from several threads at once.
 #pragma once
 
+#include "soubory.h"
 #include "spolecne.h"
 
 #include <cstddef>
@@ -60,18 +63,6 @@ struct Zadani {
     size_t mez_souboru = 4096;
 };
 
-// A file the engine left: "tah.dat" or "MSG.DAT".
-struct Precteny {
-    enum Stav {
-        CHYBI,   // not there
-        PRECTEN, // a regular file: obsah holds its first mez_souboru bytes
-        VADNY    // something else (a link, a FIFO, a directory...): duvod says what
-    } stav = CHYBI;
-    std::string obsah;
-    bool delsi = false; // longer than what was read
-    std::string duvod;  // e.g. "is a symbolic link", "is a FIFO"
-};
-
 struct Vysledek {
     enum Konec {
         SKONCIL,      // the engine exited by itself: kod
@@ -96,20 +87,5 @@ Vysledek spust_tah(const Zadani &zadani);
 // How "tah.dat" is read and an engine's text shown: shared with the bridge.
 using spolecne::bezpecny_text;
 using spolecne::precti_tah;
-
-// Writes a whole file into the directory: a new file beside it, then renamed
-// over the name, so a link, FIFO or directory in the way is replaced and never
-// followed. With prepsat false an existing file is kept and it is an error.
-// Returns "" or what went wrong, in words.
-std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
-                         std::string_view obsah, bool prepsat = true);
-
-// Removes a file or a whole directory tree, following no link and giving
-// back the permissions an engine took away. False when something stays.
-bool odstran_strom(const std::string &cesta);
-
-// Where working directories go unless told otherwise: $TMPDIR when set, else
-// /dev/shm (a memory file system) when it is a writable directory, else /tmp.
-std::string misto_pro_adresare();
 
 } // namespace spoustec
