@@ -78,25 +78,6 @@ template <size_t N> std::optional<std::array<int, N>> cisla(std::string_view tex
     return vysledek;
 }
 
-// A BOARD line: the usual "X,Y,F" (one or two digits, one or two, one) read
-// at once, anything else as cisla reads it.
-std::optional<std::array<int, 3>> kamen(std::string_view text) {
-    const auto cislice = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-    const size_t n = text.size();
-    if (n >= 5 && n <= 7 && cislice(n - 1) && text[n - 2] == ',') {
-        size_t i = 0;
-        int xy[2];
-        for (int &hodnota : xy) {
-            if (i >= n || !cislice(i)) return cisla<3>(text);
-            hodnota = text[i++] - '0';
-            if (i < n && cislice(i)) hodnota = hodnota * 10 + (text[i++] - '0');
-            if (i >= n || text[i++] != ',') return cisla<3>(text);
-        }
-        if (i == n - 1) return std::array<int, 3>{xy[0], xy[1], text[n - 1] - '0'};
-    }
-    return cisla<3>(text);
-}
-
 bool na_plose(int x, int y) { return spolecne::na_plose({x, y}); }
 
 std::string xy(Pole p) { return spolecne::text_pole(p); }
@@ -248,9 +229,32 @@ void Mozek::tahni() {
 
 // A stone costs its parsing and its placing: it goes straight onto a board of
 // its own, which also shows a second stone on a cell.
+// The usual BOARD line, "X,Y,F" with no blanks (one or two digits, one or
+// two, then 1 or 2), a stone on an empty cell of the board, put there at
+// once; false for any other line, which board_radek reads as it comes.
+bool Mozek::board_kamen(std::string_view radek) {
+    const auto cislice = [&](size_t i) { return radek[i] >= '0' && radek[i] <= '9'; };
+    const size_t n = radek.size();
+    if (n < 5 || n > 7 || radek[n - 2] != ',' || (radek[n - 1] != '1' && radek[n - 1] != '2'))
+        return false;
+    size_t i = 0;
+    int xy[2];
+    for (int &hodnota : xy) {
+        if (!cislice(i)) return false;
+        hodnota = radek[i++] - '0';
+        if (cislice(i)) hodnota = hodnota * 10 + (radek[i++] - '0');
+        if (radek[i++] != ',') return false;
+    }
+    if (i != n - 1 || !na_plose(xy[0], xy[1])) return false;
+    Kamen &bunka = board_deska_[xy[0]][xy[1]];
+    if (bunka != NIC) return false;
+    bunka = radek[n - 1] == '1' ? MUJ : SOUPERUV;
+    return true;
+}
+
 void Mozek::board_radek(std::string_view radek) {
     if (!board_chyba_.empty()) return;
-    const auto xyf = kamen(radek);
+    const auto xyf = cisla<3>(radek);
     if (!xyf) {
         board_chyba_ = "BOARD expects X,Y,F lines, got \"" + std::string(radek) + "\"";
     } else if (!na_plose((*xyf)[0], (*xyf)[1])) {
@@ -310,6 +314,7 @@ void Mozek::pravidlo(const std::string &hodnota) {
 
 bool Mozek::prikaz(std::string_view vstup) {
     if (v_board_) {
+        if (board_chyba_.empty() && board_kamen(vstup)) return true;
         const std::string_view radek = orez(vstup);
         if (je_slovo(radek, "DONE"))
             board_hotovo();

@@ -72,6 +72,7 @@ class Mozek {
     void velikost(bool dobra, const std::string &argument);
     std::optional<Pole> pole(const std::string &argument, const char *prikaz);
     void tahni();
+    bool board_kamen(std::string_view radek);
     void board_radek(std::string_view radek);
     void board_hotovo();
     bool dava_petku(int x, int y, Kamen kamen) const;
