@@ -203,7 +203,6 @@ int main(int argc, char **argv) {
             }
         }
     }
-    (void)delka;
 
     printf("stones %d\nrounds %d\n", kamenu, kol);
     for (int i = 0; i < n; ++i) {

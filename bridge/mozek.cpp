@@ -13,8 +13,8 @@ namespace most {
 
 namespace {
 
-// The text without the blanks and tabs around it. Every BOARD line passes
-// here four times: a plain loop, not a search for a set of characters.
+// The text without the blanks and tabs around it: a plain loop, not a search
+// for a set of characters.
 std::string_view orez(std::string_view text) {
     const auto mezera = [](char znak) { return znak == ' ' || znak == '\t'; };
     size_t zacatek = 0, konec = text.size();
@@ -55,8 +55,8 @@ std::optional<int> cislo(std::string_view text) {
 }
 
 // "a,b" or "a,b,c": the N numbers, or nothing when the text is not such a
-// list: each of one to nine digits, with blanks or tabs around it. Every BOARD
-// line is read by it, in one pass and with no allocation.
+// list: each of one to nine digits, with blanks or tabs around it. One pass,
+// no allocation.
 template <size_t N> std::optional<std::array<int, N>> cisla(std::string_view text) {
     const auto mezera = [&](size_t i) { return text[i] == ' ' || text[i] == '\t'; };
     const auto cislice = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
@@ -228,12 +228,14 @@ void Mozek::tahni() {
 }
 
 // A stone costs its parsing and its placing: it goes straight onto a board of
-// its own, which also shows a second stone on a cell.
-// The usual BOARD line, "X,Y,F" with no blanks (one or two digits, one or
-// two, then 1 or 2), a stone on an empty cell of the board, put there at
-// once; false for any other line, which board_radek reads as it comes.
+// its own, which also shows a second stone on a cell. board_kamen takes the
+// usual line, "X,Y,F" with no blanks (one or two digits, one or two, then 1
+// or 2) for an empty cell, at once; false for any other line, which
+// board_radek reads as it comes.
 bool Mozek::board_kamen(std::string_view radek) {
-    const auto cislice = [&](size_t i) { return radek[i] >= '0' && radek[i] <= '9'; };
+    const auto cislice = [&](size_t i) {
+        return i < radek.size() && radek[i] >= '0' && radek[i] <= '9';
+    };
     const size_t n = radek.size();
     if (n < 5 || n > 7 || radek[n - 2] != ',' || (radek[n - 1] != '1' && radek[n - 1] != '2'))
         return false;
@@ -243,7 +245,7 @@ bool Mozek::board_kamen(std::string_view radek) {
         if (!cislice(i)) return false;
         hodnota = radek[i++] - '0';
         if (cislice(i)) hodnota = hodnota * 10 + (radek[i++] - '0');
-        if (radek[i++] != ',') return false;
+        if (i >= n || radek[i++] != ',') return false;
     }
     if (i != n - 1 || !na_plose(xy[0], xy[1])) return false;
     Kamen &bunka = board_deska_[xy[0]][xy[1]];
