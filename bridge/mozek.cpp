@@ -3,19 +3,34 @@
 #include "verze.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 namespace most {
 
 namespace {
 
-std::string bez_mezer(const std::string &text) {
-    const auto zacatek = text.find_first_not_of(" \t");
-    if (zacatek == std::string::npos) return "";
-    const auto konec = text.find_last_not_of(" \t");
-    return text.substr(zacatek, konec - zacatek + 1);
+// The text without the blanks and tabs around it: a plain loop, not a search
+// for a set of characters.
+std::string_view orez(std::string_view text) {
+    const auto mezera = [](char znak) { return znak == ' ' || znak == '\t'; };
+    size_t zacatek = 0, konec = text.size();
+    while (zacatek < konec && mezera(text[zacatek])) ++zacatek;
+    while (konec > zacatek && mezera(text[konec - 1])) --konec;
+    return text.substr(zacatek, konec - zacatek);
+}
+
+std::string bez_mezer(const std::string &text) { return std::string(orez(text)); }
+
+// Whether the text is the upper-case word in any letter case.
+bool je_slovo(std::string_view text, std::string_view slovo) {
+    if (text.size() != slovo.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != slovo[i]) return false;
+    return true;
 }
 
 std::string velkymi(std::string text) {
@@ -28,26 +43,38 @@ std::string prvni_slovo(const std::string &radek) {
     return velkymi(radek.substr(0, radek.find_first_of(" \t")));
 }
 
-std::optional<int> cislo(const std::string &text) {
-    const std::string t = bez_mezer(text);
+std::optional<int> cislo(std::string_view text) {
+    const std::string_view t = orez(text);
     if (t.empty() || t.size() > 9) return std::nullopt;
-    for (const char znak : t)
+    int hodnota = 0;
+    for (const char znak : t) {
         if (!std::isdigit(static_cast<unsigned char>(znak))) return std::nullopt;
-    return std::stoi(t);
+        hodnota = hodnota * 10 + (znak - '0');
+    }
+    return hodnota;
 }
 
-// "a,b" or "a,b,c": the numbers, or nothing when the text is not such a list.
-std::optional<std::vector<int>> cisla(const std::string &text, size_t kolik) {
-    std::vector<int> vysledek;
-    for (size_t zacatek = 0;;) {
-        const size_t carka = text.find(',', zacatek);
-        const auto n = cislo(text.substr(zacatek, carka - zacatek));
-        if (!n) return std::nullopt;
-        vysledek.push_back(*n);
-        if (carka == std::string::npos) break;
-        zacatek = carka + 1;
+// "a,b" or "a,b,c": the N numbers, or nothing when the text is not such a
+// list: each of one to nine digits, with blanks or tabs around it. One pass,
+// no allocation.
+template <size_t N> std::optional<std::array<int, N>> cisla(std::string_view text) {
+    const auto mezera = [&](size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    const auto cislice = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    std::array<int, N> vysledek{};
+    size_t n = 0, i = 0;
+    for (;;) {
+        while (i < text.size() && mezera(i)) ++i;
+        const size_t zacatek = i;
+        int hodnota = 0;
+        for (; i < text.size() && cislice(i) && i - zacatek < 9; ++i)
+            hodnota = hodnota * 10 + (text[i] - '0');
+        if (i == zacatek || n == N) return std::nullopt;
+        vysledek[n++] = hodnota;
+        while (i < text.size() && mezera(i)) ++i;
+        if (i == text.size()) break;
+        if (text[i++] != ',') return std::nullopt; // a tenth digit too
     }
-    if (vysledek.size() != kolik) return std::nullopt;
+    if (n != N) return std::nullopt;
     return vysledek;
 }
 
@@ -79,6 +106,7 @@ Mozek::Mozek(Rozhodovani rozhodni) : rozhodni_(std::move(rozhodni)) { vycisti();
 void Mozek::odpovez(const std::string &radek) {
     const std::string text = spolecne::citelny_radek(radek) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
+    odpovedel_ = true;
 }
 
 void Mozek::vycisti() {
@@ -108,7 +136,7 @@ void Mozek::velikost(bool dobra, const std::string &argument) {
 }
 
 std::optional<Pole> Mozek::pole(const std::string &argument, const char *prikaz) {
-    const auto xy = cisla(argument, 2);
+    const auto xy = cisla<2>(argument);
     if (!xy) {
         chyba(std::string(prikaz) + " expects X,Y, got \"" + argument + "\"");
         return std::nullopt;
@@ -192,23 +220,49 @@ void Mozek::tahni() {
     odpovez(xy(tah));
 }
 
-void Mozek::board_radek(const std::string &radek) {
-    const auto xyf = cisla(radek, 3);
+// A stone costs its parsing and its placing: it goes straight onto a board of
+// its own, which also shows a second stone on a cell. board_kamen takes the
+// usual line, "X,Y,F" with no blanks (one or two digits, one or two, then 1
+// or 2) for an empty cell, at once; false for any other line, which
+// board_radek reads as it comes.
+bool Mozek::board_kamen(std::string_view radek) {
+    const auto cislice = [&](size_t i) {
+        return i < radek.size() && radek[i] >= '0' && radek[i] <= '9';
+    };
+    const size_t n = radek.size();
+    if (n < 5 || n > 7 || radek[n - 2] != ',' || (radek[n - 1] != '1' && radek[n - 1] != '2'))
+        return false;
+    size_t i = 0;
+    int xy[2];
+    for (int &hodnota : xy) {
+        if (!cislice(i)) return false;
+        hodnota = radek[i++] - '0';
+        if (cislice(i)) hodnota = hodnota * 10 + (radek[i++] - '0');
+        if (i >= n || radek[i++] != ',') return false;
+    }
+    if (i != n - 1 || !na_plose(xy[0], xy[1])) return false;
+    Kamen &bunka = board_deska_[xy[0]][xy[1]];
+    if (bunka != NIC) return false;
+    bunka = radek[n - 1] == '1' ? MUJ : SOUPERUV;
+    return true;
+}
+
+void Mozek::board_radek(std::string_view radek) {
     if (!board_chyba_.empty()) return;
+    const auto xyf = cisla<3>(radek);
     if (!xyf) {
-        board_chyba_ = "BOARD expects X,Y,F lines, got \"" + radek + "\"";
+        board_chyba_ = "BOARD expects X,Y,F lines, got \"" + std::string(radek) + "\"";
     } else if (!na_plose((*xyf)[0], (*xyf)[1])) {
-        board_chyba_ = "BOARD stone " + radek + " is off the 20x20 board";
+        board_chyba_ = "BOARD stone " + std::string(radek) + " is off the 20x20 board";
     } else if ((*xyf)[2] < 1 || (*xyf)[2] > 3) {
-        board_chyba_ = "BOARD stone " + radek + ": F must be 1, 2 or 3";
+        board_chyba_ = "BOARD stone " + std::string(radek) + ": F must be 1, 2 or 3";
     } else if ((*xyf)[2] == 3) {
         board_chyba_ = "the continuous rule (F = 3) is not supported";
+    } else if (Kamen &bunka = board_deska_[(*xyf)[0]][(*xyf)[1]]; bunka != NIC) {
+        board_chyba_ = "BOARD puts two stones on " + std::to_string((*xyf)[0]) + "," +
+                       std::to_string((*xyf)[1]);
     } else {
-        for (const auto &kamen : board_kameny_)
-            if (kamen[0] == (*xyf)[0] && kamen[1] == (*xyf)[1])
-                board_chyba_ = "BOARD puts two stones on " + std::to_string(kamen[0]) + "," +
-                               std::to_string(kamen[1]);
-        board_kameny_.push_back(*xyf);
+        bunka = (*xyf)[2] == 1 ? MUJ : SOUPERUV;
     }
 }
 
@@ -217,8 +271,8 @@ void Mozek::board_hotovo() {
     if (bez_desky()) return;
     if (!board_chyba_.empty()) return chyba(board_chyba_);
     vycisti();
-    for (const auto &kamen : board_kameny_)
-        deska_[kamen[0]][kamen[1]] = kamen[2] == 1 ? MUJ : SOUPERUV;
+    for (int bx = 0; bx < ROZMER; ++bx)
+        std::copy(std::begin(board_deska_[bx]), std::end(board_deska_[bx]), deska_[bx]);
     const int moje = pocet(MUJ), jeho = pocet(SOUPERUV);
     if (moje == jeho) {
         jsem_prvni_ = true;
@@ -253,15 +307,17 @@ void Mozek::pravidlo(const std::string &hodnota) {
             "); gomoku-move knows only five or more in a row and plays by it");
 }
 
-bool Mozek::prikaz(const std::string &vstup) {
-    const std::string radek = bez_mezer(vstup);
+bool Mozek::prikaz(std::string_view vstup) {
     if (v_board_) {
-        if (velkymi(radek) == "DONE")
+        if (board_chyba_.empty() && board_kamen(vstup)) return true;
+        const std::string_view radek = orez(vstup);
+        if (je_slovo(radek, "DONE"))
             board_hotovo();
         else if (!radek.empty())
             board_radek(radek);
         return true;
     }
+    const std::string radek(orez(vstup));
     if (radek.empty()) return true;
     const auto mezera = radek.find_first_of(" \t");
     const std::string slovo = prvni_slovo(radek);
@@ -271,7 +327,7 @@ bool Mozek::prikaz(const std::string &vstup) {
     if (slovo == "START") {
         velikost(cislo(argument) == ROZMER, argument);
     } else if (slovo == "RECTSTART") {
-        const auto rozmery = cisla(argument, 2);
+        const auto rozmery = cisla<2>(argument);
         velikost(rozmery && (*rozmery)[0] == ROZMER && (*rozmery)[1] == ROZMER, argument);
     } else if (slovo == "RESTART") {
         if (bez_desky()) return true;
@@ -294,7 +350,7 @@ bool Mozek::prikaz(const std::string &vstup) {
     } else if (slovo == "BOARD") {
         // Its stones follow in any case; the answer comes at DONE.
         v_board_ = true;
-        board_kameny_.clear();
+        for (auto &sloupec : board_deska_) std::fill(std::begin(sloupec), std::end(sloupec), NIC);
         board_chyba_.clear();
     } else if (slovo == "PLAY") {
         if (bez_desky()) return true;

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace most {
@@ -55,7 +57,9 @@ class Mozek {
 
     // Handles one command line (its line end taken off); false after END.
     // Its answer lines go to standard output, for the caller to flush.
-    bool prikaz(const std::string &radek);
+    bool prikaz(std::string_view radek);
+    // Whether an answer line was written since the last call.
+    bool odpovedel() { return std::exchange(odpovedel_, false); }
 
   private:
     enum Kamen : char { NIC = 0, MUJ = 1, SOUPERUV = 2 };
@@ -68,7 +72,8 @@ class Mozek {
     void velikost(bool dobra, const std::string &argument);
     std::optional<Pole> pole(const std::string &argument, const char *prikaz);
     void tahni();
-    void board_radek(const std::string &radek);
+    bool board_kamen(std::string_view radek);
+    void board_radek(std::string_view radek);
     void board_hotovo();
     bool dava_petku(int x, int y, Kamen kamen) const;
     std::string jak_nalezen(int kod, Pole tah) const;
@@ -83,8 +88,9 @@ class Mozek {
     std::optional<std::string> hlasene_pravidlo_; // the last rule said to differ
     // Between BOARD and DONE: the stones so far, and the first fault found.
     bool v_board_ = false;
-    std::vector<std::vector<int>> board_kameny_;
+    Kamen board_deska_[ROZMER][ROZMER] = {}; // [x][y]
     std::string board_chyba_;
+    bool odpovedel_ = false;
 };
 
 } // namespace most
