@@ -369,8 +369,8 @@ std::string zkontroluj(Volby &volby) {
     const auto zapisovatelna = [](const std::string &slozka) {
         const std::string zkouska = ".gomoku-match-write-test";
         if (!spoustec::zapis_soubor(slozka, zkouska, "").empty()) return false;
-        std::error_code chyba;
-        fs::remove(fs::path(slozka) / zkouska, chyba);
+        std::error_code neodstranen;
+        fs::remove(fs::path(slozka) / zkouska, neodstranen);
         return true;
     };
     if (!volby.ulozit.empty()) {

@@ -18,7 +18,7 @@ namespace spoustec {
 struct Fd {
     int fd = -1;
     Fd() = default;
-    explicit Fd(int f) : fd(f) {}
+    explicit Fd(int deskriptor) : fd(deskriptor) {}
     ~Fd() { zavri(); }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;

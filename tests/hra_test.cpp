@@ -21,7 +21,7 @@ namespace {
 // mistake ends at once).
 class Slepy : public zapas::Hrac {
   public:
-    explicit Slepy(std::optional<zapas::Pole> tah) : tah_(tah) {}
+    explicit Slepy(std::optional<zapas::Pole> odpoved) : tah_(odpoved) {}
     std::string jmeno() const override { return "blind"; }
     zapas::Odpoved tahni(const zapas::Deska &, const zapas::Dotaz &) override {
         zapas::Odpoved odpoved;

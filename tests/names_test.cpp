@@ -40,33 +40,33 @@ TEST(FileNames, ASpellingOfAnotherCaseIsReadAndTheMoveWrittenBackIntoIt) {
     // or blocks at 5,5, exit code 3. An empty board file would be rejected
     // (exit code 1) and a side file of '?' means no side (no exit code 3), so
     // the outcome shows which files were read.
-    const std::string plocha = soubor_plochy(ctyri_s_mezerou());
+    const std::string deska = soubor_plochy(ctyri_s_mezerou());
     const std::vector<Pripad> pripady = {
         {"the judge's spelling",
-         {{"PLOCHA.DAT", plocha}, {"TAH.DAT", "x\r\n"}},
+         {{"PLOCHA.DAT", deska}, {"TAH.DAT", "x\r\n"}},
          3,
          "",
-         {{"PLOCHA.DAT", plocha}, {"TAH.DAT", "5,5"}}},
+         {{"PLOCHA.DAT", deska}, {"TAH.DAT", "5,5"}}},
         {"the Windows manager's spelling",
-         {{"Plocha.dat", plocha}, {"Tah.dat", "o\r\n"}},
+         {{"Plocha.dat", deska}, {"Tah.dat", "o\r\n"}},
          3,
          "",
-         {{"Plocha.dat", plocha}, {"Tah.dat", "5,5"}}},
+         {{"Plocha.dat", deska}, {"Tah.dat", "5,5"}}},
         {"only the side file spelled otherwise",
-         {{"PLOCHA.dat", plocha}, {"tAh.DaT", "x"}},
+         {{"PLOCHA.dat", deska}, {"tAh.DaT", "x"}},
          3,
          "",
-         {{"PLOCHA.dat", plocha}, {"tAh.DaT", "5,5"}}},
+         {{"PLOCHA.dat", deska}, {"tAh.DaT", "5,5"}}},
         {"the exact names beside other spellings",
-         {{"PLOCHA.dat", plocha}, {"PLOCHA.DAT", ""}, {"tah.dat", "x"}, {"TAH.DAT", "?"}},
+         {{"PLOCHA.dat", deska}, {"PLOCHA.DAT", ""}, {"tah.dat", "x"}, {"TAH.DAT", "?"}},
          3,
          "",
-         {{"PLOCHA.dat", plocha}, {"PLOCHA.DAT", ""}, {"tah.dat", "5,5"}, {"TAH.DAT", "?"}}},
+         {{"PLOCHA.dat", deska}, {"PLOCHA.DAT", ""}, {"tah.dat", "5,5"}, {"TAH.DAT", "?"}}},
         {"neither: names that differ by more than case are not taken",
-         {{"PLOCHA.DA", plocha}, {"PLOCHA.DAT.bak", plocha}, {"TAH.TXT", "x"}},
+         {{"PLOCHA.DA", deska}, {"PLOCHA.DAT.bak", deska}, {"TAH.TXT", "x"}},
          1,
          NESLO_PLOCHA + SPATNA_DATA,
-         {{"PLOCHA.DA", plocha}, {"PLOCHA.DAT.bak", plocha}, {"TAH.TXT", "x"}}},
+         {{"PLOCHA.DA", deska}, {"PLOCHA.DAT.bak", deska}, {"TAH.TXT", "x"}}},
         {"neither: a directory is no file of the name",
          {{"PLOCHA.DAT", ADRESAR}, {"tah.dat", "x"}},
          1,
@@ -74,10 +74,10 @@ TEST(FileNames, ASpellingOfAnotherCaseIsReadAndTheMoveWrittenBackIntoIt) {
          {{"PLOCHA.DAT", ADRESAR}, {"tah.dat", "x"}}},
         {"no side file under any spelling: no side, and the move goes into a new tah.dat, "
          "the first empty cell as nothing scores",
-         {{"PLOCHA.DAT", plocha}},
+         {{"PLOCHA.DAT", deska}},
          0,
          NESLO_TAH + NEUZAVRENO,
-         {{"PLOCHA.DAT", plocha}, {"tah.dat", "0,0"}}},
+         {{"PLOCHA.DAT", deska}, {"tah.dat", "0,0"}}},
         {"no board under any spelling; the side file under another",
          {{"TAH.DAT", "x"}},
          1,
@@ -104,15 +104,15 @@ TEST(FileNames, ASpellingOfAnotherCaseIsReadAndTheMoveWrittenBackIntoIt) {
 TEST(FileNames, OfTwoOtherSpellingsTheFirstInByteOrderIsTaken) {
     // Only where names keep their case can both exist; upper case comes
     // before lower case in byte order.
-    const std::string plocha = soubor_plochy(ctyri_s_mezerou());
+    const std::string deska = soubor_plochy(ctyri_s_mezerou());
     Adresar adresar;
-    zapis_soubor(adresar.soubor("PLOCHA.DAT"), plocha);
+    zapis_soubor(adresar.soubor("PLOCHA.DAT"), deska);
     zapis_soubor(adresar.soubor("Tah.dat"), "?");
     zapis_soubor(adresar.soubor("TAH.DAT"), "o");
     const Beh beh = spust_engine_v(adresar.cesta());
     EXPECT_EQ(beh.kod, 3);
     EXPECT_EQ(beh.vystup, "");
     const std::map<std::string, std::string> po = {
-        {"PLOCHA.DAT", plocha}, {"Tah.dat", "?"}, {"TAH.DAT", "5,5"}};
+        {"PLOCHA.DAT", deska}, {"Tah.dat", "?"}, {"TAH.DAT", "5,5"}};
     EXPECT_EQ(obsah(adresar.cesta()), po);
 }

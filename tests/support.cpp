@@ -246,7 +246,7 @@ Dobehl spust_program(const Spusteni &spusteni) {
     if (pipe2(vystup, O_CLOEXEC) != 0 || pipe2(chyby, O_CLOEXEC) != 0 ||
         pipe2(vstup, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    const auto zacatek = std::chrono::steady_clock::now();
+    const auto spusteno_v = std::chrono::steady_clock::now();
     const pid_t dite = fork();
     if (dite < 0) throw std::runtime_error("fork failed");
     if (dite == 0) {
@@ -277,7 +277,7 @@ Dobehl spust_program(const Spusteni &spusteni) {
     bool hotovo_behem = !spusteni.behem;
     while (fd[0] >= 0 || fd[1] >= 0) {
         const double ubehlo =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - spusteno_v).count();
         if (ubehlo > spusteni.limit_s && !dobehl.vyprselo) {
             dobehl.vyprselo = true;
             kill(dite, SIGKILL);
@@ -308,7 +308,7 @@ Dobehl spust_program(const Spusteni &spusteni) {
     }
     dobehl.max_rss_kb = spotreba.ru_maxrss;
     dobehl.sekund =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - spusteno_v).count();
     return dobehl;
 }
 
