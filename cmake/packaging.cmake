@@ -1,5 +1,6 @@
 # Install rules and packages (CPack): for Linux a .tar.gz and a .deb with the
 # engine, the bridge, the manager and its yardstick player (gomoku-baseline),
+# their manual pages and the documentation,
 # and the Python module wherever it is built (python/CMakeLists.txt installs it);
 # for Windows a .zip for tournaments, the
 # programs in one folder with a short text saying which protocol each serves.
@@ -57,6 +58,14 @@ else()
 endif()")
   endif()
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The pages the README links to, beside it; the manual pages of the programs installed.
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs PATTERN man EXCLUDE)
+  set(GOMOKU_MANUALY docs/man/gomoku-move.1)
+  foreach(program ${GOMOKU_PROGRAMY})
+    list(APPEND GOMOKU_MANUALY docs/man/${program}.1)
+  endforeach()
+  list(REMOVE_DUPLICATES GOMOKU_MANUALY)
+  install(FILES ${GOMOKU_MANUALY} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ DEB)
 endif()

@@ -1,8 +1,9 @@
 // The exit codes of gomoku-move: how the move was found, or why none was
 // written, and what each means in words, written here once. Constants only,
 // nothing to link: the engine and the bridge include it; tools/exit-codes
-// makes the page's web/kody_konce.js and the README's table of exit codes
-// from it (and a test checks that they are made from this text);
+// makes the page's web/kody_konce.js, the table of exit codes in
+// docs/engine.md and the manual's exit status from it (and a test checks that
+// they are made from this text);
 // tools/show-move reads it too.
 #pragma once
 
