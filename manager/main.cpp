@@ -462,7 +462,9 @@ int main(int argc, char **argv) {
     app.add_option("--openings-order", volby.poradi_zahajeni,
                    "sequential (the file's order) or random (shuffled by --seed)")
         ->check(CLI::IsMember({"sequential", "random"}));
-    app.add_option("--seed", seminko, "seed of the random openings, 0 to 18446744073709551615")
+    app.add_option("--seed", seminko,
+                   "seed of the random openings and of --openings-order random, 0 to "
+                   "18446744073709551615")
         ->check(rozsah<uint64_t>(0, UINT64_MAX));
     app.add_option("--jobs", volby.uloh, "games played at once")->check(rozsah(1, 256));
     app.add_option("--turn-ms", volby.nastaveni.tah_ms, "time per move in ms; slower engines lose")
