@@ -57,7 +57,7 @@ enum class Zapis {
     NEJASNY, // one move of two plain numbers: cells or offsets
     BUNKY,   // x,y cells separated by blanks
     POSUNY,  // the tournament judge's dx,dy offsets from the centre, every number after a comma
-    POS      // a column letter and a row number from 1 a stone, nothing between them
+    POS      // for each stone a column letter and a row number from 1, nothing between
 };
 
 bool pismeno(char znak) { return (znak >= 'a' && znak <= 'z') || (znak >= 'A' && znak <= 'Z'); }
