@@ -46,6 +46,8 @@ struct Volby {
     int her = 1;
     std::string zahajeni = "random:4";
     std::string soubor_zahajeni;
+    bool natocit = false;                       // --transform
+    std::string poradi_zahajeni = "sequential"; // --openings-order
     uint64_t seminko = 0;
     bool ma_seminko = false;
     int uloh = 1;
@@ -451,9 +453,18 @@ int main(int argc, char **argv) {
                 return "must be random:K with K from 0 to 60, or none";
             });
     app.add_option("--openings", volby.soubor_zahajeni,
-                   "a file of openings, one a line: moves as x,y cells, or the tournament "
-                   "judge's dx,dy offsets from 10,10");
-    app.add_option("--seed", seminko, "seed of the random openings, 0 to 18446744073709551615")
+                   "a file of openings, one a line: moves as x,y cells, the tournament "
+                   "judge's dx,dy offsets from 10,10, or pos notation (k11j10: a column letter "
+                   "from a, a row number from 1)");
+    app.add_flag("--transform", volby.natocit,
+                 "play each opening of the file or suite in its 8 orientations in turn "
+                 "(rotations and reflections), so 8 times as many openings");
+    app.add_option("--openings-order", volby.poradi_zahajeni,
+                   "sequential (the file's order) or random (shuffled by --seed)")
+        ->check(CLI::IsMember({"sequential", "random"}));
+    app.add_option("--seed", seminko,
+                   "seed of the random openings and of --openings-order random, 0 to "
+                   "18446744073709551615")
         ->check(rozsah<uint64_t>(0, UINT64_MAX));
     app.add_option("--jobs", volby.uloh, "games played at once")->check(rozsah(1, 256));
     app.add_option("--turn-ms", volby.nastaveni.tah_ms, "time per move in ms; slower engines lose")
@@ -563,6 +574,16 @@ int main(int argc, char **argv) {
                 zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni);
             else if (turnaj && zahajeni->count() == 0)
                 zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
+            if (zahajeni_souboru.empty() &&
+                (volby.natocit || volby.poradi_zahajeni != "sequential")) {
+                std::fprintf(stderr, "gomoku-match: --transform and --openings-order turn and "
+                                     "order the openings of a file (--openings) or of the "
+                                     "built-in suite, not random:K ones\n");
+                return 2;
+            }
+            // Shuffled first, so each opening's orientations follow each other.
+            if (volby.poradi_zahajeni == "random") zamichej(zahajeni_souboru, volby.seminko);
+            if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, ROZMER);
             if (turnaj && her->count() == 0 && !zahajeni_souboru.empty())
                 volby.her = static_cast<int>(2 * zahajeni_souboru.size());
             const int kamenu =
@@ -585,6 +606,9 @@ int main(int argc, char **argv) {
             if (zahajeni_souboru.empty() && kamenu > 0)
                 std::printf(volby.her == 1 ? "random opening, seed %llu\n"
                                            : "random openings, seed %llu\n",
+                            static_cast<unsigned long long>(volby.seminko));
+            if (volby.poradi_zahajeni == "random")
+                std::printf("openings in random order, seed %llu\n",
                             static_cast<unsigned long long>(volby.seminko));
             hlidac.vypis();
             const bool jedna = volby.her == 1 && !turnaj && !test && volby.dil.empty() &&

@@ -54,15 +54,22 @@ namespace {
 
 // How a line of an openings file is written.
 enum class Zapis {
-    NEJASNY, // one move of two plain numbers: either format
+    NEJASNY, // one move of two plain numbers: cells or offsets
     BUNKY,   // x,y cells separated by blanks
-    POSUNY   // the tournament judge's dx,dy offsets from 10,10, every number after a comma
+    POSUNY,  // the tournament judge's dx,dy offsets from the centre, every number after a comma
+    POS      // for each stone a column letter and a row number from 1, nothing between
 };
 
-// The judge's shape: numbers (a minus allowed) with a comma between every two
-// of them and blanks anywhere; it decides when it holds two or more moves or
-// a negative number (no cell is negative).
+bool pismeno(char znak) { return (znak >= 'a' && znak <= 'z') || (znak >= 'A' && znak <= 'Z'); }
+bool cislice(char znak) { return znak >= '0' && znak <= '9'; }
+
+// A line is pos notation when it begins with a letter. Else the judge's
+// shape: numbers (a minus allowed) with a comma between every two of them
+// and blanks anywhere; it decides when it holds two or more moves or a
+// negative number (no cell is negative).
 Zapis zapis_radku(const std::string &radek) {
+    const size_t prvni = radek.find_first_not_of(" \t");
+    if (prvni != std::string::npos && pismeno(radek[prvni])) return Zapis::POS;
     int cisel = 0;
     bool carka = true, zaporne = false;
     for (size_t i = 0; i < radek.size();) {
@@ -72,11 +79,11 @@ Zapis zapis_radku(const std::string &radek) {
         } else if (znak == ',') {
             if (carka) return Zapis::BUNKY;
             carka = true, ++i;
-        } else if (znak == '-' || (znak >= '0' && znak <= '9')) {
+        } else if (znak == '-' || cislice(znak)) {
             if (!carka) return Zapis::BUNKY;
             zaporne |= znak == '-';
             ++i;
-            while (i < radek.size() && radek[i] >= '0' && radek[i] <= '9') ++i;
+            while (i < radek.size() && cislice(radek[i])) ++i;
             carka = false, ++cisel;
         } else {
             return Zapis::BUNKY;
@@ -86,9 +93,55 @@ Zapis zapis_radku(const std::string &radek) {
     return cisel > 2 || zaporne ? Zapis::POSUNY : Zapis::NEJASNY;
 }
 
+// The stones of a line of pos notation, each with its text as written.
+// Throws the reason, without the file and line.
+std::vector<std::pair<Pole, std::string>> tahy_pos(const std::string &radek) {
+    const size_t od = radek.find_first_not_of(" \t");
+    const std::string slova = radek.substr(od, radek.find_last_not_of(" \t") + 1 - od);
+    for (const char znak : slova)
+        if (!pismeno(znak) && !cislice(znak))
+            throw std::runtime_error("pos notation holds letters and digits only, not \"" +
+                                     spolecne::bezpecny_text(std::string(1, znak)) + "\"");
+    std::vector<std::pair<Pole, std::string>> tahy;
+    for (size_t i = 0; i < slova.size();) {
+        const size_t zacatek = i++; // a letter: every digit after one is read with it
+        long radek_cislo = 0;
+        for (; i < slova.size() && cislice(slova[i]); ++i)
+            radek_cislo = std::min(radek_cislo * 10 + (slova[i] - '0'), 999999L);
+        const std::string tah = slova.substr(zacatek, i - zacatek);
+        if (tah.size() == 1)
+            throw std::runtime_error("\"" + tah +
+                                     "\" is not a move such as k11: a column letter, then a "
+                                     "row number from 1");
+        const char sloupec = static_cast<char>(slova[zacatek] | 0x20); // the lower case letter
+        tahy.push_back({{sloupec - 'a', static_cast<int>(radek_cislo) - 1}, tah});
+    }
+    return tahy;
+}
+
+// Whether the stone on p is in a row of five or more of its side.
+bool v_petce(const std::vector<char> &deska, int rozmer, Pole p) {
+    const auto bunka = [&](int x, int y) {
+        return x >= 0 && x < rozmer && y >= 0 && y < rozmer
+                   ? deska[static_cast<size_t>(x * rozmer + y)]
+                   : '-';
+    };
+    const char strana = bunka(p.x, p.y);
+    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto &smer : smery) {
+        int rada = 1;
+        for (const int z : {1, -1})
+            for (int k = 1; bunka(p.x + z * k * smer[0], p.y + z * k * smer[1]) == strana; ++k)
+                ++rada;
+        if (rada >= 5) return true;
+    }
+    return false;
+}
+
 } // namespace
 
-std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno) {
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
+                                      int rozmer) {
     std::vector<std::string> radky;
     {
         std::istringstream vstup(text);
@@ -100,13 +153,17 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
     const auto prazdny = [](const std::string &radek) {
         return radek.find_first_not_of(" \t") == std::string::npos;
     };
-    // A one-move line is read as the file's first line that decides is.
+    // A one-move line is read as the file's first line of cells or offsets
+    // that decides is.
     Zapis vychozi = Zapis::BUNKY;
     for (const std::string &radek : radky)
-        if (!prazdny(radek) && zapis_radku(radek) != Zapis::NEJASNY) {
+        if (!prazdny(radek) && zapis_radku(radek) != Zapis::NEJASNY &&
+            zapis_radku(radek) != Zapis::POS) {
             vychozi = zapis_radku(radek);
             break;
         }
+    const long stred = rozmer / 2;
+    const size_t bunek = static_cast<size_t>(rozmer) * static_cast<size_t>(rozmer);
 
     std::vector<Zahajeni> vsechna;
     for (size_t cislo = 0; cislo < radky.size(); ++cislo) {
@@ -118,7 +175,13 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
         Zapis zapis = zapis_radku(radek);
         if (zapis == Zapis::NEJASNY) zapis = vychozi;
         std::vector<std::pair<Pole, std::string>> tahy; // each with its text, for messages
-        if (zapis == Zapis::POSUNY) {
+        if (zapis == Zapis::POS) {
+            try {
+                tahy = tahy_pos(radek);
+            } catch (const std::runtime_error &e) {
+                throw vadny(e.what());
+            }
+        } else if (zapis == Zapis::POSUNY) {
             std::vector<long> cisla;
             std::string bez_mezer;
             for (const char znak : radek)
@@ -135,8 +198,8 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
             for (size_t i = 0; i < cisla.size(); i += 2) {
                 const std::string ukazka =
                     std::to_string(cisla[i]) + "," + std::to_string(cisla[i + 1]);
-                tahy.push_back({{static_cast<int>(std::clamp(10 + cisla[i], -1L, 99L)),
-                                 static_cast<int>(std::clamp(10 + cisla[i + 1], -1L, 99L))},
+                tahy.push_back({{static_cast<int>(std::clamp(stred + cisla[i], -1L, 99L)),
+                                 static_cast<int>(std::clamp(stred + cisla[i + 1], -1L, 99L))},
                                 "offset " + ukazka});
             }
         } else {
@@ -148,13 +211,19 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
                 tahy.push_back({p, slovo});
             }
         }
+        if (tahy.size() > bunek)
+            throw vadny("the opening's " + std::to_string(tahy.size()) + " stones do not fit the " +
+                        std::to_string(bunek) + " cells of a " + std::to_string(rozmer) + " x " +
+                        std::to_string(rozmer) + " board");
         Zahajeni zahajeni;
-        Deska deska;
+        std::vector<char> deska(bunek, '-'); // [x * rozmer + y]
         for (const auto &[p, slovo] : tahy) {
-            if (!na_plose(p)) throw vadny("move " + slovo + " is off the board");
-            if (deska[p] != '-') throw vadny("move " + slovo + " is played twice");
-            deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-            if (!petka(deska, p, false).empty()) throw vadny("the opening already holds a five");
+            if (p.x < 0 || p.x >= rozmer || p.y < 0 || p.y >= rozmer)
+                throw vadny("move " + slovo + " is off the board");
+            char &bunka = deska[static_cast<size_t>(p.x * rozmer + p.y)];
+            if (bunka != '-') throw vadny("move " + slovo + " is played twice");
+            bunka = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+            if (v_petce(deska, rozmer, p)) throw vadny("the opening already holds a five");
             zahajeni.push_back(p);
         }
         vsechna.push_back(zahajeni);
@@ -163,13 +232,55 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
     return vsechna;
 }
 
-std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor) {
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer) {
     std::ifstream vstup(soubor, std::ios::binary);
     if (!vstup) throw std::runtime_error(soubor + ": cannot be read");
     std::ostringstream text;
     text << vstup.rdbuf();
     if (vstup.bad()) throw std::runtime_error(soubor + ": cannot be read");
-    return precti_zahajeni(text.str(), soubor);
+    return precti_zahajeni(text.str(), soubor, rozmer);
+}
+
+Pole natocene(Pole p, int natoceni, int rozmer) {
+    const int n = rozmer - 1;
+    switch (natoceni) {
+    case 1:
+        return {n - p.y, p.x};
+    case 2:
+        return {n - p.x, n - p.y};
+    case 3:
+        return {p.y, n - p.x};
+    case 4:
+        return {n - p.x, p.y};
+    case 5:
+        return {p.x, n - p.y};
+    case 6:
+        return {p.y, p.x};
+    case 7:
+        return {n - p.y, n - p.x};
+    default:
+        return p;
+    }
+}
+
+Zahajeni natocene(const Zahajeni &zahajeni, int natoceni, int rozmer) {
+    Zahajeni vysledek;
+    for (const Pole p : zahajeni) vysledek.push_back(natocene(p, natoceni, rozmer));
+    return vysledek;
+}
+
+std::vector<Zahajeni> ve_vsech_natocenich(const std::vector<Zahajeni> &zahajeni, int rozmer) {
+    std::vector<Zahajeni> vysledek;
+    for (const Zahajeni &z : zahajeni)
+        for (int natoceni = 0; natoceni < NATOCENI; ++natoceni)
+            vysledek.push_back(natocene(z, natoceni, rozmer));
+    return vysledek;
+}
+
+void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko) {
+    spolecne::Los los = spolecne::Los::pro_poradi(seminko);
+    for (size_t i = zahajeni.size(); i-- > 1;)
+        std::swap(zahajeni[i], zahajeni[static_cast<size_t>(los.pod(i + 1))]);
 }
 
 } // namespace zapas

@@ -19,19 +19,56 @@ using Zahajeni = std::vector<Pole>;
 // (web/los.js) draws the same stones for opening 0 of a seed.
 Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi);
 
-// One opening a line, the stones in the order played (crosses first); a #
-// begins a comment to the end of its line, and blank lines are skipped. A line is written either as
-// cells, x,y pairs separated by blanks ("10,10 11,9"), or as the tournament
-// judge writes openings: dx,dy offsets from the cell 10,10, every number
-// after a comma and blanks anywhere ("0,0, 1,-1" is the same opening). The
-// line's shape tells which: two or more moves with a comma between every
-// two numbers, or a negative number, are offsets. A line of one move of
-// plain numbers ("3,4") is read as the file's first line that tells; in a
-// file of such lines only, as a cell. Throws std::runtime_error naming the
-// file and line of the first fault.
-std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno);
+// One opening a line, the stones in the order played (crosses first), for a
+// board of rozmer x rozmer cells; a # begins a comment to the end of its
+// line, and blank lines are skipped. A line is written in one of three
+// notations:
+// - cells, x,y pairs separated by blanks ("10,10 11,9");
+// - the tournament judge's dx,dy offsets from the centre cell, rozmer / 2 in
+//   both coordinates (10,10 on 20 x 20), every number after a comma and
+//   blanks anywhere ("0,0, 1,-1" is the same opening);
+// - pos notation, a column letter from a (0) and a row number from 1 (row
+//   0) for each stone with nothing between them ("k11j10" is 10,10 then
+//   9,9); capital letters are the same columns.
+// A line whose first character past the blanks is a letter is pos notation.
+// Otherwise the line's shape tells: two or more moves with a comma between
+// every two numbers, or a negative number, are offsets. A line of one move
+// of plain numbers ("3,4") is read as the file's first cells or offsets line
+// that tells; in a file of no such line, as a cell. Every opening is checked:
+// no more stones than the board has cells, every stone on the board, none
+// played twice, no five (five or more of one side in a row). Throws
+// std::runtime_error naming the file and line of the first fault.
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
+                                      int rozmer = ROZMER);
 // The same, read from a file.
-std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor);
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer = ROZMER);
+
+// The orientations of an opening on a rozmer x rozmer board, about the
+// board's centre (between cells on an even size), with n = rozmer - 1 and
+// rows counted downwards as the board is drawn:
+//   0 (x, y)          as written
+//   1 (n - y, x)      a quarter turn clockwise
+//   2 (n - x, n - y)  a half turn
+//   3 (y, n - x)      a quarter turn anticlockwise
+//   4 (n - x, y)      mirrored left to right
+//   5 (x, n - y)      mirrored top to bottom
+//   6 (y, x)          mirrored about the diagonal from 0,0
+//   7 (n - y, n - x)  mirrored about the diagonal from n,0
+// On a square board every one keeps every cell on the board.
+constexpr int NATOCENI = 8;
+Pole natocene(Pole p, int natoceni, int rozmer);
+Zahajeni natocene(const Zahajeni &zahajeni, int natoceni, int rozmer);
+
+// Every opening in its 8 orientations in turn: opening k of the result is
+// opening k / 8 in orientation k % 8.
+std::vector<Zahajeni> ve_vsech_natocenich(const std::vector<Zahajeni> &zahajeni, int rozmer);
+
+// The openings in the random order of a seed: Fisher-Yates with the draws of
+// spolecne::Los::pro_poradi(seminko), for i from the last index down to 1
+// swapping opening i with opening Los::pod(i + 1). The order's stream is
+// none of the random openings' streams, so a seed names the same random
+// openings whatever is shuffled.
+void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko);
 
 // The text of openings/balanced-20.txt, built in: the default openings of
 // tournaments (how they were chosen is in the file and tools/make-openings).

@@ -30,4 +30,6 @@ Los Los::pro_zahajeni(uint64_t seminko, uint64_t poradi) {
     return Los(promichej(seminko + (poradi + 1) * KROK));
 }
 
+Los Los::pro_poradi(uint64_t seminko) { return Los(promichej(seminko)); }
+
 } // namespace spolecne

@@ -29,6 +29,11 @@ class Los {
     // the seeds are.
     static Los pro_zahajeni(uint64_t seminko, uint64_t poradi);
 
+    // The generator of the order in which a series takes its openings: it
+    // starts from the seed mixed by the output function, the state opening
+    // -1 would have, so it is none of the openings' streams.
+    static Los pro_poradi(uint64_t seminko);
+
   private:
     uint64_t stav_;
 };

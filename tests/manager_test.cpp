@@ -373,6 +373,81 @@ TEST_F(ManagerTest, TheFilesAnEngineFindsAreThoseOfTheWindowsManagers) {
     EXPECT_EQ(precti_soubor(kopie + "/tah.dat"), "o\n");
 }
 
+// An engine that loses at once, so each record holds its opening alone.
+TEST_F(ManagerTest, APosFileWithTransformPlaysEveryOrientationTwiceInTurn) {
+    const std::string e = engine("resigner", "printf 20,3 > tah.dat");
+    zapis_soubor(adresar_.soubor("openings"), "# b7 d6 h2\nb7d6h2\n");
+    const std::string zaznamy = adresar_.soubor("records");
+    const Vystup v = match({e, "--openings", adresar_.soubor("openings"), "--transform", "--games",
+                            "16", "--save", zaznamy});
+    ASSERT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "games 16/16:")) << v.text;
+    // Worked by hand with n = 19, in the documented order.
+    const std::vector<zapas::Pole> natocena[8] = {
+        {{1, 6}, {3, 5}, {7, 1}},    {{13, 1}, {14, 3}, {18, 7}},    {{18, 13}, {16, 14}, {12, 18}},
+        {{6, 18}, {5, 16}, {1, 12}}, {{18, 6}, {16, 5}, {12, 1}},    {{1, 13}, {3, 14}, {7, 18}},
+        {{6, 1}, {5, 3}, {1, 7}},    {{13, 18}, {14, 16}, {18, 12}},
+    };
+    for (int hra = 0; hra < 16; ++hra) {
+        char jmeno[32];
+        std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", hra + 1);
+        SCOPED_TRACE(jmeno);
+        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno, false);
+        std::vector<zapas::Pole> kameny;
+        for (const zapas::Tah &tah : zaznam.tahy) kameny.push_back(tah.pole);
+        EXPECT_EQ(kameny, natocena[hra / 2]);
+        // Circles, to move after the opening, lose at once.
+        EXPECT_EQ(zaznam.vitez, 'x');
+    }
+}
+
+TEST_F(ManagerTest, TheRandomOrderOfOpeningsIsTheSeedsAndIsPrinted) {
+    const std::string e = engine("resigner", "printf 20,3 > tah.dat");
+    zapis_soubor(adresar_.soubor("openings"), "a1\nb1\nc1\nd1\ne1\nf1\n");
+    const std::string zaznamy = adresar_.soubor("records");
+    const Vystup v = match({e, "--openings", adresar_.soubor("openings"), "--openings-order",
+                            "random", "--seed", "1", "--games", "12", "--save", zaznamy});
+    ASSERT_EQ(v.kod, 0) << v.text;
+    EXPECT_EQ(v.text.rfind("openings in random order, seed 1\n", 0), 0u) << v.text;
+    // Seed 1's order of six, worked in Python from the documented shuffle.
+    const int poradi[6] = {2, 1, 4, 3, 5, 0};
+    for (int hra = 0; hra < 12; ++hra) {
+        char jmeno[32];
+        std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", hra + 1);
+        SCOPED_TRACE(jmeno);
+        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno, false);
+        ASSERT_FALSE(zaznam.tahy.empty());
+        EXPECT_EQ(zaznam.tahy[0].pole, (zapas::Pole{poradi[hra / 2], 0}));
+    }
+    // Shuffled, then turned: seed 7's order of three is 0, 2, 1.
+    zapis_soubor(adresar_.soubor("three"), "a1\nb1\nc1\n");
+    const std::string druhe = adresar_.soubor("records-turned");
+    const Vystup otocene =
+        match({e, "--openings", adresar_.soubor("three"), "--openings-order", "random", "--seed",
+               "7", "--transform", "--games", "48", "--save", druhe});
+    ASSERT_EQ(otocene.kod, 0) << otocene.text;
+    const int sloupce[3] = {0, 2, 1};
+    for (int k = 0; k < 24; ++k) {
+        char jmeno[32];
+        std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", 2 * k + 1);
+        const zapas::Hra zaznam = zapas::nacti_psq(druhe + jmeno, false);
+        ASSERT_EQ(zaznam.tahy.size(), 1u) << jmeno;
+        const int x = sloupce[k / 8];
+        // x,0 in orientation k % 8, with n = 19.
+        const zapas::Pole natocene[8] = {{x, 0},      {19, x}, {19 - x, 19}, {0, 19 - x},
+                                         {19 - x, 0}, {x, 19}, {0, x},       {19, 19 - x}};
+        EXPECT_EQ(zaznam.tahy[0].pole, natocene[k % 8]) << jmeno;
+    }
+    // Random openings are drawn anew: they are neither turned nor ordered.
+    for (const char *volba : {"--transform", "--openings-order=random"}) {
+        const Vystup odmitnuto = match({e, volba, "--games", "2"});
+        EXPECT_EQ(odmitnuto.kod, 2);
+        EXPECT_EQ(odmitnuto.text,
+                  "gomoku-match: --transform and --openings-order turn and order the openings "
+                  "of a file (--openings) or of the built-in suite, not random:K ones\n");
+    }
+}
+
 TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
     zapis_soubor(adresar_.soubor("typed"), "abc\n25,1\n10,10\n10,10\nq\n");
     const Vystup v = spust_match({GOMOKU_MOVE, "--human", "x", "--opening", "none"},

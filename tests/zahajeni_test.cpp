@@ -1,5 +1,6 @@
-// Openings files in both formats: cells, and the tournament judge's offsets
-// from the centre; the random openings a seed names.
+// Openings files in their three notations: cells, the tournament judge's
+// offsets from the centre and pos notation; the 8 orientations, the random
+// order of a seed, and the random openings a seed names.
 #include "zahajeni.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 
 using zapas::Zahajeni;
 
-std::string chyba(const std::string &text) {
+std::string chyba(const std::string &text, int rozmer = 20) {
     try {
-        zapas::precti_zahajeni(text, "f");
+        zapas::precti_zahajeni(text, "f", rozmer);
     } catch (const std::runtime_error &e) {
         return e.what();
     }
@@ -68,6 +69,143 @@ TEST(Openings, FaultsInTheJudgesFormatNameTheLine) {
     EXPECT_EQ(chyba("0,0,, 1,1\n"), "f:1: \"0,0,,\" is not a move such as 10,10");
     EXPECT_EQ(chyba("0,0, 1,1,\n"), "f:1: \"0,0,\" is not a move such as 10,10");
     EXPECT_EQ(chyba("# only\n"), "f: holds no opening");
+}
+
+TEST(Openings, PosNotationAndOffsetsFromTheCentreOfAnySize) {
+    struct Pripad {
+        const char *text;
+        int rozmer;
+        std::vector<Zahajeni> zahajeni;
+    };
+    const Pripad pripady[] = {
+        // Column letter from a = 0, row number from 1 = 0.
+        {"b7d6e6f7h2k5\n", 20, {{{1, 6}, {3, 5}, {4, 5}, {5, 6}, {7, 1}, {10, 4}}}},
+        {"k11\n", 20, {{{10, 10}}}},
+        {"a1t20\n", 20, {{{0, 0}, {19, 19}}}},
+        {"K11J10  \r\n", 20, {{{10, 10}, {9, 9}}}},
+        {"  b12C3 # a comment\n", 20, {{{1, 11}, {2, 2}}}},
+        {"a10b1\n", 20, {{{0, 9}, {1, 0}}}},
+        {"o15\n", 15, {{{14, 14}}}},
+        {"v22\n", 22, {{{21, 21}}}},
+        // A pos line decides nothing for the one-move lines: 3,4 is a cell
+        // here, an offset from 10,10 once the offsets' line tells.
+        {"k11\n3,4\n", 20, {{{10, 10}}, {{3, 4}}}},
+        {"3,4\nk11\n0,0, 1,1\n", 20, {{{13, 14}}, {{10, 10}}, {{10, 10}, {11, 11}}}},
+        // Offsets from size / 2 in both coordinates.
+        {"0,0, 1,-1\n", 15, {{{7, 7}, {8, 6}}}},
+        {"-7,-7, 7,7\n", 15, {{{0, 0}, {14, 14}}}},
+        {"0,0, -11,10\n", 22, {{{11, 11}, {0, 21}}}},
+        {"0,0, 1,1\n", 5, {{{2, 2}, {3, 3}}}},
+        // Cells stay cells at every size.
+        {"14,14 0,0\n", 15, {{{14, 14}, {0, 0}}}},
+        {"21,0\n", 22, {{{21, 0}}}},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(std::string(p.text) + " on " + std::to_string(p.rozmer));
+        EXPECT_EQ(zapas::precti_zahajeni(p.text, "f", p.rozmer), p.zahajeni);
+    }
+}
+
+TEST(Openings, EveryBadLineIsRefusedWithItsFileLineAndReason) {
+    struct Pripad {
+        const char *text;
+        int rozmer;
+        const char *zprava;
+    };
+    const Pripad pripady[] = {
+        {"k11\nu1\n", 20, "f:2: move u1 is off the board"},
+        {"b0\n", 20, "f:1: move b0 is off the board"},
+        {"a21\n", 20, "f:1: move a21 is off the board"},
+        {"p1\n", 15, "f:1: move p1 is off the board"},
+        {"a99999999999\n", 20, "f:1: move a99999999999 is off the board"},
+        {"b7d6B7\n", 20, "f:1: move B7 is played twice"},
+        // Crosses on a1 to a5 (column 0, rows 0 to 4), circles beside them.
+        {"a1b1a2b2a3b3a4b4a5\n", 20, "f:1: the opening already holds a five"},
+        {"a1b1a2b2a3b3a4b4\n", 20, "no error"},
+        {"b7,d6\n", 20, "f:1: pos notation holds letters and digits only, not \",\""},
+        {"b7 d6\n", 20, "f:1: pos notation holds letters and digits only, not \" \""},
+        {"b7\td6\n", 20, "f:1: pos notation holds letters and digits only, not \"\\t\""},
+        {"ab7\n", 20,
+         "f:1: \"a\" is not a move such as k11: a column letter, then a row number from 1"},
+        {"k11k\n", 20,
+         "f:1: \"k\" is not a move such as k11: a column letter, then a row number from 1"},
+        // Offsets and cells off a smaller board.
+        {"0,0, 8,0\n", 15, "f:1: move offset 8,0 is off the board"},
+        {"0,0, -8,0\n", 15, "f:1: move offset -8,0 is off the board"},
+        {"15,0\n", 15, "f:1: move 15,0 is off the board"},
+        {"0,0, 3,0\n", 5, "f:1: move offset 3,0 is off the board"},
+        // 26 stones on the 25 cells of 5 x 5.
+        {"a1a2a3a4a5b1b2b3b4b5c1c2c3c4c5d1d2d3d4d5e1e2e3e4e5a1\n", 5,
+         "f:1: the opening's 26 stones do not fit the 25 cells of a 5 x 5 board"},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(chyba(p.text, p.rozmer), p.zprava);
+    }
+}
+
+TEST(Openings, TheEightOrientationsOfAnOpeningInTheirOrder) {
+    // b7 d6 h2: no rotation or reflection maps it onto itself. Worked by
+    // hand with n = 19: a quarter turn clockwise takes x, y to n - y, x.
+    const Zahajeni zahajeni = zapas::precti_zahajeni("b7d6h2\n", "f")[0];
+    ASSERT_EQ(zahajeni, (Zahajeni{{1, 6}, {3, 5}, {7, 1}}));
+    const Zahajeni natocena[8] = {
+        {{1, 6}, {3, 5}, {7, 1}},       // as written
+        {{13, 1}, {14, 3}, {18, 7}},    // a quarter turn clockwise
+        {{18, 13}, {16, 14}, {12, 18}}, // a half turn
+        {{6, 18}, {5, 16}, {1, 12}},    // a quarter turn anticlockwise
+        {{18, 6}, {16, 5}, {12, 1}},    // left to right
+        {{1, 13}, {3, 14}, {7, 18}},    // top to bottom
+        {{6, 1}, {5, 3}, {1, 7}},       // about the diagonal from 0,0
+        {{13, 18}, {14, 16}, {18, 12}}, // about the diagonal from 19,0
+    };
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(zapas::natocene(zahajeni, k, 20), natocena[k]);
+    }
+    // On 15 x 15 (n = 14, the centre a cell, 7,7, that every orientation keeps).
+    const Zahajeni na_15[8] = {
+        {{1, 6}, {7, 7}},  {{8, 1}, {7, 7}}, {{13, 8}, {7, 7}}, {{6, 13}, {7, 7}},
+        {{13, 6}, {7, 7}}, {{1, 8}, {7, 7}}, {{6, 1}, {7, 7}},  {{8, 13}, {7, 7}},
+    };
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(zapas::natocene(Zahajeni{{1, 6}, {7, 7}}, k, 15), na_15[k]);
+    }
+    // Each opening in its 8 orientations in turn, then the next.
+    const std::vector<Zahajeni> vsechna =
+        zapas::ve_vsech_natocenich({zahajeni, Zahajeni{{0, 0}}}, 20);
+    ASSERT_EQ(vsechna.size(), 16u);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(vsechna[static_cast<size_t>(k)], natocena[k]);
+    const Zahajeni rohy[8] = {{{0, 0}},  {{19, 0}}, {{19, 19}}, {{0, 19}},
+                              {{19, 0}}, {{0, 19}}, {{0, 0}},   {{19, 19}}};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(vsechna[8 + static_cast<size_t>(k)], rohy[k]);
+}
+
+TEST(Openings, TheRandomOrderOfASeedIsFisherYatesOverItsOwnStream) {
+    // Worked apart from this code, in Python: SplitMix64 started from the
+    // state mix(seed) (mix: the generator's output function), then for i
+    // from n - 1 down to 1, j = the bounded draw below i + 1 and openings i
+    // and j swapped. The list holds opening perm[j] at place j.
+    struct Pripad {
+        uint64_t seminko;
+        std::vector<int> poradi;
+    };
+    const Pripad pripady[] = {
+        {1, {2, 1, 4, 3, 5, 0}},
+        {2026, {1, 2, 0, 3, 4, 5}},
+        {0, {6, 3, 2, 9, 8, 1, 4, 7, 0, 5}},
+        {18446744073709551615u, {3, 1, 4, 2, 0}},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.seminko);
+        std::vector<Zahajeni> zahajeni, ocekavana;
+        for (size_t i = 0; i < p.poradi.size(); ++i)
+            zahajeni.push_back({{static_cast<int>(i), 0}, {0, 19}});
+        for (const int i : p.poradi) ocekavana.push_back({{i, 0}, {0, 19}});
+        zapas::zamichej(zahajeni, p.seminko);
+        EXPECT_EQ(zahajeni, ocekavana);
+    }
 }
 
 TEST(Openings, TheBuiltInSuiteIsTheShippedFileOfTwentyFourStoneOpenings) {
