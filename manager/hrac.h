@@ -3,7 +3,7 @@
 #pragma once
 
 #include "deska.h"
-#include "pravidla.h"
+#include "pravidla_hry.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "pravidla.h"
+#include "pravidla_hry.h"
 
 #include <algorithm>
 
