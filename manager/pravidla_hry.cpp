@@ -1,6 +1,7 @@
 #include "pravidla_hry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zapas {
 
@@ -183,6 +184,8 @@ const char *text_faulu(Faul faul) {
 
 Posudek posud(const Deska &deska, Pole p, char strana, Pravidlo pravidlo) {
     const PopisPravidla &r = popis(pravidlo);
+    // Off the board Deska throws already; a stone is refused as loudly.
+    if (deska[p] != '-') throw std::logic_error("cell " + text_pole(p) + " is not empty");
     Plocha plocha(deska);
     plocha.poloz(p, strana);
     const char souper = strana == 'x' ? 'o' : 'x';

@@ -38,7 +38,8 @@ enum class Faul { ZADNY, DVOJITA_TROJKA, DVOJITA_CTVERKA, PRESAH };
 // "double three", "double four", "overline"; "" for none.
 const char *text_faulu(Faul faul);
 
-// What a move of strana onto the empty cell p of the board does.
+// What a move of strana onto the empty cell p of the board does (a cell off
+// the board throws std::out_of_range, a stone std::logic_error).
 struct Posudek {
     std::vector<Pole> petka; // the winning line (p first), or empty
     Faul faul = Faul::ZADNY; // why the move is forbidden, when it is

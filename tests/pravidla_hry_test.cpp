@@ -340,11 +340,18 @@ class RuleMatch : public ::testing::Test {
         Spusteni s;
         s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
         s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+        s.prostredi = {znacka_.promenna()};
         s.adresar = adresar_.cesta();
         return spust_program(s);
     }
     void SetUp() override { fs::create_directory(prace_); }
+    // Every brain ends with its game, and its directories with it.
+    void TearDown() override {
+        EXPECT_TRUE(znacka_.zbyle().empty());
+        EXPECT_TRUE(fs::is_empty(prace_));
+    }
     Adresar adresar_;
+    Znacka znacka_;
     const std::string prace_ = adresar_.soubor("work");
 };
 
