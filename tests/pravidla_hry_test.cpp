@@ -288,6 +288,16 @@ TEST(RulesOfTheGame, EachRuleJudgesTheDrawnMoves) {
     }
 }
 
+// The judge is asked about empty cells only; anything else is a fault of
+// the caller, said at once.
+TEST(RulesOfTheGame, OnlyAnEmptyCellIsJudged) {
+    zapas::Deska deska;
+    deska[{3, 3}] = 'o';
+    EXPECT_THROW(zapas::posud(deska, {3, 3}, 'x', Pravidlo::RENJU), std::logic_error);
+    EXPECT_THROW(zapas::posud(deska, {20, 3}, 'x', Pravidlo::RENJU), std::out_of_range);
+    EXPECT_THROW(zapas::posud(deska, {0, -1}, 'o', Pravidlo::CARO), std::out_of_range);
+}
+
 // The codes of the pipe protocol, as its text gives them, and no others.
 TEST(RulesOfTheGame, TheCodesAreThePipeProtocols) {
     const std::pair<int, Pravidlo> kody[] = {{0, Pravidlo::PET_A_VIC},
