@@ -3,6 +3,7 @@
 #include "spoustec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zapas {
 
@@ -33,6 +34,7 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
                              : nastaveni.tah_ms;
         dotaz.souper_clovek = hraci[1 - kdo]->je_clovek();
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
+        Posudek posudek;
         // Every answer is checked here, before the board is touched, so that
         // no player has to get it right.
         if (odpoved.druh == Odpoved::TAH) {
@@ -42,6 +44,13 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
                 odpoved.duvod =
                     "move " + text_pole(odpoved.tah) +
                     (platny == Platnost::MIMO ? " is off the board" : " is on an occupied cell");
+            } else {
+                posudek = posud(hra.deska, odpoved.tah, strana, nastaveni.pravidlo);
+                if (posudek.faul != Faul::ZADNY) {
+                    odpoved.druh = Odpoved::NEPLATNY;
+                    odpoved.duvod = std::string("forbidden: ") + text_faulu(posudek.faul) + " at " +
+                                    text_pole(odpoved.tah);
+                }
             }
         }
         if (odpoved.druh != Odpoved::TAH) {
@@ -56,7 +65,7 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         hraci[kdo]->prijat(odpoved.tah, strana);
         hra.deska[odpoved.tah] = strana;
         hra.tahy.push_back({odpoved.tah, strana, odpoved.ms});
-        hra.petka = petka(hra.deska, odpoved.tah, nastaveni.presne_pet);
+        hra.petka = std::move(posudek.petka);
         if (!hra.petka.empty()) {
             hra.vitez = strana;
             hra.duvod = std::string(strana == 'x' ? "crosses" : "circles") + " (" +

@@ -37,7 +37,7 @@ inline char na_tahu(size_t n) { return n % 2 == 0 ? 'x' : 'o'; }
 // Plays a game: the opening's stones alternate from crosses on, then the
 // players move in turn. hraci[0] plays crosses. Each answer is checked
 // before it touches the board: a move off it or on a stone loses, with the
-// same reason whatever the player.
+// same reason whatever the player, and so does a move the rule forbids.
 Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
          const PoTahu &po_tahu = {});
 

@@ -197,7 +197,7 @@ std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &n
         {"max_memory", std::to_string(nastaveni.max_pamet)},
         {"time_left", std::to_string(zbyva_ms)},
         {"game_type", souper_clovek ? "0" : "1"},
-        {"rule", nastaveni.presne_pet ? "1" : "0"},
+        {"rule", std::to_string(kod(nastaveni.pravidlo))},
     };
 }
 

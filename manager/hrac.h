@@ -3,6 +3,7 @@
 #pragma once
 
 #include "deska.h"
+#include "pravidla_hry.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -15,14 +16,14 @@
 namespace zapas {
 
 struct Nastaveni {
-    int tah_ms = 5000;       // time per move; an engine that runs longer is killed and loses
-    long zapas_ms = 0;       // time per player for the whole game; 0: no limit
-    long max_pamet = 0;      // bytes an engine may take, told to it (INFO); 0: no limit
-    int remiza = 400;        // a draw once the board holds this many stones
-    bool lf = false;         // plain LF line ends in the files, instead of CR LF
-    bool presne_pet = false; // only exactly five wins
-    bool nechat = false;     // keep the working directories
-    bool ladeni = false;     // --debug: what engines print is shown and kept
+    int tah_ms = 5000;  // time per move; an engine that runs longer is killed and loses
+    long zapas_ms = 0;  // time per player for the whole game; 0: no limit
+    long max_pamet = 0; // bytes an engine may take, told to it (INFO); 0: no limit
+    int remiza = 400;   // a draw once the board holds this many stones
+    bool lf = false;    // plain LF line ends in the files, instead of CR LF
+    Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what wins, and what crosses may not play
+    bool nechat = false;                     // keep the working directories
+    bool ladeni = false;                     // --debug: what engines print is shown and kept
     // Turns readable when the manager must stop (a signal, a closed output):
     // every player's wait polls it.
     int zastav = -1;

@@ -111,7 +111,7 @@ void pockej(int ms) {
 }
 
 int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
-    const Hra hra = nacti_psq(volby.prehrat, volby.nastaveni.presne_pet);
+    const Hra hra = nacti_psq(volby.prehrat, volby.nastaveni.pravidlo);
     std::printf("%s (crosses) against %s (circles), %zu moves\n",
                 spoustec::bezpecny_text(hra.jmena[0]).c_str(),
                 spoustec::bezpecny_text(hra.jmena[1]).c_str(), hra.tahy.size());
@@ -472,7 +472,21 @@ int main(int argc, char **argv) {
     app.add_option("--match-ms", volby.nastaveni.zapas_ms,
                    "time per player per game in ms; 0: none")
         ->check(rozsah(0L, 2147483647L));
-    app.add_flag("--exact-five", volby.nastaveni.presne_pet, "only exactly five in a row wins");
+    int kod_pravidla = 0;
+    bool presne_pet = false;
+    CLI::Option *pravidlo =
+        app.add_option("--rule", kod_pravidla,
+                       "the rule by its pipe-protocol code: 0 five or more, 1 exactly five, "
+                       "4 renju (crosses lose by a double three, double four or overline), "
+                       "8 caro (exactly five, not shut in at both ends)")
+            ->check([](const std::string &text) -> std::string {
+                for (const char *k : {"0", "1", "4", "8"})
+                    if (text == k) return "";
+                return "must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), "
+                       "not " +
+                       text;
+            });
+    app.add_flag("--exact-five", presne_pet, "only exactly five in a row wins: --rule 1");
     app.add_flag("--lf", volby.nastaveni.lf, "plain LF line ends in the files, instead of CR LF");
     app.add_option("--save", volby.ulozit,
                    "write every game into this folder as a .psq record, numbered on after the "
@@ -529,6 +543,13 @@ int main(int argc, char **argv) {
         app.exit(e);
         return 2;
     }
+    if (presne_pet && pravidlo->count() > 0 && kod_pravidla != 1) {
+        std::fprintf(stderr, "gomoku-match: --exact-five is --rule 1, not --rule %d\n",
+                     kod_pravidla);
+        return 2;
+    }
+    volby.nastaveni.pravidlo =
+        presne_pet ? Pravidlo::PRESNE_PET : pravidlo_s_kodem(kod_pravidla).value();
     if (!seminko.empty()) {
         std::from_chars(seminko.data(), seminko.data() + seminko.size(), volby.seminko);
         volby.ma_seminko = true;
@@ -597,7 +618,7 @@ int main(int argc, char **argv) {
             serie.druh =
                 volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
             serie.her_na_dvojici = volby.her;
-            serie.presne_pet = volby.nastaveni.presne_pet;
+            serie.pravidlo = volby.nastaveni.pravidlo;
             for (int k = 0; 2 * k < volby.her; ++k)
                 serie.zahajeni.push_back(
                     !zahajeni_souboru.empty()

@@ -103,7 +103,7 @@ std::string elo_text(double elo) {
 
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && presne_pet == jina.presne_pet;
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo;
 }
 
 json json_serie(const Serie &serie) {
@@ -112,7 +112,8 @@ json json_serie(const Serie &serie) {
     return {{"engines", serie.enginy},
             {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
             {"games_per_pairing", serie.her_na_dvojici},
-            {"rule", serie.presne_pet ? "exactly five" : "five or more"},
+            {"rule", popis(serie.pravidlo).jmeno},
+            {"rule_code", kod(serie.pravidlo)},
             {"openings", zahajeni}};
 }
 
@@ -124,7 +125,13 @@ Serie serie_z_json(const json &j) {
         if (druh != "gauntlet" && druh != "round-robin") throw std::runtime_error("kind " + druh);
         serie.druh = druh == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
         serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
-        serie.presne_pet = j.at("rule").get<std::string>() == "exactly five";
+        // Files from before the rule's code say only five or more, or exactly five.
+        const std::optional<Pravidlo> pravidlo =
+            j.contains("rule_code") ? pravidlo_s_kodem(j.at("rule_code").get<int>())
+            : j.at("rule").get<std::string>() == "exactly five" ? Pravidlo::PRESNE_PET
+                                                                : Pravidlo::PET_A_VIC;
+        if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
+        serie.pravidlo = *pravidlo;
         for (const json &z : j.at("openings")) {
             Zahajeni zahajeni;
             for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});

@@ -30,7 +30,7 @@ struct Serie {
     DruhTurnaje druh = DruhTurnaje::KAZDY_S_KAZDYM;
     int her_na_dvojici = 2;
     std::vector<Zahajeni> zahajeni; // opening k of every pairing
-    bool presne_pet = false;
+    Pravidlo pravidlo = Pravidlo::PET_A_VIC;
     bool operator==(const Serie &jina) const;
 };
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +69,7 @@ std::string precti_psq(const fs::path &cesta) {
 
 } // namespace
 
-Hra nacti_psq(const fs::path &cesta, bool presne_pet) {
+Hra nacti_psq(const fs::path &cesta, Pravidlo pravidlo) {
     const std::string text = precti_psq(cesta);
     // Lines end at LF, a CR before it dropped; the last may have no end.
     std::vector<std::string> radky;
@@ -117,9 +118,13 @@ Hra nacti_psq(const fs::path &cesta, bool presne_pet) {
         if (hra.deska[p] != '-') throw vadny(j, "move " + radky[j] + " is on an occupied cell");
         if (!hra.petka.empty()) throw vadny(j, "a move after the game was won");
         const char strana = na_tahu(hra.tahy.size());
+        Posudek posudek = posud(hra.deska, p, strana, pravidlo);
+        if (posudek.faul != Faul::ZADNY)
+            throw vadny(j, "move " + radky[j] + " is forbidden for crosses (" +
+                               text_faulu(posudek.faul) + ")");
         hra.deska[p] = strana;
         hra.tahy.push_back({p, strana, ms});
-        hra.petka = petka(hra.deska, p, presne_pet);
+        hra.petka = std::move(posudek.petka);
     }
     hra.jmena[0] = radky[i];
     hra.jmena[1] = radky[i + 1];

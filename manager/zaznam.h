@@ -25,10 +25,10 @@ void uloz_psq(const Hra &hra, const std::filesystem::path &cesta);
 constexpr size_t MEZ_PSQ = 1048576;
 
 // Reads a record back into a game (moves, names, result, final board): a
-// first line "Piskvorky 20x20" alone or followed by a comma, legal moves,
-// and a result the board allows. Throws std::runtime_error naming the file
-// and line on a malformed record, and the file alone when it is larger
-// than MEZ_PSQ bytes.
-Hra nacti_psq(const std::filesystem::path &cesta, bool presne_pet);
+// first line "Piskvorky 20x20" alone or followed by a comma, legal moves
+// (none the rule forbids), and a result the board allows under the rule. Throws std::runtime_error
+// naming the file and line on a malformed record, and the file alone when it is larger than MEZ_PSQ
+// bytes.
+Hra nacti_psq(const std::filesystem::path &cesta, Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
 } // namespace zapas

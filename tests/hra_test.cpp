@@ -1,6 +1,6 @@
 // The game owns its rules: whatever kind of player answers, a move off the
-// board or on a stone loses with the same reason and never reaches the
-// board; and the board itself refuses a cell off it.
+// board or on a stone, or one the rule forbids, loses with the same reason
+// and never reaches the board; and the board itself refuses a cell off it.
 #include "support.h"
 
 #include "hra.h"
@@ -94,6 +94,48 @@ TEST(GameRules, AnIllegalAnswerLosesWithOneReasonWhateverTheKindOfPlayer) {
                 EXPECT_EQ(static_cast<Slepy &>(*kolecka).prijato, 0);
             }
         }
+    }
+}
+
+// Under renju the opening leaves crosses 5,3 5,4 and 3,5 4,5, and crosses
+// answer 5,5: two open threes, forbidden.
+TEST(GameRules, AForbiddenMoveLosesWithOneReasonWhateverTheKindOfPlayer) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Adresar adresar;
+    const std::vector<zapas::Pole> zahajeni = {{5, 3}, {15, 0}, {5, 4}, {17, 0},
+                                               {3, 5}, {19, 2}, {4, 5}, {19, 19}};
+    zapas::Deska jen_zahajeni;
+    for (size_t i = 0; i < zahajeni.size(); ++i) jen_zahajeni[zahajeni[i]] = "xo"[i % 2];
+    zapas::Nastaveni nastaveni;
+    nastaveni.tah_ms = 3000;
+    nastaveni.pravidlo = zapas::Pravidlo::RENJU;
+    for (const char *jmeno : {"blind", "file-engine", "pbrain-pipe"}) {
+        SCOPED_TRACE(jmeno);
+        const fs::path hra = fs::path(adresar.cesta()) / jmeno;
+        fs::create_directories(hra);
+        const std::string program = (hra / jmeno).string();
+        std::unique_ptr<zapas::Hrac> krizky;
+        if (std::string(jmeno) == "blind") {
+            krizky = std::make_unique<Slepy>(zapas::Pole{5, 5});
+        } else if (std::string(jmeno) == "file-engine") {
+            zapis_skript(program, "printf '5,5' > tah.dat");
+            krizky = zapas::novy_engine(program, hra / "x", hra, nastaveni);
+        } else {
+            zapis_skript(program, "while read -r line; do case \"$line\" in\n"
+                                  "START*) echo OK ;; BEGIN|TURN*|DONE) echo '5,5' ;; "
+                                  "END) exit 0 ;; esac; done");
+            krizky = zapas::novy_mozek(program, hra / "x", nastaveni, {});
+        }
+        Slepy kolecka(std::nullopt);
+        zapas::Hrac *hraci[2] = {krizky.get(), &kolecka};
+        const zapas::Hra h = zapas::hraj(hraci, zahajeni, nastaveni);
+        EXPECT_EQ(h.vitez, 'o');
+        EXPECT_EQ(h.prohra, zapas::Odpoved::NEPLATNY);
+        EXPECT_EQ(h.duvod,
+                  std::string("crosses (") + jmeno + ") lose: forbidden: double three at 5,5");
+        EXPECT_EQ(h.tahy.size(), zahajeni.size());
+        EXPECT_EQ(h.deska.bunky, jen_zahajeni.bunky);
+        EXPECT_TRUE(h.petka.empty());
     }
 }
 

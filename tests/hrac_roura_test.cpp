@@ -112,7 +112,7 @@ class PipePlayer : public ::testing::Test {
 
 TEST_F(PipePlayer, AGameSpeaksTheProtocolAsTheRealManagersDo) {
     const std::string x = rada("rows", 0), o = rada("fives", 5);
-    nastaveni_.presne_pet = true;
+    nastaveni_.pravidlo = zapas::Pravidlo::PRESNE_PET;
     nastaveni_.max_pamet = 64 << 20;
     const Vysledek v = hraj(x, o);
     EXPECT_EQ(v.hra.vitez, 'x');

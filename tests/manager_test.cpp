@@ -54,7 +54,7 @@ TEST(ManagerParts, RecordsAreWrittenWholeAndReadBack) {
               "Piskvorky 20x20, 11:11, 0\n1,1,0\n6,6,1\n2,1,2\n7,6,3\n"
               "3,1,4\n8,6,5\n4,1,6\n9,6,7\n5,1,8\nalpha\nbeta\n1\n");
     EXPECT_FALSE(fs::exists(cesta.string() + ".part"));
-    const zapas::Hra zpet = zapas::nacti_psq(cesta, false);
+    const zapas::Hra zpet = zapas::nacti_psq(cesta);
     EXPECT_EQ(zpet.tahy.size(), hra.tahy.size());
     EXPECT_EQ(zpet.deska.bunky, hra.deska.bunky);
     EXPECT_EQ(zpet.vitez, 'x');
@@ -78,7 +78,7 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
         }
         return "no error";
     };
-    const auto psq = [](const std::string &cesta) { zapas::nacti_psq(cesta, false); };
+    const auto psq = [](const std::string &cesta) { zapas::nacti_psq(cesta); };
     const auto zahajeni = [](const std::string &cesta) { zapas::nacti_zahajeni(cesta); };
     const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
     EXPECT_EQ(chyba(psq, "Gomoku\n"),
@@ -106,7 +106,7 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
     const auto chyba = [&](const std::string &obsah) -> std::string {
         zapis_soubor(cesta, obsah);
         try {
-            zapas::nacti_psq(cesta, false);
+            zapas::nacti_psq(cesta);
         } catch (const std::runtime_error &e) {
             const std::string text = e.what();
             return text.rfind(cesta, 0) == 0 ? text.substr(cesta.size()) : "elsewhere: " + text;
@@ -143,7 +143,7 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
     EXPECT_EQ(chyba(zaznam + std::string(mib + 1 - zaznam.size(), '\n')), velky);
     // A stream whose size tells nothing is stopped by what is read.
     try {
-        zapas::nacti_psq("/dev/zero", false);
+        zapas::nacti_psq("/dev/zero");
         ADD_FAILURE() << "/dev/zero was read as a record";
     } catch (const std::runtime_error &e) {
         EXPECT_EQ(std::string(e.what()), "/dev/zero" + velky);
@@ -284,7 +284,7 @@ TEST_F(ManagerTest, AFixedListWinsWithFiveAndTheRecordSaysSo) {
     const Vystup v = match({a, b, "--opening", "none", "--save", adresar_.soubor("records")});
     EXPECT_EQ(v.kod, 0) << v.text;
     EXPECT_TRUE(obsahuje(v.text, "result: crosses (lister) win with five in a row")) << v.text;
-    const zapas::Hra hra = zapas::nacti_psq(adresar_.soubor("records/game-001.psq"), false);
+    const zapas::Hra hra = zapas::nacti_psq(adresar_.soubor("records/game-001.psq"));
     ASSERT_EQ(hra.tahy.size(), 9u);
     EXPECT_EQ(hra.tahy.back().pole, (zapas::Pole{4, 0}));
     EXPECT_EQ(hra.vitez, 'x');
@@ -326,7 +326,7 @@ TEST_F(ManagerTest, EveryWayOfFailingLosesWithItsReason) {
         EXPECT_LT(std::chrono::steady_clock::now() - zacatek, std::chrono::seconds(4));
         EXPECT_EQ(v.kod, 0) << v.text;
         EXPECT_TRUE(obsahuje(v.text, std::string("result: ") + p.duvod)) << v.text;
-        const zapas::Hra hra = zapas::nacti_psq(zaznamy + "/game-001.psq", false);
+        const zapas::Hra hra = zapas::nacti_psq(zaznamy + "/game-001.psq");
         EXPECT_EQ(hra.vitez, p.vitez);
         EXPECT_EQ(hra.tahy.size(), p.tahu);
     }
@@ -392,7 +392,7 @@ TEST_F(ManagerTest, APosFileWithTransformPlaysEveryOrientationTwiceInTurn) {
         char jmeno[32];
         std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", hra + 1);
         SCOPED_TRACE(jmeno);
-        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno, false);
+        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno);
         std::vector<zapas::Pole> kameny;
         for (const zapas::Tah &tah : zaznam.tahy) kameny.push_back(tah.pole);
         EXPECT_EQ(kameny, natocena[hra / 2]);
@@ -415,7 +415,7 @@ TEST_F(ManagerTest, TheRandomOrderOfOpeningsIsTheSeedsAndIsPrinted) {
         char jmeno[32];
         std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", hra + 1);
         SCOPED_TRACE(jmeno);
-        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno, false);
+        const zapas::Hra zaznam = zapas::nacti_psq(zaznamy + jmeno);
         ASSERT_FALSE(zaznam.tahy.empty());
         EXPECT_EQ(zaznam.tahy[0].pole, (zapas::Pole{poradi[hra / 2], 0}));
     }
@@ -430,7 +430,7 @@ TEST_F(ManagerTest, TheRandomOrderOfOpeningsIsTheSeedsAndIsPrinted) {
     for (int k = 0; k < 24; ++k) {
         char jmeno[32];
         std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", 2 * k + 1);
-        const zapas::Hra zaznam = zapas::nacti_psq(druhe + jmeno, false);
+        const zapas::Hra zaznam = zapas::nacti_psq(druhe + jmeno);
         ASSERT_EQ(zaznam.tahy.size(), 1u) << jmeno;
         const int x = sloupce[k / 8];
         // x,0 in orientation k % 8, with n = 19.

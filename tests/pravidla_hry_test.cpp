@@ -1,0 +1,405 @@
+// The rules a game is judged by: five or more, exactly five, renju and caro,
+// each case a small board drawn in the upper-left corner of the 20 x 20
+// board (the top row and the left column are the board's edges; the rest of
+// the board is empty) and the move '*' to judge. Every verdict is written
+// here from the rules as they read:
+// - five or more (0): five or more in a row win;
+// - exactly five (1): five win, six or more do not, for both sides;
+// - caro (8): exactly five, and a five whose both ends are the opponent's
+//   stones does not win (the board's edge shuts in nothing);
+// - renju (4): crosses win with exactly five only; a cross that makes no
+//   five and makes an overline (six or more), two fours or two threes is
+//   forbidden; a four is four stones that one more makes exactly five, a
+//   three is three stones that one more stone, on a cell not forbidden
+//   itself, makes a straight four (four with two cells making five);
+//   circles win with five or more and are never forbidden anything.
+// Then the built gomoku-match under --rule, with two fake brains.
+#include "support.h"
+
+#include "deska.h"
+#include "pravidla_hry.h"
+#include "vysledky.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sys/wait.h>
+
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
+#endif
+
+namespace fs = std::filesystem;
+using zapas::Pravidlo;
+
+namespace {
+
+struct Pripad {
+    const char *nazev;
+    Pravidlo pravidlo;
+    char strana; // who plays '*'
+    std::vector<std::string> kresba;
+    std::string verdikt; // "wins", "plays on" or "forbidden: ..."
+    size_t delka = 0;    // the winning line's stones, when it wins
+};
+
+// clang-format off
+const Pripad pripady[] = {
+    {"five or more: five wins", Pravidlo::PET_A_VIC, 'x', {
+        ".............",
+        "..xxxx*......"}, "wins", 5},
+    {"five or more: six win", Pravidlo::PET_A_VIC, 'x', {
+        ".............",
+        "..xxx*xx....."}, "wins", 6},
+    {"five or more: a diagonal five of circles wins", Pravidlo::PET_A_VIC, 'o', {
+        ".............",
+        ".o...........",
+        "..o..........",
+        "...o.........",
+        "....o........",
+        ".....*......."}, "wins", 5},
+    {"five or more: four is not five", Pravidlo::PET_A_VIC, 'x', {
+        ".............",
+        "..xxx*......."}, "plays on"},
+    {"five or more: crosses may make two threes", Pravidlo::PET_A_VIC, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        "...xx*.......",
+        "............."}, "plays on"},
+    {"exactly five: five wins", Pravidlo::PRESNE_PET, 'x', {
+        ".............",
+        "..xxxx*......"}, "wins", 5},
+    {"exactly five: six of crosses do not win", Pravidlo::PRESNE_PET, 'x', {
+        ".............",
+        "..xxx*xx....."}, "plays on"},
+    {"exactly five: six of circles do not win", Pravidlo::PRESNE_PET, 'o', {
+        ".............",
+        "...o.........",
+        "...o.........",
+        "...*.........",
+        "...o.........",
+        "...o.........",
+        "...o.........",
+        "............."}, "plays on"},
+    {"caro: a five shut in at both ends does not win", Pravidlo::CARO, 'x', {
+        ".............",
+        ".oxxxx*o....."}, "plays on"},
+    {"caro: a five shut in at one end wins", Pravidlo::CARO, 'x', {
+        ".............",
+        ".oxxxx*......"}, "wins", 5},
+    {"caro: the edge does not shut a five in", Pravidlo::CARO, 'x', {
+        ".............",
+        "xxxx*o......."}, "wins", 5},
+    {"caro: a diagonal five of circles shut in at both ends", Pravidlo::CARO, 'o', {
+        "x............",
+        ".o...........",
+        "..o..........",
+        "...*.........",
+        "....o........",
+        ".....o.......",
+        "......x......"}, "plays on"},
+    {"caro: six do not win", Pravidlo::CARO, 'x', {
+        ".............",
+        "..xxx*xx....."}, "plays on"},
+    {"renju: exactly five of crosses wins", Pravidlo::RENJU, 'x', {
+        ".............",
+        "..xxxx*......"}, "wins", 5},
+    {"renju: six of crosses are an overline", Pravidlo::RENJU, 'x', {
+        ".............",
+        "..xxx*xx....."}, "forbidden: overline"},
+    {"renju: six of circles win", Pravidlo::RENJU, 'o', {
+        ".............",
+        "..ooo*oo....."}, "wins", 6},
+    {"renju: two open threes", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        "...xx*.......",
+        ".............",
+        "............."}, "forbidden: double three"},
+    {"renju: two threes, one with a gap", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        "..x.x*.......",
+        ".............",
+        "............."}, "forbidden: double three"},
+    {"renju: circles may make two threes", Pravidlo::RENJU, 'o', {
+        ".............",
+        ".............",
+        ".............",
+        ".....o.......",
+        ".....o.......",
+        "...oo*.......",
+        ".............",
+        "............."}, "plays on"},
+    {"renju: a three shut in at one end is no three", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        "..oxx*.......",
+        ".............",
+        "............."}, "plays on"},
+    // Row 5 looks like a three, x * . x, but its one cell to a straight four
+    // (6,5) would make six in column 6: forbidden, so no three there, and
+    // column 5 holds the only three.
+    {"renju: a three whose four would be forbidden is no three", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        "......x......",
+        "......x......",
+        "....x*.x.....",
+        ".....xx......",
+        ".....xx......",
+        "......x......",
+        ".............",
+        "............."}, "plays on"},
+    // The same without the cross on 6,8: (6,5) now makes exactly five, which
+    // is never forbidden, so row 5 is a three too.
+    {"renju: the same three whose four is allowed", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        "......x......",
+        "......x......",
+        "....x*.x.....",
+        ".....xx......",
+        ".....xx......",
+        ".............",
+        ".............",
+        "............."}, "forbidden: double three"},
+    // Row 5 could become four in a row only beside a cross: six, not five.
+    {"renju: a three that could only become six is no three", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        "x..xx*..x....",
+        ".............",
+        "............."}, "plays on"},
+    {"renju: a four and a three are allowed", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        ".....x.......",
+        "...xx*.......",
+        ".............",
+        "............."}, "plays on"},
+    {"renju: two fours in two lines", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        ".....x.......",
+        "..xxx*.......",
+        ".............",
+        "............."}, "forbidden: double four"},
+    {"renju: four shut in at both ends is no four", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".....x.......",
+        ".....x.......",
+        ".....x.......",
+        ".oxxx*o......",
+        ".............",
+        "............."}, "plays on"},
+    {"renju: two fours in one line, xxx.*.xxx", Pravidlo::RENJU, 'x', {
+        ".............",
+        "..xxx.*.xxx.."}, "forbidden: double four"},
+    {"renju: two fours in one line, x.xx*.x", Pravidlo::RENJU, 'x', {
+        ".............",
+        "..x.xx*.x...."}, "forbidden: double four"},
+    {"renju: one four with two ends is one four", Pravidlo::RENJU, 'x', {
+        ".............",
+        "...xx*x......"}, "plays on"},
+    {"renju: a five that is also two fours wins", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        ".............",
+        "...x..x......",
+        "....x.x......",
+        ".....xx......",
+        "..xxxx*......",
+        ".............",
+        "............."}, "wins", 5},
+    {"renju: a five beside an overline wins", Pravidlo::RENJU, 'x', {
+        ".............",
+        ".............",
+        "......x......",
+        "......x......",
+        "......x......",
+        "......x......",
+        "...xxx*xx....",
+        ".............",
+        "............."}, "wins", 5},
+    {"renju: circles may make two fours", Pravidlo::RENJU, 'o', {
+        ".............",
+        ".............",
+        ".....o.......",
+        ".....o.......",
+        ".....o.......",
+        "..ooo*.......",
+        ".............",
+        "............."}, "plays on"},
+};
+// clang-format on
+
+TEST(RulesOfTheGame, EachRuleJudgesTheDrawnMoves) {
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        zapas::Deska deska;
+        zapas::Pole tah{-1, -1};
+        for (size_t y = 0; y < p.kresba.size(); ++y)
+            for (size_t x = 0; x < p.kresba[y].size(); ++x) {
+                const char c = p.kresba[y][x];
+                const zapas::Pole pole{static_cast<int>(x), static_cast<int>(y)};
+                if (c == '*') tah = pole;
+                if (c == 'x' || c == 'o') deska[pole] = c;
+            }
+        ASSERT_NE(tah.x, -1) << "the drawing has no move";
+        const zapas::Posudek posudek = zapas::posud(deska, tah, p.strana, p.pravidlo);
+        const std::string verdikt =
+            !posudek.petka.empty() ? "wins"
+            : posudek.faul == zapas::Faul::ZADNY
+                ? "plays on"
+                : std::string("forbidden: ") + zapas::text_faulu(posudek.faul);
+        EXPECT_EQ(verdikt, p.verdikt);
+        if (verdikt == "wins") {
+            EXPECT_EQ(posudek.petka.size(), p.delka);
+            ASSERT_FALSE(posudek.petka.empty());
+            EXPECT_EQ(posudek.petka[0], tah);
+            for (size_t k = 1; k < posudek.petka.size(); ++k)
+                EXPECT_EQ(deska[posudek.petka[k]], p.strana);
+        }
+        // The judge only looks: the board is as drawn.
+        EXPECT_EQ(deska[tah], '-');
+    }
+}
+
+// The judge is asked about empty cells only; anything else is a fault of
+// the caller, said at once.
+TEST(RulesOfTheGame, OnlyAnEmptyCellIsJudged) {
+    zapas::Deska deska;
+    deska[{3, 3}] = 'o';
+    EXPECT_THROW(zapas::posud(deska, {3, 3}, 'x', Pravidlo::RENJU), std::logic_error);
+    EXPECT_THROW(zapas::posud(deska, {20, 3}, 'x', Pravidlo::RENJU), std::out_of_range);
+    EXPECT_THROW(zapas::posud(deska, {0, -1}, 'o', Pravidlo::CARO), std::out_of_range);
+}
+
+// The codes of the pipe protocol, as its text gives them, and no others.
+TEST(RulesOfTheGame, TheCodesAreThePipeProtocols) {
+    const std::pair<int, Pravidlo> kody[] = {{0, Pravidlo::PET_A_VIC},
+                                             {1, Pravidlo::PRESNE_PET},
+                                             {4, Pravidlo::RENJU},
+                                             {8, Pravidlo::CARO}};
+    for (const auto &[cislo, pravidlo] : kody) {
+        EXPECT_EQ(zapas::pravidlo_s_kodem(cislo), pravidlo);
+        EXPECT_EQ(zapas::kod(pravidlo), cislo);
+    }
+    for (const int cislo : {-1, 2, 3, 5, 9, 12, 16}) EXPECT_FALSE(zapas::pravidlo_s_kodem(cislo));
+}
+
+// A series' file says its rule; one written before the rule's code says
+// only "five or more" or "exactly five", and reads as rule 0 or 1.
+TEST(RulesOfTheGame, TheSeriesFileCarriesTheRule) {
+    zapas::Serie serie;
+    serie.enginy = {"a", "b"};
+    serie.pravidlo = Pravidlo::RENJU;
+    const nlohmann::json j = zapas::json_serie(serie);
+    EXPECT_EQ(j.at("rule"), "renju");
+    EXPECT_EQ(j.at("rule_code"), 4);
+    EXPECT_TRUE(zapas::serie_z_json(j) == serie);
+    nlohmann::json stary = j;
+    stary.erase("rule_code");
+    stary["rule"] = "exactly five";
+    EXPECT_EQ(zapas::serie_z_json(stary).pravidlo, Pravidlo::PRESNE_PET);
+    stary["rule"] = "five or more";
+    EXPECT_EQ(zapas::serie_z_json(stary).pravidlo, Pravidlo::PET_A_VIC);
+    nlohmann::json vadny = j;
+    vadny["rule_code"] = 9;
+    EXPECT_THROW(zapas::serie_z_json(vadny), std::runtime_error);
+}
+
+class RuleMatch : public ::testing::Test {
+  protected:
+    // A fake pipe brain that logs every line it gets into its path with
+    // ".log" and answers with the given moves in turn.
+    std::string mozek(const std::string &jmeno, const std::string &tahy) {
+        return zapis_skript(adresar_.soubor(jmeno),
+                            "set -- " + tahy +
+                                "\nwhile IFS= read -r line; do\n"
+                                "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
+                                "  case \"$line\" in\n"
+                                "    START*) echo OK ;;\n"
+                                "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
+                                "    END) exit 0 ;;\n  esac\ndone");
+    }
+    Dobehl match(const std::vector<std::string> &argumenty) {
+        Spusteni s;
+        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
+        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+        s.prostredi = {znacka_.promenna()};
+        s.adresar = adresar_.cesta();
+        return spust_program(s);
+    }
+    void SetUp() override { fs::create_directory(prace_); }
+    // Every brain ends with its game, and its directories with it.
+    void TearDown() override {
+        EXPECT_TRUE(znacka_.zbyle().empty());
+        EXPECT_TRUE(fs::is_empty(prace_));
+    }
+    Adresar adresar_;
+    Znacka znacka_;
+    const std::string prace_ = adresar_.soubor("work");
+};
+
+bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
+
+// Crosses build a column 5,3 5,4 and a row 3,5 4,5, and then play 5,5: two
+// open threes, forbidden under renju. The stone is never put on the board,
+// so the record ends with circles' last move and circles win.
+TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
+    const std::string cerny = mozek("pbrain-black", "5,3 5,4 3,5 4,5 5,5");
+    const std::string bily = mozek("pbrain-white", "15,0 17,0 19,2 19,19 0,19");
+    const Dobehl d = match({"--rule", "4", "--opening", "none", cerny, bily, "--save", "rec"});
+    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden: double "
+                                   "three at 5,5\n"))
+        << d.vystup;
+    for (const char *jmeno : {"pbrain-black", "pbrain-white"})
+        EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(std::string(jmeno) + ".log")),
+                             "INFO game_type 1\nINFO rule 4\n"))
+            << jmeno;
+    EXPECT_EQ(precti_soubor(adresar_.soubor("rec/game-001.psq")),
+              "Piskvorky 20x20, 11:11, 0\n6,4,0\n16,1,0\n6,5,0\n18,1,0\n4,6,0\n20,3,0\n5,6,0\n"
+              "20,20,0\npbrain-black\npbrain-white\n2\n");
+    // Under five or more the same moves are no fault: crosses play on, and
+    // circles' fifth move is asked for.
+    const Dobehl volne = match({"--opening", "none", cerny, bily});
+    EXPECT_TRUE(obsahuje(volne.vystup, "move 10: o 0,19")) << volne.vystup;
+}
+
+TEST_F(RuleMatch, OnlyTheFourCodesAreTaken) {
+    const Dobehl devet = match({"--rule", "9", "a", "b"});
+    EXPECT_TRUE(skoncil_s(devet, 2));
+    EXPECT_TRUE(obsahuje(devet.chyby, "--rule: must be 0 (five or more), 1 (exactly five), "
+                                      "4 (renju) or 8 (caro), not 9"))
+        << devet.chyby;
+    const Dobehl oba = match({"--rule", "4", "--exact-five", "a", "b"});
+    EXPECT_TRUE(skoncil_s(oba, 2));
+    EXPECT_TRUE(obsahuje(oba.chyby, "--exact-five is --rule 1, not --rule 4")) << oba.chyby;
+}
+
+} // namespace
