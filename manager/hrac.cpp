@@ -16,7 +16,7 @@ namespace {
 
 class Engine : public Hrac {
   public:
-    Engine(std::string cesta, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
+    Engine(const std::string &cesta, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
         : cesta_(fs::absolute(cesta).string()), adresar_(std::move(adresar)),
           koren_(std::move(koren)), nastaveni_(nastaveni) {}
     std::string jmeno() const override { return fs::path(cesta_).filename().string(); }

@@ -49,7 +49,7 @@ std::string zbytek(const std::string &radek, size_t od) {
 
 class Mozek : public Hrac {
   public:
-    Mozek(std::string cesta, fs::path adresar, const Nastaveni &nastaveni,
+    Mozek(const std::string &cesta, fs::path adresar, const Nastaveni &nastaveni,
           const NastaveniMozku &mozek)
         : cesta_(fs::absolute(cesta).string()), adresar_(std::move(adresar)), nastaveni_(nastaveni),
           mozek_(mozek) {}

@@ -154,7 +154,7 @@ void nacti_plochu() {
             }
         }
     }
-    c = bunek > POCET_BUNEK ? posledni : -1;
+    c = bunek > POCET_BUNEK ? posledni : static_cast<int16_t>(-1);
     x = static_cast<uint16_t>(sx);
     y = static_cast<uint16_t>(sy);
     pocet_mezer = pocty[PRAZDNO];

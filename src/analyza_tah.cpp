@@ -197,8 +197,8 @@ void centralni_analyza() {
     // These are analyzuj_vynucene's and analyzuj's scans, sharing one look at
     // the board.
     if (zacatek == 'x' || zacatek == 'o') {
-        const int16_t na_tahu = zacatek == 'x' ? KRIZEK : KOLECKO;
-        const int16_t souper = zacatek == 'x' ? KOLECKO : KRIZEK;
+        const auto na_tahu = static_cast<int16_t>(zacatek == 'x' ? KRIZEK : KOLECKO);
+        const auto souper = static_cast<int16_t>(zacatek == 'x' ? KOLECKO : KRIZEK);
         const PREHLED &prehled = prohledni_plochu();
         projdi_vynucene(na_tahu, prehled);
         projdi_vynucene(souper, prehled);

@@ -36,6 +36,8 @@ SOUBOR *otevri_soubor(const char *jmeno, bool pro_zapis) {
 
 size_t cti_soubor(SOUBOR *soubor, unsigned char *blok, size_t delka) {
     const size_t n = std::min(delka, soubor->obsah->size() - soubor->cteno);
+    // A block of bytes, not a string: nothing ends it.
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     std::memcpy(blok, soubor->obsah->data() + soubor->cteno, n);
     soubor->cteno += n;
     return n;
