@@ -25,8 +25,10 @@ namespace {
 
 using Hodiny = std::chrono::steady_clock;
 
-constexpr size_t MEZ_RADKU = 65536; // a longer line is no answer
-constexpr size_t MEZ_ZPRAV = 4096;  // bytes of MESSAGE and DEBUG kept per move
+// A longer line is cut there and the rest of it, up to its line end, is
+// read and dropped: a MESSAGE or DEBUG line keeps its start, an answer loses.
+constexpr size_t MEZ_RADKU = 65536;
+constexpr size_t MEZ_ZPRAV = 4096; // bytes of MESSAGE and DEBUG kept per move
 
 long ms_od(Hodiny::time_point zacatek) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Hodiny::now() - zacatek).count();
@@ -60,10 +62,11 @@ class Mozek : public Hrac {
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
+    // The line read: radek its first MEZ_RADKU bytes, dlouhy whether it was longer.
     std::string spust();
     bool posli(std::string_view radek) { return posli({radek}); }
     bool posli(std::initializer_list<std::string_view> kusy);
-    Cteni cti_radek(std::string &radek, Hodiny::time_point do_kdy);
+    Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
     std::string jak_skoncil();
     // Whether the brain's process ended before do_kdy (stav: how), waiting no
     // longer than until zastav turns readable (-1: no such descriptor).
@@ -81,11 +84,12 @@ class Mozek : public Hrac {
     NastaveniMozku mozek_;
     pid_t pid_ = -1;
     int do_mozku_ = -1, z_mozku_ = -1;
-    int konec_fd_ = -1;   // the brain's pidfd, where the system has them
-    std::string prijato_; // read, not yet a whole line
-    std::string odchozi_; // the line being sent
-    bool zacal_ = false;  // START answered
-    Deska znama_;         // the board as the brain knows it
+    int konec_fd_ = -1;      // the brain's pidfd, where the system has them
+    std::string prijato_;    // read, not yet a whole line
+    bool zahazovat_ = false; // the rest of a line that was too long is being dropped
+    std::string odchozi_;    // the line being sent
+    bool zacal_ = false;     // START answered
+    Deska znama_;            // the board as the brain knows it
     bool uspan_ = false;
 };
 
@@ -141,13 +145,19 @@ bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
     return true;
 }
 
-Mozek::Cteni Mozek::cti_radek(std::string &radek, Hodiny::time_point do_kdy) {
+Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
-        if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
-            radek.assign(prijato_, 0, std::min(konec, prijato_.size()));
+        if (zahazovat_) {
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
-            if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+            zahazovat_ = konec == std::string::npos;
+            if (!zahazovat_) continue;
+        } else if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
+            dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
+            radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
+            prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
+            zahazovat_ = konec == std::string::npos;
+            if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
             return RADEK;
         }
         const long zbyva =
@@ -268,10 +278,13 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
         if (druh != Odpoved::NEPLATNY) zabij();
         return odpoved;
     };
-    // Reads lines up to the one that is not MESSAGE or DEBUG.
+    // Reads lines up to the one that is not MESSAGE or DEBUG; dlouhy says
+    // whether that one was longer than MEZ_RADKU.
+    bool dlouhy = false;
     const auto odpoved_mozku = [&](Hodiny::time_point do_kdy, std::string &radek) {
         for (;;) {
-            const Cteni c = cti_radek(radek, do_kdy);
+            dlouhy = false;
+            const Cteni c = cti_radek(radek, dlouhy, do_kdy);
             if (c != RADEK) return c;
             // What is kept of them is bounded, however much a brain says.
             const auto pridej = [](std::string &kam, const std::string &co) {
@@ -286,6 +299,8 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
             }
         }
     };
+    static const std::string dlouha_odpoved =
+        "answer line longer than " + std::to_string(MEZ_RADKU) + " bytes";
     std::string radek;
     if (!zacal_) {
         if (const std::string chyba = spust(); !chyba.empty())
@@ -299,6 +314,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
                                             std::to_string(std::max(mozek_.start_ms, limit)) +
                                             " ms");
         if (c == KONEC) return prohra(Odpoved::PAD, "START: " + jak_skoncil());
+        if (dlouhy) return prohra(Odpoved::NEPLATNY, "START: " + dlouha_odpoved);
         if (radek != "OK")
             return prohra(Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
         zacal_ = true;
@@ -344,6 +360,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     if (c == CAS) return prohra(Odpoved::CAS, "no move within " + std::to_string(limit) + " ms");
     if (c == KONEC) return prohra(Odpoved::PAD, jak_skoncil());
     znama_ = deska;
+    if (dlouhy) return prohra(Odpoved::NEPLATNY, dlouha_odpoved);
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\"");
     Pole tah;

@@ -166,6 +166,8 @@ TEST_F(PipePlayer, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
         {"error", "echo 'ERROR cannot think'", "", "answered \"ERROR cannot think\""},
         {"unknown", "echo 'UNKNOWN BEGIN'", "", "answered \"UNKNOWN BEGIN\""},
         {"garbage", "printf 'hello\\033[2J\\n'", "", "no move in its answer \"hello\\x1b[2J\""},
+        // One byte over the line limit, however well formed the rest.
+        {"long-answer", "printf '%65537s\\n' \"$n,0\"", "", "answer line longer than 65536 bytes"},
         {"offboard", "echo 20,3", "", "move 20,3 is off the board"},
         {"slow", "sleep 5; echo 1,0", "sleep 300 &", "no move within 300 ms"},
         {"crash", "kill -SEGV $$", "sleep 300 &", "crashed (signal 11)"},
@@ -233,6 +235,21 @@ TEST_F(PipePlayer, ABrainThatTalksWithoutEndIsHeardOnlyUpToABound) {
         EXPECT_GE(kept.size(), 4000u);
         EXPECT_LE(kept.size(), 4096u + 210u);
     }
+}
+
+TEST_F(PipePlayer, ALongMessageIsCutAndTheGameGoesOnWhileAnAnswerMayFillTheLimit) {
+    // A MESSAGE of 200,000 bytes, then the move; the move itself padded to
+    // exactly the limit of 65,536 bytes: both are read as they are meant.
+    const std::string x =
+        mozek("long", "{ printf 'MESSAGE '; head -c 200000 /dev/zero | tr '\\0' m; echo; }; "
+                      "printf '%65536s\\n' \"$n,0\"");
+    nastaveni_.tah_ms = 5000;
+    const Vysledek v = hraj(x, rada("good", 5));
+    EXPECT_EQ(v.hra.vitez, 'x') << v.hra.duvod;
+    ASSERT_FALSE(v.odpovedi.empty());
+    // A message is shown by its first 200 bytes.
+    EXPECT_EQ(v.odpovedi[0].zprava, std::string(200, 'm') + "...");
+    EXPECT_EQ(v.hra.tahy.size(), 9u);
 }
 
 TEST_F(PipePlayer, TheMemoryLimitHoldsForTheBrainAndIsAnnounced) {
