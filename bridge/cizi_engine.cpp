@@ -1,6 +1,7 @@
 #include "cizi_engine.h"
 
 #include "hlidac.h"
+#include "opustene.h"
 #include "sirotci.h"
 #include "spoustec.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 // How much of the engine's output an answer shows.
 constexpr size_t MEZ_VYSTUPU = 1024;
+// The private directories of the moves: PREDPONA-<pid>-<start>-XXXXXX.
+constexpr const char *PREDPONA_ADRESARU = "pbrain-gomoku-move";
 
 void zvedni(int fd) {
     const uint64_t jedna = 1;
@@ -136,10 +139,12 @@ class Ctenar {
 BehEnginu tah_enginem(const std::string &program, int zastav, const std::string &plocha_dat,
                       const std::string &tah_dat, long limit_ms) {
     BehEnginu beh;
-    std::string adresar = spoustec::misto_pro_adresare() + "/pbrain-gomoku-move-XXXXXX";
-    if (mkdtemp(adresar.data()) == nullptr) {
+    int chyba = 0;
+    const std::string adresar =
+        spoustec::novy_adresar(spoustec::misto_pro_adresare(), PREDPONA_ADRESARU, chyba);
+    if (adresar.empty()) {
         beh.duvod = "cannot make a working directory for the engine in " +
-                    spoustec::misto_pro_adresare() + ": " + std::strerror(errno);
+                    spoustec::misto_pro_adresare() + ": " + std::strerror(chyba);
         return beh;
     }
     spoustec::Zadani zadani;
@@ -201,6 +206,10 @@ int hraj_s_enginem(const std::string &cesta) {
     std::error_code chyba;
     std::string program = std::filesystem::absolute(cesta, chyba).string();
     if (chyba) program = cesta;
+
+    // A bridge killed during a move (a manager's SIGKILL right after END)
+    // left that move's directory: the next bridge takes it away.
+    spoustec::uklid_opustene(spoustec::misto_pro_adresare(), PREDPONA_ADRESARU);
 
     // Before any other thread, which inherits its signal mask.
     spoustec::Hlidac hlidac("pbrain-gomoku-move");

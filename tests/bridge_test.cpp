@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,13 +43,16 @@ struct SpusteniMostu {
     std::string konec_radku = "\r\n";
     std::string adresar;             // where it starts; empty: here
     std::vector<std::string> prikaz; // empty: prikaz_mostu()
+    std::string tmpdir;              // its TMPDIR; empty: a scratch directory of its own
 };
 
 // A running bridge in a process group of its own, its TMPDIR a scratch
 // directory that must be empty whenever no move is running.
 class Most {
   public:
-    explicit Most(SpusteniMostu spusteni = {}) : konec_radku_(spusteni.konec_radku) {
+    explicit Most(SpusteniMostu spusteni = {})
+        : tmpdir_(spusteni.tmpdir.empty() ? tmp_.cesta() : spusteni.tmpdir),
+          konec_radku_(spusteni.konec_radku) {
         std::vector<std::string> slova = spusteni.prikaz.empty() ? prikaz_mostu() : spusteni.prikaz;
         std::vector<char *> argv;
         for (std::string &slovo : slova) argv.push_back(slovo.data());
@@ -69,7 +73,7 @@ class Most {
                 setenv("GOMOKU_MOVE", spusteni.engine->c_str(), 1);
             else
                 unsetenv("GOMOKU_MOVE");
-            setenv("TMPDIR", tmp_.cesta().c_str(), 1);
+            setenv("TMPDIR", tmpdir_.c_str(), 1);
             if (!spusteni.adresar.empty() && chdir(spusteni.adresar.c_str()) != 0) _exit(126);
             execvp(argv[0], argv.data());
             _exit(127);
@@ -94,7 +98,7 @@ class Most {
     pid_t pid() const { return pid_; }
     // Nothing in TMPDIR, but what Wine itself keeps there for a Windows bridge.
     bool tmp_prazdny() const {
-        for (const auto &polozka : fs::directory_iterator(tmp_.cesta()))
+        for (const auto &polozka : fs::directory_iterator(tmpdir_))
             if (!most_pro_windows() || polozka.path().filename().string().rfind("wine-", 0) != 0)
                 return false;
         return true;
@@ -169,6 +173,7 @@ class Most {
 
   private:
     Adresar tmp_;
+    std::string tmpdir_;
     std::string konec_radku_;
     pid_t pid_ = -1;
     int do_mostu_ = -1, z_mostu_ = -1;
@@ -807,6 +812,56 @@ TEST(BridgeWithAnotherEngine, AMoveStillRunningIsStoppedAtOnceAndLeavesNothing) 
             EXPECT_TRUE(most.tmp_prazdny()) << "the move's directory was left behind";
         }
     }
+}
+
+// What a bridge killed by SIGKILL during a move leaves, the next bridge
+// removes as it starts; a directory of a bridge still running, or of another
+// kind, stays.
+TEST(BridgeWithAnotherEngine, TheNextBridgeRemovesWhatAKilledOneLeft) {
+    JEN_POSIX();
+    Adresar tmp;
+    FalesneEnginy falesne;
+    SpusteniMostu spusteni;
+    spusteni.engine = falesne.skript("thinks", "exec sleep 300");
+    spusteni.tmpdir = tmp.cesta();
+    const auto polozky = [&] {
+        std::set<std::string> jmena;
+        for (const auto &polozka : fs::directory_iterator(tmp.cesta()))
+            jmena.insert(polozka.path().filename().string());
+        return jmena;
+    };
+    fs::create_directory(tmp.soubor("pbrain-gomoku-move-other"));
+    std::set<std::string> po_zabiti;
+    {
+        Most zabity(spusteni);
+        zabity.posli("START 20");
+        ASSERT_EQ(zabity.radek(), "OK");
+        zabity.posli("TURN 9,9");
+        ASSERT_TRUE(falesne.bezi());
+        kill(zabity.pid(), SIGKILL);
+        ASSERT_TRUE(zabity.pockej());
+        po_zabiti = polozky();
+        ASSERT_EQ(po_zabiti.size(), 2u) << "the killed bridge's directory is not there";
+    }
+    // The next bridge takes the killed one's directory away as it starts;
+    // the directory of its own move, and one of another name, stay.
+    Most bezici(spusteni);
+    bezici.posli("START 20");
+    ASSERT_EQ(bezici.radek(), "OK");
+    bezici.posli("TURN 9,9");
+    ASSERT_TRUE(falesne.bezi());
+    const std::set<std::string> s_bezicim = polozky();
+    ASSERT_EQ(s_bezicim.size(), 2u);
+    EXPECT_EQ(s_bezicim.count("pbrain-gomoku-move-other"), 1u);
+    for (const std::string &jmeno : po_zabiti)
+        if (jmeno != "pbrain-gomoku-move-other") {
+            EXPECT_EQ(s_bezicim.count(jmeno), 0u) << jmeno;
+        }
+    // A bridge still in its move keeps its directory while another starts.
+    Most dalsi(spusteni);
+    dalsi.posli("START 20");
+    ASSERT_EQ(dalsi.radek(), "OK");
+    EXPECT_EQ(polozky(), s_bezicim);
 }
 
 } // namespace
