@@ -2,19 +2,94 @@
 // move of small fake engines run directly.
 #include "support.h"
 
+#include "opustene.h"
 #include "spoustec.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Field 22 of /proc/PID/stat, the start time, counted after the name's ')'.
+std::string zacatek(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream pole(text.substr(text.rfind(')') + 2));
+    std::string slovo;
+    for (int i = 3; i <= 22; ++i) pole >> slovo;
+    return slovo;
+}
+
+TEST(Runner, OnlyTheDirectoriesOfProgramsThatAreGoneAreSwept) {
+    Adresar misto;
+    // A process that is gone: its pid and start time, read before it is reaped.
+    const pid_t mrtvy = fork();
+    if (mrtvy == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string mrtveho = std::to_string(mrtvy) + "-" + zacatek(mrtvy);
+    kill(mrtvy, SIGKILL);
+    waitpid(mrtvy, nullptr, 0);
+    const std::string muj = std::to_string(getpid()) + "-" + zacatek(getpid());
+    Adresar cil;
+    zapis_soubor(cil.soubor("keep"), "x");
+    struct Pripad {
+        std::string jmeno;
+        enum { ADRESAR, ODKAZ, SOUBOR, CIZI } druh;
+        bool odstranen;
+    };
+    std::vector<Pripad> pripady = {
+        {"kind-" + mrtveho + "-aaaaaa", Pripad::ADRESAR, true},
+        {"kind-" + std::to_string(getpid()) + "-1-bbbbbb", Pripad::ADRESAR, true}, // pid reused
+        {"kind-" + muj + "-cccccc", Pripad::ADRESAR, false},                       // alive
+        {"kind-" + mrtveho + "-dddddd", Pripad::ODKAZ, false},
+        {"kind-" + mrtveho + "-eeeeee", Pripad::SOUBOR, false},
+        {"other-" + mrtveho + "-gggggg", Pripad::ADRESAR, false},
+        {"kind-" + mrtveho + "-hhhhhhh", Pripad::ADRESAR, false}, // not a name it makes
+        {"kind-x-" + mrtveho + "-iiiiii", Pripad::ADRESAR, false},
+    };
+    // Another user's directory can be made only as root.
+    if (geteuid() == 0) pripady.push_back({"kind-" + mrtveho + "-ffffff", Pripad::CIZI, false});
+    for (const Pripad &p : pripady) {
+        const std::string cesta = misto.soubor(p.jmeno);
+        if (p.druh == Pripad::ODKAZ) {
+            fs::create_directory_symlink(cil.cesta(), cesta);
+        } else if (p.druh == Pripad::SOUBOR) {
+            zapis_soubor(cesta, "x");
+        } else {
+            fs::create_directories(cesta + "/inside");
+            zapis_soubor(cesta + "/inside/file", "x");
+            if (p.druh == Pripad::CIZI) {
+                ASSERT_EQ(lchown(cesta.c_str(), 65534, 65534), 0);
+            }
+        }
+    }
+    int chyba = 0;
+    const std::string novy = spoustec::novy_adresar(misto.cesta(), "kind", chyba);
+    ASSERT_FALSE(novy.empty()) << chyba;
+    EXPECT_EQ(fs::path(novy).filename().string().rfind("kind-" + muj + "-", 0), 0u) << novy;
+
+    EXPECT_EQ(spoustec::uklid_opustene(misto.cesta(), "kind"), 2u);
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        std::error_code e;
+        EXPECT_EQ(fs::exists(fs::symlink_status(misto.soubor(p.jmeno), e)), !p.odstranen);
+    }
+    EXPECT_TRUE(fs::is_directory(novy));
+    EXPECT_EQ(precti_soubor(cil.soubor("keep")), "x");
+}
 
 TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     Adresar adresar;
