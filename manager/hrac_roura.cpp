@@ -116,14 +116,15 @@ std::string Mozek::spust() {
         return std::strerror(e);
     }
     if (pid == 0) {
-        setpgid(0, 0);
-        int e = 0;
+        // A session of its own, so a group of its own too; and no controlling
+        // terminal, whose job control would stop it when it touches it.
+        int e = setsid() < 0 ? errno : 0;
         // It dies with us; and it takes in its own orphans, so that what
         // leaves its group stays below it until its end and is swept up then.
         prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
         prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
         if (getppid() != rodic) _exit(127);
-        if (pamet > 0) {
+        if (e == 0 && pamet > 0) {
             const rlimit mez{pamet, pamet};
             if (setrlimit(RLIMIT_AS, &mez) != 0) e = errno;
         }
@@ -150,7 +151,7 @@ std::string Mozek::spust() {
         [[maybe_unused]] const ssize_t n = write(hlaseni[1], &e, sizeof e);
         _exit(127);
     }
-    setpgid(pid, pid);
+    // Its session is made before its exec, which the read below waits for.
     spoustec::nas_proces(pid);
     close(vstup[0]), close(vystup[1]), close(hlaseni[1]);
     int e = 0;

@@ -2,7 +2,8 @@
 // standard input and answers on its standard output, for a whole game.
 //
 // The brain starts at its first move, in its working directory and in a
-// process group of its own, with nothing inherited but the two pipes and
+// session of its own (a process group of its own, with no controlling
+// terminal), with nothing inherited but the two pipes and
 // /dev/null for its standard error; with a memory limit, the process cannot
 // grow beyond it (RLIMIT_AS). It is sent "START 20" (answered "OK"), then
 // INFO timeout_turn, timeout_match, max_memory, time_left, game_type and

@@ -311,8 +311,10 @@ __attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
     for (int s = 1; s <= 64; ++s)
         if (s != SIGKILL && s != SIGSTOP)
             syscall(SYS_rt_sigaction, s, &vychozi, nullptr, sizeof vychozi.maska);
+    // A session of its own is a group of its own, the one killed after the
+    // move, with no controlling terminal whose job control could stop it.
     if (syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 ||
-        syscall(SYS_getppid) != start.rodic || setpgid(0, 0) != 0 ||
+        syscall(SYS_getppid) != start.rodic || syscall(SYS_setsid) < 0 ||
         (start.pamet.rlim_max != RLIM_INFINITY &&
          syscall(SYS_prlimit64, 0, RLIMIT_AS, &start.pamet, nullptr) != 0) ||
         fchdir(start.adresar) != 0 || dup2(start.nula, 0) != 0 || dup2(start.vystup, 1) != 1 ||

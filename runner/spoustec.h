@@ -5,15 +5,16 @@
 // A move: the working directory is made (again, when the engine removed or
 // replaced it), the files are written into it (a file of the last move that
 // is still a plain one of ours in place, anything else the engine left at
-// the name replaced, never followed), the engine is started there
-// in a process group of its own, with standard input from /dev/null and no
-// descriptor but its three standard streams, and waited for at most the
-// limit; then its whole group is killed, finished or not, and in a program
-// that takes in orphans (sirotci.h) whatever left the group as well. The
-// engine dies with the caller, however the caller ends. Its standard output
-// and error are drained as they come, and only the first bytes are kept.
-// "tah.dat" and "MSG.DAT" are read afterwards, only when they are regular
-// files, and only up to a bound.
+// the name replaced, never followed), the engine is started there in a
+// session of its own (so a process group of its own, and no controlling
+// terminal: a terminal's job control cannot stop it), with standard input
+// from /dev/null and no descriptor but its three standard streams, and
+// waited for at most the limit; then its whole group is killed, finished or
+// not, and in a program that takes in orphans (sirotci.h) whatever left the
+// group as well. The engine dies with the caller, however the caller ends.
+// Its standard output and error are drained as they come, and only the
+// first bytes are kept. "tah.dat" and "MSG.DAT" are read afterwards, only
+// when they are regular files, and only up to a bound.
 //
 // The caller must not ignore SIGCHLD (the engine is waited for by its pid)
 // and should ignore SIGPIPE. Every descriptor the library opens is
