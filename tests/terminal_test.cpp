@@ -170,7 +170,7 @@ class InATerminal : public ::testing::Test {
         EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left";
     }
 
-    // Three moves of the bridge in a terminal, the engine given to it its engine.
+    // Three moves of the bridge in a terminal, the engine given as its GOMOKU_MOVE.
     void hraj_mostem(const std::string &engine) {
         SCOPED_TRACE(engine);
         std::vector<std::string> prostredi = this->prostredi();
