@@ -107,6 +107,16 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
 
+# The source package (cmake --build build --target package_source): the tree
+# as a clone holds it, without what builds, fuzzing, git and editors leave;
+# unpacked, tools/setup and tools/check work in it as in a clone.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME gomoku-move-${PROJECT_VERSION}-source)
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" gomoku_koren "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${gomoku_koren}/build[^/]*/" "^${gomoku_koren}/fuzz/corpus-work/" "^${gomoku_koren}/fuzz/findings/"
+  "/\\.git/" "/\\.git$" "/node_modules/" "/__pycache__/" "\\.swp$" "~$")
+
 # Per package: the .deb carries the licence as its copyright file, the
 # .tar.gz beside bin/.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-licence.cmake)
