@@ -383,6 +383,7 @@ function vykresli() {
 
 // The result line of a record, worded as gomoku-match words it.
 function vysledekZaznamu(sPetkou) {
+  if (zaznam.bezVysledku) return "Result: none on the board (the record ends with -1, saved unfinished).";
   if (!zaznam.vitez) return "Result: a draw.";
   const kdo = zaznam.vitez === "x" ? `crosses (${zaznam.jmena[0]})` : `circles (${zaznam.jmena[1]})`;
   return `Result: ${kdo} won${sPetkou ? " with five in a row" : ""}.`;
