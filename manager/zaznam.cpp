@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -455,6 +456,8 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, bool presne_pet)
     std::optional<char> vitez;
     int kod = -1;
     bool konec = false;
+    bool tah_uzlu = false; // whether this node holds a move
+    long ms_uzlu = -1;     // a time given in it before its move, or -1
     int uzlu = 0;
     while (!konec) {
         mezery();
@@ -462,6 +465,7 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, bool presne_pet)
         const char c = text[i];
         if (c == ';') {
             ++uzlu, ++i;
+            tah_uzlu = false, ms_uzlu = -1;
             continue;
         }
         if (c == '(') { // the main line goes on into the first variation
@@ -510,11 +514,19 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, bool presne_pet)
             else if (h != "?" && h != "Void" && !h.empty())
                 throw vadny("RE[" + h + "] is not a result (B+, W+, 0 or ?)");
         }
-        if (vlastnost == "C" && !hra.tahy.empty()) {
-            long ms = 0;
-            char za[4] = {};
-            if (std::sscanf(h.c_str(), "%ld %3s", &ms, za) == 2 && std::string(za) == "ms")
-                hra.tahy.back().ms = ms;
+        // The time is a comment beginning "N ms", of the move of its node.
+        if (vlastnost == "C") {
+            char *konec_cisla = nullptr;
+            const long ms = std::strtol(h.c_str(), &konec_cisla, 10);
+            const std::string za(konec_cisla);
+            if (konec_cisla != h.c_str() && std::isdigit(static_cast<unsigned char>(h[0])) &&
+                za.rfind(" ms", 0) == 0 &&
+                (za.size() == 3 || !std::isalnum(static_cast<unsigned char>(za[3])))) {
+                if (tah_uzlu)
+                    hra.tahy.back().ms = ms;
+                else
+                    ms_uzlu = ms;
+            }
         }
         if (vlastnost == "B" || vlastnost == "W") {
             const int cislo = static_cast<int>(hra.tahy.size()) + 1;
@@ -526,10 +538,12 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, bool presne_pet)
                 !std::islower(static_cast<unsigned char>(h[1])))
                 throw vadny("move " + std::to_string(cislo) + " " + vlastnost + "[" + h +
                             "] is not a cell such as jj");
-            const std::string proc = zahraj(hra, {h[0] - 'a', h[1] - 'a'}, 0, presne_pet);
+            const std::string proc =
+                zahraj(hra, {h[0] - 'a', h[1] - 'a'}, std::max(0L, ms_uzlu), presne_pet);
             if (!proc.empty())
                 throw vadny("move " + std::to_string(cislo) + " " + vlastnost + "[" + h + "] " +
                             proc);
+            tah_uzlu = true;
         }
     }
     const std::string proc = urci_vysledek(hra, vitez, kod);

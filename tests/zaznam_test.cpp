@@ -353,11 +353,18 @@ TEST(Records, SgfRecordsThatAreNoGameOfTheBoardAreRefused) {
     // Read: no result given, the board's; a draw given on a board with room.
     zapis_soubor(cesta, hlava + ";B[jj];W[kk])");
     EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game.sgf").text).substr(0, 5), "none ");
-    zapis_soubor(cesta, hlava + "RE[0]\n(;B[jj]C[12 ms];W[kk])(;B[aa]))");
+    // The main line, the first variation; a time is its node's move's,
+    // wherever in the node it stands; a comment that is no time is none.
+    zapis_soubor(cesta, hlava + "RE[0]\n(;B[jj]C[12 ms];C[7 ms, said]W[kk];C[9 ms]"
+                                "(;B[ll]C[9 msec];W[mm]C[5 ms\nhi])(;B[aa])))");
     const zapas::Hra hra = zapas::nacti_sgf(cesta, false);
-    ASSERT_EQ(hra.tahy.size(), 2u);
+    ASSERT_EQ(hra.tahy.size(), 4u);
     EXPECT_EQ(hra.tahy[0].ms, 12);
-    EXPECT_EQ(hra.duvod, "a draw (stone limit: 2 stones)");
+    EXPECT_EQ(hra.tahy[1].ms, 7);
+    EXPECT_EQ(hra.tahy[2].ms, 0);
+    EXPECT_EQ(hra.tahy[3].ms, 5);
+    EXPECT_EQ(hra.tahy[3].pole, (zapas::Pole{12, 12}));
+    EXPECT_EQ(hra.duvod, "a draw (stone limit: 4 stones)");
 }
 
 // Fake engines of the file protocol: each plays its list of moves in turn.
