@@ -174,3 +174,16 @@ test("a game the page writes reads back as it was played", () => {
   assert.deepEqual(z.jmena, ["human", "gomoku-move"]);
   assert.equal(z.vitez, "o");
 });
+
+test("a game the page writes ends with the Windows manager's end code", () => {
+  // The engine's fault after three moves: crosses win with no five, -2.
+  const tahy = [[9, 9], [10, 10], [11, 11]].map(([x, y]) => ({ x, y, ms: 0 }));
+  const text = psq(tahy, ["human", "gomoku-move"], "x", -2);
+  assert.equal(text, `${HLAVA}\n10,10,0\n11,11,0\n12,12,0\nhuman\ngomoku-move\n1\n-2\n`);
+  const z = prectiPsq(text, "game.psq");
+  assert.equal(z.vitez, "x");
+  assert.equal(z.kod, -2);
+  // Read as the Windows manager's, by its end code alone, it is the same game.
+  const jakoWindows = prectiPsq(text.replace("\n1\n-2\n", "\n-2\n"), "game.psq");
+  assert.equal(jakoWindows.vitez, "x");
+});
