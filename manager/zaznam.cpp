@@ -264,8 +264,9 @@ namespace {
 
 // The result from what a record claims and what its board shows. vitez is
 // the claimed result ('x', 'o', 0 a draw), or none when the record gives
-// only the end code kod. Returns "" or why the claim contradicts the board.
-std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod) {
+// only the end code kod (-1 also for an SGF record without RE). Returns ""
+// or why the claim contradicts the board.
+std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf = false) {
     const char na_rade = na_tahu(hra.tahy.size());
     const char druhy = na_rade == 'x' ? 'o' : 'x';
     const bool bez_petky = hra.petka.empty();
@@ -288,8 +289,10 @@ std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod) {
         hra.vitez = 0;
     } else {
         hra.vitez = 0;
-        hra.duvod = "none (no five, the board not full, and the record ends with end code "
-                    "-1: saved from a window, or by the judge)";
+        hra.duvod = kod == -1 && sgf
+                        ? "none (no five, the board not full, and the record gives no result)"
+                        : "none (no five, the board not full, and the record ends with end code "
+                          "-1: saved from a window, or by the judge)";
         return "";
     }
     if (hra.vitez != 0 && bez_petky)
@@ -546,7 +549,7 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, bool presne_pet)
             tah_uzlu = true;
         }
     }
-    const std::string proc = urci_vysledek(hra, vitez, kod);
+    const std::string proc = urci_vysledek(hra, vitez, kod, true);
     if (!proc.empty()) throw vadny("the result contradicts the board: " + proc);
     return hra;
 }

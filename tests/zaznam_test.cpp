@@ -352,7 +352,8 @@ TEST(Records, SgfRecordsThatAreNoGameOfTheBoardAreRefused) {
     }
     // Read: no result given, the board's; a draw given on a board with room.
     zapis_soubor(cesta, hlava + ";B[jj];W[kk])");
-    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game.sgf").text).substr(0, 5), "none ");
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game.sgf").text),
+              "none (no five, the board not full, and the record gives no result)");
     // The main line, the first variation; a time is its node's move's,
     // wherever in the node it stands; a comment that is no time is none.
     zapis_soubor(cesta, hlava + "RE[0]\n(;B[jj]C[12 ms];C[7 ms, said]W[kk];C[9 ms]"
