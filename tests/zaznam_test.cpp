@@ -416,6 +416,21 @@ TEST(Records, AGameDrawnByAStoneLimitIsSavedAndReplayedAsADraw) {
         EXPECT_EQ(vysledek(match(adresar.cesta(), std::string("--replay ") + zaznam).text),
                   "a draw (stone limit: 6 stones)")
             << zaznam;
+    // Resumed after a kill that left a game's .json and PGN entry but not
+    // its other records: they are made again, the entry not written twice.
+    for (const char *jmeno : {"two/game-002.psq", "two/game-002.sgf", "two/game-002.csv"})
+        fs::remove(adresar.soubor(jmeno));
+    const std::string pgn = precti_soubor(adresar.soubor("two/results.pgn"));
+    const Beh znovu = match(adresar.cesta(), "'" + a + "' '" + b +
+                                                 "' --opening none --draw-at 6 --games 2 "
+                                                 "--save two --resume");
+    ASSERT_EQ(znovu.kod, 0) << znovu.text;
+    EXPECT_EQ(precti_soubor(adresar.soubor("two/results.pgn")), pgn);
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay two/game-002.sgf").text),
+              "a draw (stone limit: 6 stones)");
+    EXPECT_EQ(precti_soubor(adresar.soubor("two/game-002.csv")),
+              "position,move,result\n,f1,0\nf1,a1,0\nf1a1,f3,0\nf1a1f3,a3,0\nf1a1f3a3,f5,0\n"
+              "f1a1f3a3f5,a5,0\n");
     if (std::string(GOMOKU_PGN_EXTRACT).empty()) return;
     const Beh tagy = pgn_tagy(adresar.soubor("two/results.pgn"));
     ASSERT_EQ(tagy.kod, 0) << tagy.text;
