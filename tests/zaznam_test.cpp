@@ -366,6 +366,12 @@ TEST(Records, SgfRecordsThatAreNoGameOfTheBoardAreRefused) {
     EXPECT_EQ(hra.tahy[3].ms, 5);
     EXPECT_EQ(hra.tahy[3].pole, (zapas::Pole{12, 12}));
     EXPECT_EQ(hra.duvod, "a draw (stone limit: 4 stones)");
+    // A message given with no move, in a node of its own, is no move's time.
+    zapis_soubor(cesta, hlava + "RE[B+F];B[jj]C[3 ms];W[kk]C[4 ms];B[ll]C[5 ms];C[8 ms, gone])");
+    const zapas::Hra ztracena = zapas::nacti_sgf(cesta, false);
+    ASSERT_EQ(ztracena.tahy.size(), 3u);
+    EXPECT_EQ(ztracena.tahy[2].ms, 5);
+    EXPECT_EQ(ztracena.duvod, "crosses (a) won (end code -2: an error of circles (b))");
 }
 
 // Fake engines of the file protocol: each plays its list of moves in turn.
