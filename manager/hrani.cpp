@@ -67,7 +67,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 // The record goes after its .json: one may be missing.
                 const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
                 std::error_code chyba;
-                if (!fs::exists(zaznam, chyba)) uloz_psq(o.hra, zaznam);
+                if (!fs::exists(zaznam, chyba))
+                    uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true);
                 hotove.emplace(o.partie.poradi, std::move(o));
             }
     std::vector<Partie> zbyva;
@@ -113,7 +114,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 if (!z.ulozit.empty()) {
                     o.zaznam = z.prvni_zaznam + p.poradi;
                     uloz_hru(z.ulozit, o);
-                    uloz_psq(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam));
+                    uloz_zaznamy(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam), p.poradi + 1,
+                                 o.zpravy);
                 }
                 std::lock_guard<std::mutex> drzim(zamek);
                 prubezne.pridej(o);

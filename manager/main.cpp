@@ -111,10 +111,11 @@ void pockej(int ms) {
 }
 
 int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
-    const Hra hra = nacti_psq(volby.prehrat, volby.nastaveni.pravidlo);
+    const Hra hra = nacti_zaznam(volby.prehrat, volby.nastaveni.pravidlo);
     std::printf("%s (crosses) against %s (circles), %zu moves\n",
-                spoustec::bezpecny_text(hra.jmena[0]).c_str(),
-                spoustec::bezpecny_text(hra.jmena[1]).c_str(), hra.tahy.size());
+                hra.jmena[0].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[0]).c_str(),
+                hra.jmena[1].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[1]).c_str(),
+                hra.tahy.size());
     for (size_t n = 1; n <= hra.tahy.size(); ++n) {
         std::printf("\n%s", nakresli(hra, vzhled, static_cast<int>(n)).c_str());
         const Tah &tah = hra.tahy[n - 1];
@@ -173,7 +174,7 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
         const fs::path cesta =
             fs::path(volby.ulozit) / jmeno_zaznamu(static_cast<int>(volby.prvni_zaznam));
         try {
-            uloz_psq(hra, cesta);
+            uloz_zaznamy(hra, cesta, 1);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "gomoku-match: %s\n", e.what());
             return 1;
@@ -489,9 +490,10 @@ int main(int argc, char **argv) {
     app.add_flag("--exact-five", presne_pet, "only exactly five in a row wins: --rule 1");
     app.add_flag("--lf", volby.nastaveni.lf, "plain LF line ends in the files, instead of CR LF");
     app.add_option("--save", volby.ulozit,
-                   "write every game into this folder as a .psq record, numbered on after the "
-                   "records already there (none is overwritten)");
-    app.add_option("--replay", volby.prehrat, "draw a saved .psq game move by move");
+                   "write every game into this folder as a .psq and an .sgf record and .csv "
+                   "training samples, numbered on after the records already there (none is "
+                   "overwritten), and its result into results.pgn there");
+    app.add_option("--replay", volby.prehrat, "draw a saved .psq or .sgf game move by move");
     app.add_option("--workdir", volby.pracovni,
                    "where the engines' working directories go (default: $TMPDIR when set, else "
                    "/dev/shm when writable, else /tmp; here: " +
@@ -523,7 +525,8 @@ int main(int argc, char **argv) {
     app.add_flag("--suspend", volby.mozek.uspavat,
                  "stop a pipe brain (SIGSTOP) while its opponent thinks");
     app.add_option("--draw-at", volby.nastaveni.remiza,
-                   "a draw once the board holds this many stones (default 400: full)")
+                   "a draw once the board holds this many stones (default 400: full; the "
+                   "Windows manager draws at 375)")
         ->check(rozsah(1, 400));
     app.add_option("--memory", volby.pamet_mb,
                    "memory limit of each engine in MB (its address space), announced as "

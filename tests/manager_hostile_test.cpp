@@ -51,14 +51,18 @@ class AttackedManager : public ::testing::Test {
         EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
         EXPECT_TRUE(fs::is_empty(tmp_)) << "something was left in " << tmp_;
     }
-    // The folder's files, but for the .json files a series keeps beside its
-    // records (game-NNN.json, series-NNN.json).
+    // The folder's files, but for those a series keeps beside its .psq
+    // records (game-NNN.json, .sgf and .csv, series-NNN.json, results.pgn).
     std::vector<std::string> zaznamy(const std::string &slozka) const {
         std::vector<std::string> jmena;
         for (const auto &polozka : fs::directory_iterator(slozka)) {
             const std::string jmeno = polozka.path().filename().string();
-            const bool serie = (jmeno.rfind("game-", 0) == 0 || jmeno.rfind("series-", 0) == 0) &&
-                               polozka.path().extension() == ".json";
+            const std::string pripona = polozka.path().extension().string();
+            const bool serie =
+                ((jmeno.rfind("game-", 0) == 0 || jmeno.rfind("series-", 0) == 0) &&
+                 pripona == ".json") ||
+                (jmeno.rfind("game-", 0) == 0 && (pripona == ".sgf" || pripona == ".csv")) ||
+                jmeno == "results.pgn";
             if (!serie) jmena.push_back(jmeno);
         }
         std::sort(jmena.begin(), jmena.end());
@@ -522,12 +526,15 @@ TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
         {hlava + pet + "a\nb\n1\n", 0, ""},
         {hlava + pet + "a\nb\n2\n", 2,
          ":13: the result 2 contradicts the board: crosses have five"},
-        {hlava + pet + "a\nb\n0\n", 2,
+        {hlava + pet + "a\nb\n0\n", 0, ""}, // the Windows manager's normal end
+        {hlava + pet + "a\nb\n0\n0\n", 2,
          ":13: the result 0 contradicts the board: crosses have five"},
         {hlava + "10,10,0\na\nb\n1\n", 0, ""},
         {hlava + "10,10,0\na\nb\n2\n", 2,
          ":5: the result 2 contradicts the board: no five, and circles were to move"},
-        {hlava + "10,10,0\na\nb\n0\n", 2, ":5: the result 0 contradicts the board: a draw needs"},
+        {hlava + "10,10,0\na\nb\n0\n", 0, ""}, // a draw by a stone limit
+        {hlava + "10,10,0\na\nb\n2\n0\n", 2,
+         ":5: the result 2 contradicts the board: no five, and circles were to move"},
     };
     for (const auto &[text, kod, zprava] : pripady) {
         SCOPED_TRACE(text);

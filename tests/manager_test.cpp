@@ -52,7 +52,7 @@ TEST(ManagerParts, RecordsAreWrittenWholeAndReadBack) {
     zapas::uloz_psq(hra, cesta);
     EXPECT_EQ(precti_soubor(cesta.string()),
               "Piskvorky 20x20, 11:11, 0\n1,1,0\n6,6,1\n2,1,2\n7,6,3\n"
-              "3,1,4\n8,6,5\n4,1,6\n9,6,7\n5,1,8\nalpha\nbeta\n1\n");
+              "3,1,4\n8,6,5\n4,1,6\n9,6,7\n5,1,8\nalpha\nbeta\n1\n0\n");
     EXPECT_FALSE(fs::exists(cesta.string() + ".part"));
     const zapas::Hra zpet = zapas::nacti_psq(cesta);
     EXPECT_EQ(zpet.tahy.size(), hra.tahy.size());
@@ -88,8 +88,12 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
     EXPECT_EQ(chyba(psq, hlava + "21,1,0\na\nb\n0\n"), ":2: move 21,1,0 is off the board");
     EXPECT_EQ(chyba(psq, hlava + "1,1,0\na\n"), ":3: the two names and the result are missing");
     EXPECT_EQ(chyba(psq, hlava + "1,1,0\na\nb\n7\n"),
-              ":5: the result must be 0, 1 or 2, not \"7\"");
-    EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\nmore\n"), ":5: unexpected line after the result");
+              ":5: the last line must be a result (0, 1 or 2) or an end code (0, 15, -2 or -1), "
+              "not \"7\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\nmore\n"),
+              ":5: the end code must be 0, 15, -2 or -1, not \"more\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n7\n0\n"), ":4: the result must be 0, 1 or 2, not \"7\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\n0\nmore\n"), ":6: unexpected line after the end code");
     EXPECT_EQ(chyba(zahajeni, "10,10 11,11\n# a comment\n\n9,9 ten,ten\n"),
               ":4: \"ten,ten\" is not a move such as 10,10");
     EXPECT_EQ(chyba(zahajeni, "10,10 10,10\n"), ":1: move 10,10 is played twice");
@@ -176,8 +180,13 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
         {hlava + pet_krizku + "a\nb\n1\n", ""},
         {hlava + pet_krizku + "a\nb\n2\n",
          ":13: the result 2 contradicts the board: crosses have five in a row"},
-        {hlava + pet_krizku + "a\nb\n0\n",
+        // 0 last is the Windows manager's normal end: the board tells the winner.
+        {hlava + pet_krizku + "a\nb\n0\n", ""},
+        // Before the end code, 0 is our result: a draw.
+        {hlava + pet_krizku + "a\nb\n0\n0\n",
          ":13: the result 0 contradicts the board: crosses have five in a row"},
+        {hlava + pet_krizku + "a\nb\n2\n0\n",
+         ":13: the result 2 contradicts the board: crosses have five in a row"},
         {hlava + pet_kolecek + "a\nb\n2\n", ""},
         {hlava + pet_kolecek + "a\nb\n1\n",
          ":14: the result 1 contradicts the board: circles have five in a row"},
@@ -190,8 +199,12 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
         {hlava + "10,10,0\n11,11,0\na\nb\n1\n",
          ":6: the result 1 contradicts the board: no five, and crosses were to move, so only "
          "they can have lost"},
-        {hlava + "10,10,0\na\nb\n0\n",
-         ":5: the result 0 contradicts the board: a draw needs a full board"},
+        // A draw with no five on a board that is not full: a stone limit's.
+        {hlava + "10,10,0\na\nb\n0\n", ""},
+        {hlava + "10,10,0\na\nb\n0\n0\n", ""},
+        {hlava + "10,10,0\na\nb\n2\n15\n",
+         ":5: the result 2 contradicts the board: no five, and circles were to move, so only "
+         "they can have lost"},
     };
     for (const auto &[text, zprava] : vysledky) {
         SCOPED_TRACE(text.substr(0, 200));
@@ -292,7 +305,7 @@ TEST_F(ManagerTest, AFixedListWinsWithFiveAndTheRecordSaysSo) {
     EXPECT_EQ(hra.jmena[1], "loser");
     const std::string zaznam = record();
     EXPECT_EQ(zaznam.substr(0, 30), "Piskvorky 20x20, 11:11, 0\n1,1,");
-    EXPECT_EQ(zaznam.substr(zaznam.size() - 15), "lister\nloser\n1\n");
+    EXPECT_EQ(zaznam.substr(zaznam.size() - 17), "lister\nloser\n1\n0\n");
 }
 
 TEST_F(ManagerTest, EveryWayOfFailingLosesWithItsReason) {
@@ -520,11 +533,16 @@ TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
     ASSERT_EQ(v.kod, 0) << v.text;
     EXPECT_TRUE(obsahuje(v.text, "| A: gomoku-move ")) << v.text;
     EXPECT_TRUE(obsahuje(v.text, "games 20/20:")) << v.text;
-    int her = 0, popisu = 0;
+    int her = 0, popisu = 0, ostatnich = 0;
     for (const auto &polozka : fs::directory_iterator(records)) {
         // Beside each record, its game as JSON, and the series once.
         if (polozka.path().extension() == ".json") {
             ++popisu;
+            continue;
+        }
+        // Its SGF record, samples and PGN entry, read back elsewhere.
+        if (polozka.path().extension() != ".psq") {
+            ++ostatnich;
             continue;
         }
         ++her;
@@ -541,9 +559,16 @@ TEST_F(ManagerTest, ASelfPlaySeriesEndsEveryGameByTheRulesAndReplaysTheSame) {
         ASSERT_EQ(prehrani.kod, 0) << prehrani.text;
         EXPECT_EQ(posledni_kresba(prehrani.text), kresba_zaznamu(*zaznam)) << prehrani.text;
         EXPECT_TRUE(obsahuje(prehrani.text, "move " + std::to_string(zaznam->tahy.size()) + ": "));
+        // The SGF record beside it replays as the same game, to the result.
+        fs::path sgf = polozka.path();
+        const Vystup jako_sgf =
+            spust_match({"--replay", sgf.replace_extension(".sgf").string()}, adresar_.cesta());
+        ASSERT_EQ(jako_sgf.kod, 0) << jako_sgf.text;
+        EXPECT_EQ(jako_sgf.text, prehrani.text);
     }
     EXPECT_EQ(her, 20);
     EXPECT_EQ(popisu, 21);
+    EXPECT_EQ(ostatnich, 2 * 20 + 1);
 }
 
 } // namespace

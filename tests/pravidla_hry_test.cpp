@@ -384,7 +384,7 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
             << jmeno;
     EXPECT_EQ(precti_soubor(adresar_.soubor("rec/game-001.psq")),
               "Piskvorky 20x20, 11:11, 0\n6,4,0\n16,1,0\n6,5,0\n18,1,0\n4,6,0\n20,3,0\n5,6,0\n"
-              "20,20,0\npbrain-black\npbrain-white\n2\n");
+              "20,20,0\npbrain-black\npbrain-white\n2\n-2\n");
     // Under five or more the same moves are no fault: crosses play on, and
     // circles' fifth move is asked for.
     const Dobehl volne = match({"--opening", "none", cerny, bily});

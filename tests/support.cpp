@@ -322,7 +322,12 @@ std::optional<Zaznam> precti_zaznam(const std::string &text) {
     for (std::string r; std::getline(proud, r);) radky.push_back(r);
     if (radky.size() < 4 || radky[0] != "Piskvorky 20x20, 11:11, 0") return std::nullopt;
     Zaznam zaznam;
-    const size_t n = radky.size();
+    size_t n = radky.size();
+    // A record ends with the names and the result, or those and the end code
+    // (0, 15 or -2 as gomoku-match writes it).
+    const auto kod = [](const std::string &r) { return r == "0" || r == "15" || r == "-2"; };
+    const auto vysledek = [](const std::string &r) { return r == "0" || r == "1" || r == "2"; };
+    if (n >= 5 && kod(radky[n - 1]) && vysledek(radky[n - 2])) zaznam.kod = radky[--n];
     for (size_t i = 1; i + 3 < n; ++i) {
         int px, py, ms;
         char zbytek;

@@ -156,6 +156,7 @@ struct Zaznam {
     std::vector<int> ms;                   // thinking time of each move
     std::string jmena[2];
     std::string vysledek;
+    std::string kod; // the end code after the result, "" in an older record
 };
 std::optional<Zaznam> precti_zaznam(const std::string &text);
 

@@ -176,7 +176,9 @@ function odeber() {
 function stahni() {
   if (zaznam || !hra.konec) return;
   const jmena = hra.clovek === "x" ? [JMENO_CLOVEKA, JMENO_ENGINU] : [JMENO_ENGINU, JMENO_CLOVEKA];
-  const text = psq(hra.tahy, jmena, hra.konec.vitez);
+  // The end code: -2 for a loss with no five (the engine's fault), else 0.
+  const kod = hra.konec.vitez && !hra.konec.petka.length ? -2 : 0;
+  const text = psq(hra.tahy, jmena, hra.konec.vitez, kod);
   const ted = new Date();
   const cislo = (n) => String(n).padStart(2, "0");
   const odkaz = document.createElement("a");
@@ -383,6 +385,7 @@ function vykresli() {
 
 // The result line of a record, worded as gomoku-match words it.
 function vysledekZaznamu(sPetkou) {
+  if (zaznam.bezVysledku) return "Result: none on the board (the record ends with -1, saved unfinished).";
   if (!zaznam.vitez) return "Result: a draw.";
   const kdo = zaznam.vitez === "x" ? `crosses (${zaznam.jmena[0]})` : `circles (${zaznam.jmena[1]})`;
   return `Result: ${kdo} won${sPetkou ? " with five in a row" : ""}.`;

@@ -37,11 +37,12 @@
     return nejdelsi;
   }
 
-  // vitez: "x", "o", or null for a draw.
-  function psq(tahy, jmena, vitez) {
+  // vitez: "x", "o", or null for a draw. The end code goes last, as the
+  // Windows manager writes it: 0 a normal end, 15 a timeout, -2 an error.
+  function psq(tahy, jmena, vitez, kod = 0) {
     let text = ZAHLAVI + ", 11:11, 0\n";
     for (const t of tahy) text += `${t.x + 1},${t.y + 1},${t.ms}\n`;
-    text += `${jmena[0]}\n${jmena[1]}\n${vitez === "x" ? 1 : vitez === "o" ? 2 : 0}\n`;
+    text += `${jmena[0]}\n${jmena[1]}\n${vitez === "x" ? 1 : vitez === "o" ? 2 : 0}\n${kod}\n`;
     return text;
   }
 
@@ -55,9 +56,37 @@
   // each number, nothing after the last.
   const TAH = /^[ \t\n\v\f\r]*([+-]?\d+),[ \t\n\v\f\r]*([+-]?\d+),[ \t\n\v\f\r]*([+-]?\d+)$/;
   const jeVysledek = (r) => r === "0" || r === "1" || r === "2";
+  const jeKod = (r) => r === "0" || r === "15" || r === "-2" || r === "-1";
+
+  // The result from what the record claims (vitez "x", "o", null a draw, or
+  // undefined: only the end code kod) and the board. Returns the game's end
+  // { vitez, bezVysledku } or throws through rozpor(why).
+  function urciVysledek(deska, tahy, vyhra, vitez, kod, rozpor) {
+    const naRade = naTahu(tahy.length);
+    if (vyhra.length) {
+      const [x, y] = vyhra[0];
+      const strana = deska[y * ROZMER + x];
+      if (vitez !== undefined && vitez !== strana) throw rozpor(`${strany(strana)} have five in a row`);
+      return { vitez: strana, bezVysledku: false };
+    }
+    if (tahy.length === ROZMER * ROZMER) {
+      if (vitez !== undefined && vitez !== null) throw rozpor("it is full and holds no five");
+      return { vitez: null, bezVysledku: false };
+    }
+    if (vitez !== undefined) {
+      if (vitez === naRade) throw rozpor(`no five, and ${strany(vitez)} were to move, so only they can have lost`);
+      return { vitez, bezVysledku: false };
+    }
+    if (kod === 15 || kod === -2) return { vitez: naRade === "x" ? "o" : "x", bezVysledku: false };
+    // 0: a normal end with no five on a board not full, a stone limit's draw;
+    // -1: saved from a window or by the judge, the end not on the board.
+    return { vitez: null, bezVysledku: kod === -1 };
+  }
 
   // text: the file's bytes, one character each. Returns { tahy: [{x, y, ms}],
-  // jmena, vitez, petka }; throws an Error naming the line of the first fault.
+  // jmena, vitez, petka, kod, bezVysledku }; throws an Error naming the line of
+  // the first fault. The end is the names, our result and the end code (4
+  // lines), the names and a result or an end code (3), or an end code alone.
   function prectiPsq(text, jmenoSouboru) {
     const radky = text.split("\n");
     if (radky[radky.length - 1] === "") radky.pop();
@@ -66,52 +95,80 @@
     if (!radky.length || !(radky[0] === ZAHLAVI || radky[0].startsWith(ZAHLAVI + ",")))
       throw vadny(0, `not a 20x20 .psq record (it must begin with "${ZAHLAVI}")`);
 
-    // The moves run up to the two names and the result. A name may look like
-    // a move: when the moves would leave no room for them, the last three
-    // lines are the names and the result.
     let n = radky.length;
     while (n > 1 && radky[n - 1] === "") n--;
     let i = 1;
     while (i < n && TAH.test(radky[i])) i++;
-    if (i + 3 > n && n >= 4 && i > n - 3 && jeVysledek(radky[n - 1])) i = n - 3;
-    if (i + 3 > n) throw vadny(Math.min(i, radky.length), "the two names and the result are missing");
-
-    const deska = prazdnaDeska();
-    const tahy = [];
-    let vyhra = [];
-    for (let j = 1; j < i; j++) {
-      const m = TAH.exec(radky[j]);
-      const x = Number(m[1]) - 1, y = Number(m[2]) - 1;
-      if (!naPlose(x, y)) throw vadny(j, `move ${radky[j]} is off the board`);
-      if (deska[y * ROZMER + x] !== "-") throw vadny(j, `move ${radky[j]} is on an occupied cell`);
-      if (vyhra.length) throw vadny(j, "a move after the game was won");
-      deska[y * ROZMER + x] = naTahu(tahy.length);
-      tahy.push({ x, y, ms: Number(m[3]) });
-      vyhra = petka(deska, x, y);
+    const sedi = (s) => {
+      const k = n - s;
+      return (k === 1 && jeKod(radky[n - 1])) ||
+        (k === 3 && (jeVysledek(radky[n - 1]) || jeKod(radky[n - 1]))) ||
+        (k === 4 && jeVysledek(radky[n - 2]) && jeKod(radky[n - 1]));
+    };
+    // Where the end may begin, most likely first: our own four lines (a name
+    // that looks like a move taken as the name), what follows the moves, then
+    // the last four or three lines. The first that makes a game by the rules
+    // is the record.
+    const zacatky = [];
+    const zkus = (s) => { if (s >= 1 && s <= i && sedi(s) && !zacatky.includes(s)) zacatky.push(s); };
+    if (n >= 5 && radky[n - 1] !== "-1") zkus(n - 4);
+    zkus(i);
+    if (n >= 5) zkus(n - 4);
+    if (n >= 4) zkus(n - 3);
+    if (!zacatky.length) {
+      const s = i, k = n - s;
+      if (k === 3)
+        throw vadny(n - 1, `the last line must be a result (0, 1 or 2) or an end code (0, 15, -2 or -1), not "${radky[n - 1]}"`);
+      if (k >= 4 && !jeVysledek(radky[s + 2])) throw vadny(s + 2, `the result must be 0, 1 or 2, not "${radky[s + 2]}"`);
+      if (k >= 4 && !jeKod(radky[s + 3])) throw vadny(s + 3, `the end code must be 0, 15, -2 or -1, not "${radky[s + 3]}"`);
+      if (k > 4) throw vadny(s + 4, "unexpected line after the end code");
+      throw vadny(Math.min(i, radky.length), "the two names and the result are missing");
     }
-    const jmena = [radky[i], radky[i + 1]];
-    const vysledek = radky[i + 2];
-    if (!jeVysledek(vysledek)) throw vadny(i + 2, `the result must be 0, 1 or 2, not "${vysledek}"`);
-    const vitez = vysledek === "1" ? "x" : vysledek === "2" ? "o" : null;
-    for (let j = i + 3; j < radky.length; j++)
-      if (radky[j] !== "") throw vadny(j, "unexpected line after the result");
 
-    // The result must be one the board allows: a five wins for its side; with
-    // no five, a full board is a draw, and otherwise the side to move lost
-    // (it gave no valid move or resigned).
-    const rozpor = (proc) => vadny(i + 2, `the result ${vysledek} contradicts the board: ${proc}`);
-    if (vyhra.length) {
-      const [x, y] = vyhra[0];
-      const strana = deska[y * ROZMER + x];
-      if (vitez !== strana) throw rozpor(`${strany(strana)} have five in a row`);
-    } else if (tahy.length === ROZMER * ROZMER) {
-      if (vitez !== null) throw rozpor("it is full and holds no five");
-    } else if (vitez === null) {
-      throw rozpor("a draw needs a full board");
-    } else if (vitez === naTahu(tahy.length)) {
-      throw rozpor(`no five, and ${strany(vitez)} were to move, so only they can have lost`);
+    const precti = (s) => {
+      const deska = prazdnaDeska();
+      const tahy = [];
+      let vyhra = [];
+      for (let j = 1; j < s; j++) {
+        const m = TAH.exec(radky[j]);
+        const x = Number(m[1]) - 1, y = Number(m[2]) - 1;
+        if (!naPlose(x, y)) throw vadny(j, `move ${radky[j]} is off the board`);
+        if (deska[y * ROZMER + x] !== "-") throw vadny(j, `move ${radky[j]} is on an occupied cell`);
+        if (vyhra.length) throw vadny(j, "a move after the game was won");
+        deska[y * ROZMER + x] = naTahu(tahy.length);
+        tahy.push({ x, y, ms: Number(m[3]) });
+        vyhra = petka(deska, x, y);
+      }
+      const jmena = n - s >= 3 ? [radky[s], radky[s + 1]] : ["", ""];
+      // Ours end with the result, or the result and the end code; the Windows
+      // manager's and the judge's with an end code. "0" is either: a draw, or
+      // a normal end, whose winner the board shows.
+      const posledni = radky[n - 1];
+      const zVysledku = (r) => (r === "1" ? "x" : r === "2" ? "o" : null);
+      let vitez, kod = 0;
+      if (n - s === 4) {
+        vitez = zVysledku(radky[n - 2]);
+        kod = Number(posledni);
+      } else if (n - s === 3 && (posledni === "1" || posledni === "2")) {
+        vitez = zVysledku(posledni);
+      } else {
+        kod = Number(posledni);
+      }
+      const radek = n - s === 4 ? n - 2 : n - 1;
+      const rozpor = (proc) => vadny(radek, `the result ${radky[radek]} contradicts the board: ${proc}`);
+      const konec = urciVysledek(deska, tahy, vyhra, vitez, kod, rozpor);
+      return { tahy, jmena, vitez: konec.vitez, petka: vyhra, kod, bezVysledku: konec.bezVysledku };
+    };
+    // A record that is none is refused for what is wrong with the first.
+    let prvni = null;
+    for (const s of zacatky) {
+      try {
+        return precti(s);
+      } catch (e) {
+        if (!prvni) prvni = e;
+      }
     }
-    return { tahy, jmena, vitez, petka: vyhra };
+    throw prvni;
   }
 
   const api = { ROZMER, NEJVETSI_ZAZNAM, prazdnaDeska, naPlose, petka, psq, zkontrolujVelikost, prectiPsq };

@@ -110,8 +110,8 @@ BAD_RECORDS = [
      'size.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'),
     ("lie.psq", record(CROSSES_FIVE, ["A", "B", "2"]),
      "lie.psq:13: the result 2 contradicts the board: crosses have five in a row"),
-    ("draw.psq", record(["10,10", "11,11", "12,12"], ["A", "B", "0"]),
-     "draw.psq:7: the result 0 contradicts the board: a draw needs a full board"),
+    ("draw.psq", record(CROSSES_FIVE, ["A", "B", "0", "0"]),
+     "draw.psq:13: the result 0 contradicts the board: crosses have five in a row"),
     ("full.psq", record(moves_of(FULL_BOARD), ["A", "B", "2"]),
      "full.psq:404: the result 2 contradicts the board: it is full and holds no five"),
     ("turn.psq", record(["10,10", "11,11", "12,12"], ["A", "B", "2"]),
@@ -359,7 +359,7 @@ class BrowserTest(unittest.TestCase):
         with open(record) as f:
             lines = f.read().splitlines()
         self.assertEqual(lines[0], "Piskvorky 20x20, 11:11, 0")
-        self.assertEqual(lines[-3:], ["human", "gomoku-move", "1" if self.winner == "x" else "2"])
+        self.assertEqual(lines[-4:], ["human", "gomoku-move", "1" if self.winner == "x" else "2", "0"])
         run = subprocess.run([MATCH, "--replay", record, "--no-color"], stdin=subprocess.DEVNULL,
                              capture_output=True, text=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
@@ -372,7 +372,7 @@ class BrowserTest(unittest.TestCase):
         subprocess.run([MATCH, "--games", "1", "--opening", "random:6", "--seed", "11", "--save",
                         saved, "--no-color"], stdin=subprocess.DEVNULL, capture_output=True,
                        check=True, timeout=120)
-        record = os.path.join(saved, os.listdir(saved)[0])
+        record = os.path.join(saved, next(n for n in os.listdir(saved) if n.endswith(".psq")))
         replay = subprocess.run([MATCH, "--replay", record, "--no-color"], capture_output=True,
                                 text=True, check=True, stdin=subprocess.DEVNULL, timeout=60)
         result = re.search(r"^result: (.*)$", replay.stdout, re.M).group(1)

@@ -51,14 +51,14 @@ const ODMITNUTE = [
   ["an empty file", "", 'r.psq:1: not a 20x20 .psq record (it must begin with "Piskvorky 20x20")'],
   ["circles said to win against the crosses' five", zaznam(PETKA_KRIZKU, ["A", "B", "2"]),
     "r.psq:13: the result 2 contradicts the board: crosses have five in a row"],
-  ["a draw said of the crosses' five", zaznam(PETKA_KRIZKU, ["A", "B", "0"]),
+  ["a draw said of the crosses' five", zaznam(PETKA_KRIZKU, ["A", "B", "0", "0"]),
     "r.psq:13: the result 0 contradicts the board: crosses have five in a row"],
   ["crosses said to win against the circles' five", zaznam(PETKA_KOLECEK, ["A", "B", "1"]),
     "r.psq:14: the result 1 contradicts the board: circles have five in a row"],
   ["a win on a full board without a five", zaznam(PLNA_TAHY, ["A", "B", "1"]),
     "r.psq:404: the result 1 contradicts the board: it is full and holds no five"],
-  ["a draw on a board with room left", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "0"]),
-    "r.psq:7: the result 0 contradicts the board: a draw needs a full board"],
+  ["circles to move said to win, before an end code", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "2", "15"]),
+    "r.psq:7: the result 2 contradicts the board: no five, and circles were to move, so only they can have lost"],
   ["circles to move said to win without a five", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "2"]),
     "r.psq:7: the result 2 contradicts the board: no five, and circles were to move, so only they can have lost"],
   ["crosses to move said to win without a five", zaznam(["10,10", "11,11"], ["A", "B", "1"]),
@@ -70,8 +70,14 @@ const ODMITNUTE = [
   ["a move after the five", zaznam([...PETKA_KRIZKU, "1,1"], ["A", "B", "1"]),
     "r.psq:11: a move after the game was won"],
   ["no names and no result", zaznam(["10,10", "11,11"], []), "r.psq:4: the two names and the result are missing"],
-  ["a result that is not 0, 1 or 2", zaznam(["10,10"], ["A", "B", "3"]), 'r.psq:5: the result must be 0, 1 or 2, not "3"'],
-  ["a line after the result", zaznam(["10,10"], ["A", "B", "2", "more"]), "r.psq:6: unexpected line after the result"],
+  ["a last line that is neither a result nor an end code", zaznam(["10,10"], ["A", "B", "3"]),
+    'r.psq:5: the last line must be a result (0, 1 or 2) or an end code (0, 15, -2 or -1), not "3"'],
+  ["a result that is not 0, 1 or 2 before an end code", zaznam(["10,10"], ["A", "B", "3", "0"]),
+    'r.psq:5: the result must be 0, 1 or 2, not "3"'],
+  ["a line after the result", zaznam(["10,10"], ["A", "B", "2", "more"]),
+    'r.psq:6: the end code must be 0, 15, -2 or -1, not "more"'],
+  ["a line after the end code", zaznam(["10,10"], ["A", "B", "2", "0", "more"]), "r.psq:7: unexpected line after the end code"],
+  ["an end code alone that is no end code", zaznam(["10,10"], ["7"]), "r.psq:3: the two names and the result are missing"],
 ];
 
 test("bad records are refused with the line at fault and why", () => {
@@ -95,6 +101,12 @@ const PRECTENE = [
   ["blanks before the numbers, signs", [HLAVA, " +10, 10,\t7", "A", "B", "1", ""].join("\n"), [[9, 9]], ["A", "B"], "x"],
   ["names that look like moves", zaznam(["10,10"], ["1,2,3", "4,5,6", "1"]), [[9, 9]], ["1,2,3", "4,5,6"], "x"],
   ["no final line end", zaznam(["10,10"], ["A", "B", "1"]).slice(0, -1), [[9, 9]], ["A", "B"], "x"],
+  ["a draw by a stone limit (--draw-at), an older record", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "0"]),
+    [[9, 9], [10, 10], [11, 11]], ["A", "B"], null],
+  ["as gomoku-match writes it now, the end code last", zaznam(["10,10", "11,11"], ["A", "B", "2", "15"]),
+    [[9, 9], [10, 10]], ["A", "B"], "o"],
+  ["names that look like moves, the end code last", zaznam(["10,10"], ["1,2,3", "4,5,6", "1", "0"]),
+    [[9, 9]], ["1,2,3", "4,5,6"], "x"],
 ];
 
 test("good records are read move by move, with their names and result", () => {
@@ -103,6 +115,36 @@ test("good records are read move by move, with their names and result", () => {
     assert.deepEqual(z.tahy.map((t) => [t.x, t.y]), tahy, popis);
     assert.deepEqual(z.jmena, jmena, popis);
     assert.equal(z.vitez, vitez, popis);
+  }
+});
+
+// The Windows manager's records and the judge's: the last line an end code
+// (0 a normal end, 15 a timeout, -2 an error, -1 saved from its window or by
+// the judge), the names there or not. The result comes from the board: a
+// five wins; a full board, or 0 with room left (its draw at 375 stones, a
+// stone limit), is a draw; 15 and -2 lose for the side to move; -1 with no
+// five and room left says nothing.
+const DRUHY_WINDOWS = [
+  ["a batch game, a five", zaznam(PETKA_KRIZKU, ["A", "B", "0"]), ["A", "B"], "x", false],
+  ["a tournament game, a five of circles", zaznam(PETKA_KOLECEK, ["A", "B", "0"]), ["A", "B"], "o", false],
+  ["a timeout of circles", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "15"]), ["A", "B"], "x", false],
+  ["an error of crosses", zaznam(["10,10", "11,11"], ["A", "B", "-2"]), ["A", "B"], "o", false],
+  ["its draw at 375 stones", zaznam(PLNA_TAHY.slice(0, 375), ["A", "B", "0"]), ["A", "B"], null, false],
+  ["a full board", zaznam(PLNA_TAHY, ["A", "B", "0"]), ["A", "B"], null, false],
+  ["saved from its window, a five", zaznam(PETKA_KRIZKU, ["-1"]), ["", ""], "x", false],
+  ["saved from its window unfinished", zaznam(["10,10", "11,11"], ["-1"]), ["", ""], null, true],
+  ["the judge's, a full board", zaznam(PLNA_TAHY, ["-1"]), ["", ""], null, false],
+  ["no names, a timeout of crosses", zaznam(["10,10", "11,11"], ["15"]), ["", ""], "o", false],
+  ["no names, 375 stones", zaznam(PLNA_TAHY.slice(0, 375), ["0"]), ["", ""], null, false],
+  ["CR LF line ends", zaznam(PETKA_KOLECEK, ["A", "B", "0"]).replace(/\n/g, "\r\n"), ["A", "B"], "o", false],
+];
+
+test("the Windows manager's and the judge's records are read, the result from the board", () => {
+  for (const [popis, text, jmena, vitez, bezVysledku] of DRUHY_WINDOWS) {
+    const z = prectiPsq(text, "r.psq");
+    assert.deepEqual(z.jmena, jmena, popis);
+    assert.equal(z.vitez, vitez, popis);
+    assert.equal(z.bezVysledku, bezVysledku, popis);
   }
 });
 
@@ -126,8 +168,22 @@ test("a game the page writes reads back as it was played", () => {
   const tahy = od0(PETKA_KOLECEK).map(([x, y], i) => ({ x, y, ms: i * 3 }));
   const text = psq(tahy, ["human", "gomoku-move"], "o");
   assert.equal(text.split("\n")[0], HLAVA);
+  assert.equal(text.split("\n").slice(-5).join("\n"), "human\ngomoku-move\n2\n0\n");
   const z = prectiPsq(text, "game.psq");
   assert.deepEqual(z.tahy, tahy);
   assert.deepEqual(z.jmena, ["human", "gomoku-move"]);
   assert.equal(z.vitez, "o");
+});
+
+test("a game the page writes ends with the Windows manager's end code", () => {
+  // The engine's fault after three moves: crosses win with no five, -2.
+  const tahy = [[9, 9], [10, 10], [11, 11]].map(([x, y]) => ({ x, y, ms: 0 }));
+  const text = psq(tahy, ["human", "gomoku-move"], "x", -2);
+  assert.equal(text, `${HLAVA}\n10,10,0\n11,11,0\n12,12,0\nhuman\ngomoku-move\n1\n-2\n`);
+  const z = prectiPsq(text, "game.psq");
+  assert.equal(z.vitez, "x");
+  assert.equal(z.kod, -2);
+  // Read as the Windows manager's, by its end code alone, it is the same game.
+  const jakoWindows = prectiPsq(text.replace("\n1\n-2\n", "\n-2\n"), "game.psq");
+  assert.equal(jakoWindows.vitez, "x");
 });

@@ -1,0 +1,453 @@
+// The records a saved game leaves, each read back by a reader of its own:
+// the .psq and the .sgf by gomoku-match --replay, results.pgn by
+// pgn-extract, the samples by Python's csv module; and the Windows
+// manager's and the judge's .psq records, whose result comes from the board.
+#include "support.h"
+
+#include "zaznam.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sys/wait.h>
+
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
+#endif
+#ifndef GOMOKU_PGN_EXTRACT
+#error "GOMOKU_PGN_EXTRACT must name pgn-extract, or be empty"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Beh {
+    int kod;
+    std::string text;
+};
+
+// A command's exit code and all it printed (standard error too).
+Beh spust(const std::string &prikaz) {
+    Beh beh{-1, ""};
+    std::FILE *roura = popen(("(" + prikaz + ") 2>&1 </dev/null").c_str(), "r");
+    if (roura == nullptr) return beh;
+    char blok[4096];
+    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) beh.text.append(blok, n);
+    const int stav = pclose(roura);
+    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    return beh;
+}
+
+Beh match(const std::string &adresar, const std::string &argumenty) {
+    return spust("cd '" + adresar + "' && '" GOMOKU_MATCH "' --no-color --delay-ms 0 " + argumenty);
+}
+
+// The line "result: ..." that a replay ends with.
+std::string vysledek(const std::string &text) {
+    const size_t od = text.rfind("\nresult: ");
+    if (od == std::string::npos) return "no result line in: " + text.substr(0, 300);
+    return text.substr(od + 9, text.find('\n', od + 1) - od - 9);
+}
+
+std::string dnes() {
+    const std::time_t ted = std::time(nullptr);
+    std::tm cas{};
+    gmtime_r(&ted, &cas);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &cas);
+    return text;
+}
+
+// The worked game: an opening of two stones (j10, k10), then crosses fill
+// column j from row 11 to 13 and end with j9, five from j9 to j13; circles
+// answer on column k. A name with SGF's and PGN's special characters.
+zapas::Hra vzorova_hra() {
+    zapas::Hra hra;
+    hra.jmena[0] = "alpha";
+    hra.jmena[1] = "be\"ta]";
+    const std::pair<zapas::Pole, long> tahy[] = {{{9, 9}, 0},    {{10, 9}, 0},   {{9, 10}, 120},
+                                                 {{10, 10}, 80}, {{9, 11}, 95},  {{10, 11}, 60},
+                                                 {{9, 12}, 70},  {{10, 12}, 50}, {{9, 8}, 40}};
+    for (const auto &[p, ms] : tahy) {
+        const char strana = zapas::na_tahu(hra.tahy.size());
+        hra.deska[p] = strana;
+        hra.tahy.push_back({p, strana, ms});
+    }
+    hra.zahajeni = 2;
+    hra.petka = zapas::petka(hra.deska, {9, 8}, false);
+    hra.vitez = 'x';
+    hra.duvod = "crosses (alpha) win with five in a row";
+    return hra;
+}
+
+const char *const VZOR_PSQ = "Piskvorky 20x20, 11:11, 0\n"
+                             "10,10,0\n11,10,0\n10,11,120\n11,11,80\n10,12,95\n11,12,60\n"
+                             "10,13,70\n11,13,50\n10,9,40\n"
+                             "alpha\nbe\"ta]\n1\n0\n";
+const char *const VZOR_SGF = "(;FF[4]GM[4]SZ[20]CA[UTF-8]PB[alpha]PW[be\"ta\\]]RE[B+]\n"
+                             ";B[jj]C[0 ms, opening]\n"
+                             ";W[kj]C[0 ms, opening]\n"
+                             ";B[jk]C[120 ms]\n"
+                             ";W[kk]C[80 ms\nsure\\]]\n"
+                             ";B[jl]C[95 ms]\n"
+                             ";W[kl]C[60 ms]\n"
+                             ";B[jm]C[70 ms]\n"
+                             ";W[km]C[50 ms]\n"
+                             ";B[ji]C[40 ms]\n"
+                             ")\n";
+const char *const VZOR_CSV = "position,move,result\n"
+                             "j10k10,j11,1\n"
+                             "j10k10j11,k11,-1\n"
+                             "j10k10j11k11,j12,1\n"
+                             "j10k10j11k11j12,k12,-1\n"
+                             "j10k10j11k11j12k12,j13,1\n"
+                             "j10k10j11k11j12k12j13,k13,-1\n"
+                             "j10k10j11k11j12k12j13k13,j9,1\n";
+std::string vzor_pgn(const std::string &datum) {
+    return "[Event \"gomoku-match\"]\n[Site \"?\"]\n[Date \"" + datum +
+           "\"]\n[Round \"3\"]\n[White \"alpha\"]\n[Black \"be\\\"ta]\"]\n[Result \"1-0\"]\n"
+           "[Termination \"normal\"]\n[PlyCount \"9\"]\n[Record \"game-001.psq\"]\n\n"
+           "{crosses (alpha) win with five in a row; moves: j10 k10 j11 k11 j12 k12 j13 k13 "
+           "j9} 1-0\n\n";
+}
+
+TEST(Records, AWorkedGameIsWrittenInEveryFormatAsWrittenOutByHand) {
+    const zapas::Hra hra = vzorova_hra();
+    const std::vector<std::pair<int, std::string>> zpravy = {{4, "sure]"}};
+    EXPECT_EQ(zapas::psq(hra), VZOR_PSQ);
+    EXPECT_EQ(zapas::sgf(hra, zpravy), VZOR_SGF);
+    EXPECT_EQ(zapas::csv(hra), VZOR_CSV);
+    EXPECT_EQ(zapas::pgn(hra, 3, "game-001.psq", "2026.12.25"), vzor_pgn("2026.12.25"));
+
+    Adresar adresar;
+    zapas::uloz_zaznamy(hra, adresar.soubor("game-001.psq"), 3, zpravy);
+    EXPECT_EQ(precti_soubor(adresar.soubor("game-001.psq")), VZOR_PSQ);
+    EXPECT_EQ(precti_soubor(adresar.soubor("game-001.sgf")), VZOR_SGF);
+    EXPECT_EQ(precti_soubor(adresar.soubor("game-001.csv")), VZOR_CSV);
+    EXPECT_EQ(precti_soubor(adresar.soubor("results.pgn")), vzor_pgn(dnes()));
+}
+
+TEST(Records, TheSavedFilesAreReadBackByTheirReaders) {
+    Adresar adresar;
+    const zapas::Hra hra = vzorova_hra();
+    zapas::uloz_zaznamy(hra, adresar.soubor("game-001.psq"), 3, {{4, "sure]"}});
+
+    // The SGF record replays as the .psq does, move by move, times and result.
+    const Beh psq = match(adresar.cesta(), "--replay game-001.psq");
+    const Beh sgf = match(adresar.cesta(), "--replay game-001.sgf");
+    ASSERT_EQ(psq.kod, 0) << psq.text;
+    ASSERT_EQ(sgf.kod, 0) << sgf.text;
+    EXPECT_EQ(sgf.text, psq.text);
+    EXPECT_EQ(vysledek(sgf.text), "crosses (alpha) won with five in a row");
+    EXPECT_TRUE(obsahuje(sgf.text, "alpha (crosses) against be\"ta] (circles), 9 moves"));
+    EXPECT_TRUE(obsahuje(sgf.text, "move 4: o 10,10 (80 ms)")) << sgf.text;
+    // Found an SGF record by its first character, whatever its name.
+    fs::copy_file(adresar.soubor("game-001.sgf"), adresar.soubor("renamed.txt"));
+    EXPECT_EQ(match(adresar.cesta(), "--replay renamed.txt").text, psq.text);
+
+    // The samples as Python's csv module reads them.
+    const Beh radky = spust("python3 -c 'import csv, sys\nfor r in csv.reader(open(sys.argv[1], "
+                            "newline=\"\")): print(\"|\".join(r))' '" +
+                            adresar.soubor("game-001.csv") + "'");
+    ASSERT_EQ(radky.kod, 0) << radky.text;
+    EXPECT_EQ(radky.text, "position|move|result\n"
+                          "j10k10|j11|1\n"
+                          "j10k10j11|k11|-1\n"
+                          "j10k10j11k11|j12|1\n"
+                          "j10k10j11k11j12|k12|-1\n"
+                          "j10k10j11k11j12k12|j13|1\n"
+                          "j10k10j11k11j12k12j13|k13|-1\n"
+                          "j10k10j11k11j12k12j13k13|j9|1\n");
+}
+
+// pgn-extract's reading of a PGN file: the tags of each game, one line a
+// game, as "Tag=value" joined by "|"; what it complains of comes too.
+Beh pgn_tagy(const std::string &soubor) {
+    return spust("'" GOMOKU_PGN_EXTRACT "' -s --json '" + soubor +
+                 "' | python3 -c 'import json, sys\nfor g in json.load(sys.stdin): "
+                 "print(\"|\".join(k + \"=\" + v for k, v in g.items() if k != \"Moves\"))'");
+}
+
+TEST(Records, AResultsFileIsReadByAPgnReader) {
+    if (std::string(GOMOKU_PGN_EXTRACT).empty())
+        GTEST_SKIP() << "pgn-extract is not installed (tools/setup installs it)";
+    Adresar adresar;
+    zapas::Hra hra = vzorova_hra();
+    zapas::uloz_zaznamy(hra, adresar.soubor("game-001.psq"), 3);
+    // A second game: circles win on time, no five.
+    hra.tahy.pop_back();
+    hra.petka.clear();
+    hra.vitez = 'o';
+    hra.prohra = zapas::Odpoved::CAS;
+    hra.duvod = "crosses (alpha) lose: no move in time";
+    zapas::uloz_zaznamy(hra, adresar.soubor("game-002.psq"), 4);
+    const std::string datum = dnes();
+    const Beh tagy = pgn_tagy(adresar.soubor("results.pgn"));
+    ASSERT_EQ(tagy.kod, 0) << tagy.text;
+    EXPECT_EQ(tagy.text, "Event=gomoku-match|Site=?|Date=" + datum +
+                             "|Round=3|White=alpha|Black=be\"ta]|Result=1-0|Termination=normal|"
+                             "PlyCount=9|Record=game-001.psq\n"
+                             "Event=gomoku-match|Site=?|Date=" +
+                             datum +
+                             "|Round=4|White=alpha|Black=be\"ta]|Result=0-1|Termination=time "
+                             "forfeit|PlyCount=8|Record=game-002.psq\n");
+    // The SGF record says the same: circles won on time.
+    EXPECT_TRUE(obsahuje(precti_soubor(adresar.soubor("game-002.sgf")), "RE[W+T]"));
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game-002.sgf").text),
+              "circles (be\"ta]) won (end code 15: crosses (alpha) ran out of time)");
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game-002.psq").text),
+              "circles (be\"ta]) won (end code 15: crosses (alpha) ran out of time)");
+}
+
+// A game found saved without its .psq (a run killed in between) is saved
+// again: its files replaced, its PGN entry not written twice.
+TEST(Records, AGameSavedAgainOnResumeKeepsOnePgnEntry) {
+    Adresar adresar;
+    const zapas::Hra hra = vzorova_hra();
+    const std::string psq = adresar.soubor("game-001.psq");
+    zapas::uloz_zaznamy(hra, psq, 3);
+    fs::remove(psq);
+    zapas::uloz_zaznamy(hra, psq, 3, {}, true);
+    EXPECT_EQ(precti_soubor(psq), VZOR_PSQ);
+    EXPECT_EQ(precti_soubor(adresar.soubor("results.pgn")), vzor_pgn(dnes()));
+    // Without its entry, the entry is added.
+    fs::remove(psq);
+    fs::remove(adresar.soubor("results.pgn"));
+    zapas::uloz_zaznamy(hra, psq, 3, {}, true);
+    EXPECT_EQ(precti_soubor(adresar.soubor("results.pgn")), vzor_pgn(dnes()));
+    // A link planted in its place is replaced, not written through.
+    for (const char *jmeno : {"game-001.psq", "game-001.sgf", "game-001.csv"})
+        fs::remove(adresar.soubor(jmeno));
+    zapis_soubor(adresar.soubor("elsewhere"), "keep");
+    fs::remove(adresar.soubor("results.pgn"));
+    fs::create_symlink(adresar.soubor("elsewhere"), adresar.soubor("results.pgn"));
+    zapas::uloz_zaznamy(hra, psq, 3);
+    EXPECT_EQ(precti_soubor(adresar.soubor("elsewhere")), "keep");
+    EXPECT_EQ(precti_soubor(adresar.soubor("results.pgn")), vzor_pgn(dnes()));
+}
+
+// The board as 20 text rows: pairs of one side along a row, each row the
+// opposite of the one above, so no line holds more than two of a side. Its
+// moves alternate from crosses, column and row from 1.
+std::vector<std::string> tahy_plne_desky() {
+    std::vector<std::string> krizky, kolecka;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ((x / 2 + y) % 2 ? kolecka : krizky)
+                .push_back(std::to_string(x + 1) + "," + std::to_string(y + 1) + ",0");
+    std::vector<std::string> tahy;
+    for (size_t i = 0; i < krizky.size(); ++i)
+        tahy.push_back(krizky[i]), tahy.push_back(kolecka[i]);
+    return tahy;
+}
+
+std::string zaznam(const std::vector<std::string> &tahy, const std::vector<std::string> &konec,
+                   const std::string &konec_radku = "\n") {
+    std::string text = "Piskvorky 20x20, 11:11, 0" + konec_radku;
+    for (const std::string &t : tahy) text += t + konec_radku;
+    for (const std::string &r : konec) text += r + konec_radku;
+    return text;
+}
+
+// The Windows manager's records and the judge's: the last line an end code
+// (0 a normal end, 15 a timeout, -2 an error, -1 saved from its window or by
+// the judge), the names only in its batch and tournament games. The result
+// comes from the board: a five wins; a full board, or 0 with room left (its
+// draw at 375 stones), is a draw; 15 and -2 lose for the side to move; -1
+// with no five and room left is no result.
+TEST(Records, TheWindowsManagersAndTheJudgesRecordsReplayWithTheResultFromTheBoard) {
+    // Crosses on row 1 from column 1 (a five with move 9), circles on row 2.
+    std::vector<std::string> pet_krizku;
+    for (int k = 1; k <= 5; ++k) {
+        pet_krizku.push_back(std::to_string(k) + ",1,0");
+        if (k < 5) pet_krizku.push_back(std::to_string(k) + ",2,0");
+    }
+    std::vector<std::string> pet_kolecek = pet_krizku;
+    pet_kolecek.back() = "20,20,0";
+    pet_kolecek.push_back("5,2,0");
+    const std::vector<std::string> plna = tahy_plne_desky();
+    const std::vector<std::string> do_375(plna.begin(), plna.begin() + 375);
+    const std::vector<std::string> tri = {"10,10,0", "11,11,0", "12,12,0"};
+    const std::vector<std::string> dva = {"10,10,0", "11,11,0"};
+    struct Pripad {
+        const char *popis;
+        std::string text;
+        std::string hlavicka; // the replay's first line
+        std::string vysledek;
+    };
+    const std::vector<Pripad> pripady = {
+        {"a batch game: names, 0, a five", zaznam(pet_krizku, {"A", "B", "0"}),
+         "A (crosses) against B (circles), 9 moves", "crosses (A) won with five in a row"},
+        {"a tournament game, a five of circles, CR LF",
+         zaznam(pet_kolecek, {"A", "B", "0"}, "\r\n"), "A (crosses) against B (circles), 10 moves",
+         "circles (B) won with five in a row"},
+        {"a timeout of circles", zaznam(tri, {"A", "B", "15"}),
+         "A (crosses) against B (circles), 3 moves",
+         "crosses (A) won (end code 15: circles (B) ran out of time)"},
+        {"an error of crosses", zaznam(dva, {"A", "B", "-2"}),
+         "A (crosses) against B (circles), 2 moves",
+         "circles (B) won (end code -2: an error of crosses (A))"},
+        {"its draw at 375 stones", zaznam(do_375, {"A", "B", "0"}),
+         "A (crosses) against B (circles), 375 moves", "a draw (stone limit: 375 stones)"},
+        {"a full board", zaznam(plna, {"A", "B", "0"}),
+         "A (crosses) against B (circles), 400 moves", "a draw"},
+        {"saved from its window, a five", zaznam(pet_krizku, {"-1"}),
+         "? (crosses) against ? (circles), 9 moves", "crosses won with five in a row"},
+        {"saved from its window, unfinished", zaznam(dva, {"-1"}),
+         "? (crosses) against ? (circles), 2 moves",
+         "none (no five, the board not full, and the record ends with end code -1: saved from "
+         "a window, or by the judge)"},
+        {"the judge's, a full board", zaznam(plna, {"-1"}),
+         "? (crosses) against ? (circles), 400 moves", "a draw"},
+        {"no names, a timeout of crosses", zaznam(dva, {"15"}),
+         "? (crosses) against ? (circles), 2 moves",
+         "circles won (end code 15: crosses ran out of time)"},
+        {"no names, 375 stones", zaznam(do_375, {"0"}),
+         "? (crosses) against ? (circles), 375 moves", "a draw (stone limit: 375 stones)"},
+        {"ours before the end code, a draw at --draw-at 3", zaznam(tri, {"A", "B", "0", "0"}),
+         "A (crosses) against B (circles), 3 moves", "a draw (stone limit: 3 stones)"},
+        {"ours, older, a draw at --draw-at 3", zaznam(tri, {"A", "B", "0"}),
+         "A (crosses) against B (circles), 3 moves", "a draw (stone limit: 3 stones)"},
+    };
+    Adresar adresar;
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        zapis_soubor(adresar.soubor("game.psq"), p.text);
+        const Beh beh = match(adresar.cesta(), "--replay game.psq");
+        ASSERT_EQ(beh.kod, 0) << beh.text;
+        EXPECT_EQ(beh.text.substr(0, beh.text.find('\n')), p.hlavicka);
+        EXPECT_EQ(vysledek(beh.text), p.vysledek);
+    }
+}
+
+TEST(Records, SgfRecordsThatAreNoGameOfTheBoardAreRefused) {
+    const std::string hlava = "(;FF[4]GM[4]SZ[20]PB[a]PW[b]";
+    const std::pair<std::string, std::string> pripady[] = {
+        {"Piskvorky 20x20\n", ": not an SGF record (it must begin with \"(\")"},
+        {hlava + "RE[B+];B[jj];B[kk])", ": move 2 is B's, but W was to move"},
+        {"(;FF[4]GM[1]SZ[19];B[jj])", ": GM[1] is not gomoku (GM[4])"},
+        {"(;FF[4]GM[4]SZ[15];B[jj])", ": SZ[15]: only a 20 x 20 board is read"},
+        {hlava + "RE[0];B[jz])", ": move 1 B[jz] is off the board"},
+        {hlava + ";B[jj];W[jj])", ": move 2 W[jj] is on an occupied cell"},
+        {hlava + "AB[aa];B[jj])", ": AB: stones set up outside the moves are not read"},
+        {hlava + "RE[W+];B[jj])",
+         ": the result contradicts the board: no five, and circles were to move, so only they "
+         "can have lost"},
+        {hlava + "RE[B+];B[jj]", ": the game tree is not closed by \")\""},
+        {hlava + "RE[Bad];B[jj])", ": RE[Bad] is not a result (B+, W+, 0 or ?)"},
+    };
+    Adresar adresar;
+    const std::string cesta = adresar.soubor("game.sgf");
+    for (const auto &[text, zprava] : pripady) {
+        SCOPED_TRACE(text);
+        zapis_soubor(cesta, text);
+        try {
+            zapas::nacti_sgf(cesta);
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()), cesta + zprava);
+        }
+    }
+    // Read: no result given, the board's; a draw given on a board with room.
+    zapis_soubor(cesta, hlava + ";B[jj];W[kk])");
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay game.sgf").text),
+              "none (no five, the board not full, and the record gives no result)");
+    // The main line, the first variation; a time is its node's move's,
+    // wherever in the node it stands; a comment that is no time is none.
+    zapis_soubor(cesta, hlava + "RE[0]\n(;B[jj]C[12 ms];C[7 ms, said]W[kk];C[9 ms]"
+                                "(;B[ll]C[9 msec];W[mm]C[5 ms\nhi])(;B[aa])))");
+    const zapas::Hra hra = zapas::nacti_sgf(cesta);
+    ASSERT_EQ(hra.tahy.size(), 4u);
+    EXPECT_EQ(hra.tahy[0].ms, 12);
+    EXPECT_EQ(hra.tahy[1].ms, 7);
+    EXPECT_EQ(hra.tahy[2].ms, 0);
+    EXPECT_EQ(hra.tahy[3].ms, 5);
+    EXPECT_EQ(hra.tahy[3].pole, (zapas::Pole{12, 12}));
+    EXPECT_EQ(hra.duvod, "a draw (stone limit: 4 stones)");
+    // A message given with no move, in a node of its own, is no move's time.
+    zapis_soubor(cesta, hlava + "RE[B+F];B[jj]C[3 ms];W[kk]C[4 ms];B[ll]C[5 ms];C[8 ms, gone])");
+    const zapas::Hra ztracena = zapas::nacti_sgf(cesta);
+    ASSERT_EQ(ztracena.tahy.size(), 3u);
+    EXPECT_EQ(ztracena.tahy[2].ms, 5);
+    EXPECT_EQ(ztracena.duvod, "crosses (a) won (end code -2: an error of circles (b))");
+}
+
+// Fake engines of the file protocol: each plays its list of moves in turn.
+std::string seznam(const Adresar &adresar, const std::string &jmeno, const std::string &tahy) {
+    return zapis_skript(adresar.soubor(jmeno),
+                        "n=$(cat n 2>/dev/null || echo 0); n=$((n + 1)); echo $n > n\n"
+                        "set -- " +
+                            tahy + "\neval \"printf %s \\\"\\${$n}\\\"\" > tah.dat");
+}
+
+// A game drawn by --draw-at is saved as a draw and replayed as one, in a
+// single game and in a series.
+TEST(Records, AGameDrawnByAStoneLimitIsSavedAndReplayedAsADraw) {
+    Adresar adresar;
+    const std::string a = seznam(adresar, "first", "0,0 0,2 0,4 0,6");
+    const std::string b = seznam(adresar, "second", "5,0 5,2 5,4 5,6");
+    const Beh hra =
+        match(adresar.cesta(), "'" + a + "' '" + b + "' --opening none --draw-at 6 --save one");
+    ASSERT_EQ(hra.kod, 0) << hra.text;
+    // The moves as the engines played them; the times are measured.
+    const std::string psq = precti_soubor(adresar.soubor("one/game-001.psq"));
+    std::string bez_casu;
+    for (size_t od = 0, konec; (konec = psq.find('\n', od)) != std::string::npos; od = konec + 1) {
+        const std::string radek = psq.substr(od, konec - od);
+        const bool tah = std::count(radek.begin(), radek.end(), ',') == 2 && radek[0] != 'P';
+        bez_casu += (tah ? radek.substr(0, radek.rfind(',')) : radek) + "\n";
+    }
+    EXPECT_EQ(bez_casu, "Piskvorky 20x20, 11:11, 0\n1,1\n6,1\n1,3\n6,3\n1,5\n6,5\n"
+                        "first\nsecond\n0\n0\n")
+        << psq;
+    for (const char *zaznam : {"one/game-001.psq", "one/game-001.sgf"}) {
+        SCOPED_TRACE(zaznam);
+        const Beh zpet = match(adresar.cesta(), std::string("--replay ") + zaznam);
+        ASSERT_EQ(zpet.kod, 0) << zpet.text;
+        EXPECT_EQ(vysledek(zpet.text), "a draw (stone limit: 6 stones)");
+    }
+    EXPECT_TRUE(obsahuje(precti_soubor(adresar.soubor("one/game-001.sgf")), "RE[0]"));
+    EXPECT_EQ(precti_soubor(adresar.soubor("one/game-001.csv")),
+              "position,move,result\n,a1,0\na1,f1,0\na1f1,a3,0\na1f1a3,f3,0\na1f1a3f3,a5,0\n"
+              "a1f1a3f3a5,f5,0\n");
+
+    // A series: every game's records, one PGN entry each, by its place.
+    const Beh serie = match(adresar.cesta(), "'" + a + "' '" + b +
+                                                 "' --opening none --draw-at 6 --games 2 "
+                                                 "--save two");
+    ASSERT_EQ(serie.kod, 0) << serie.text;
+    for (const char *zaznam : {"two/game-001.sgf", "two/game-002.sgf", "two/game-002.psq"})
+        EXPECT_EQ(vysledek(match(adresar.cesta(), std::string("--replay ") + zaznam).text),
+                  "a draw (stone limit: 6 stones)")
+            << zaznam;
+    // Resumed after a kill that left a game's .json and PGN entry but not
+    // its other records: they are made again, the entry not written twice.
+    for (const char *jmeno : {"two/game-002.psq", "two/game-002.sgf", "two/game-002.csv"})
+        fs::remove(adresar.soubor(jmeno));
+    const std::string pgn = precti_soubor(adresar.soubor("two/results.pgn"));
+    const Beh znovu = match(adresar.cesta(), "'" + a + "' '" + b +
+                                                 "' --opening none --draw-at 6 --games 2 "
+                                                 "--save two --resume");
+    ASSERT_EQ(znovu.kod, 0) << znovu.text;
+    EXPECT_EQ(precti_soubor(adresar.soubor("two/results.pgn")), pgn);
+    EXPECT_EQ(vysledek(match(adresar.cesta(), "--replay two/game-002.sgf").text),
+              "a draw (stone limit: 6 stones)");
+    EXPECT_EQ(precti_soubor(adresar.soubor("two/game-002.csv")),
+              "position,move,result\n,f1,0\nf1,a1,0\nf1a1,f3,0\nf1a1f3,a3,0\nf1a1f3a3,f5,0\n"
+              "f1a1f3a3f5,a5,0\n");
+    if (std::string(GOMOKU_PGN_EXTRACT).empty()) return;
+    const Beh tagy = pgn_tagy(adresar.soubor("two/results.pgn"));
+    ASSERT_EQ(tagy.kod, 0) << tagy.text;
+    // The two games end at once: their entries come in either order.
+    const std::string prvni = "Event=gomoku-match|Site=?|Date=" + dnes() +
+                              "|Round=1|White=first|Black=second|Result=1/2-1/2|Termination="
+                              "adjudication|PlyCount=6|Record=game-001.psq\n";
+    const std::string druha = "Event=gomoku-match|Site=?|Date=" + dnes() +
+                              "|Round=2|White=second|Black=first|Result=1/2-1/2|Termination="
+                              "adjudication|PlyCount=6|Record=game-002.psq\n";
+    EXPECT_TRUE(tagy.text == prvni + druha || tagy.text == druha + prvni) << tagy.text;
+}
+
+} // namespace
