@@ -31,7 +31,11 @@ for s in "0 $s0" "1 $s1" "2 $s2"; do
     *) echo "$s" ;;
   esac
 done
-grep -E '^Sig(Blk|Ign):' /proc/$$/status
+# Read with builtins only: while a command runs, the shell blocks its own
+# signals around the vfork that starts it, and a grep could see that.
+while read -r k v; do
+  case $k in SigBlk: | SigIgn:) printf '%s\t%s\n' "$k" "$v" ;; esac
+done < /proc/$$/status
 read -r pid comm state ppid pgrp sid rest < /proc/$$/stat
 [ "$sid" = $$ ] && [ "$pgrp" = $$ ] && echo "leads its session"
 grep 'Max address space' /proc/$$/limits | sed 's/  */ /g; s/ $//'
