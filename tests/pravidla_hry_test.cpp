@@ -22,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <sys/wait.h>
 
 #ifndef GOMOKU_MATCH
@@ -382,7 +384,18 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
         EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(std::string(jmeno) + ".log")),
                              "INFO game_type 1\nINFO rule 4\n"))
             << jmeno;
-    EXPECT_EQ(precti_soubor(adresar_.soubor("rec/game-001.psq")),
+    // The moves' times (the third field) are the machine's: read as 0.
+    std::string zaznam;
+    std::istringstream radky(precti_soubor(adresar_.soubor("rec/game-001.psq")));
+    for (std::string radek; std::getline(radky, radek);) {
+        int x, y;
+        long ms;
+        char zbytek;
+        if (std::sscanf(radek.c_str(), "%d,%d,%ld%c", &x, &y, &ms, &zbytek) == 3)
+            radek = std::to_string(x) + "," + std::to_string(y) + ",0";
+        zaznam += radek + "\n";
+    }
+    EXPECT_EQ(zaznam,
               "Piskvorky 20x20, 11:11, 0\n6,4,0\n16,1,0\n6,5,0\n18,1,0\n4,6,0\n20,3,0\n5,6,0\n"
               "20,20,0\npbrain-black\npbrain-white\n2\n-2\n");
     // Under five or more the same moves are no fault: crosses play on, and
