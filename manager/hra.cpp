@@ -111,7 +111,8 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
     return std::move(dohraj(hra, hraci, zbyva_ms, nastaveni, po_tahu));
 }
 
-Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu) {
+Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu,
+               const std::function<void(const Hra &)> &po_vymene) {
     // The clocks of hraci[0] and hraci[1], whatever their colours.
     long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
     std::vector<Pole> kameny;
@@ -203,6 +204,7 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
         }
     }
     konec(krizky, odpoved, 'x');
+    if (po_vymene) po_vymene(hra);
     Hrac *barvy[2] = {hraci[krizky], hraci[1 - krizky]};
     long hodiny[2] = {zbyva_ms[krizky], zbyva_ms[1 - krizky]};
     return std::move(dohraj(hra, barvy, hodiny, nastaveni, po_tahu));

@@ -52,6 +52,8 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
 // cell or SWAP). The exchange's stones are the game's opening, its time
 // counts against each player's game time, and a wrong or late answer loses
 // with the reason. hra.jmena and hra.prohozeno say who ended with which colour.
-Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu = {});
+// po_vymene is called once the exchange is over and the colours are known.
+Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu = {},
+               const std::function<void(const Hra &)> &po_vymene = {});
 
 } // namespace zapas
