@@ -8,6 +8,8 @@
 #include "hra.h"
 #include "hrac_roura.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -247,6 +250,18 @@ TEST_F(Swap2, AWrongOrLateAnswerLosesWithItsReason) {
          'o',
          false},
         {{"sleep 5"}, {}, a_x + "no swap2 answer within 400 ms", O::CAS, 'o', false},
+        {{"head -c 70000 /dev/zero | tr '\\0' 7; echo"},
+         {},
+         a_x + "answer line longer than 65536 bytes",
+         O::NEPLATNY,
+         'o',
+         false},
+        {{"while :; do echo 'MESSAGE still thinking'; done"},
+         {},
+         a_x + "no swap2 answer within 400 ms",
+         O::CAS,
+         'o',
+         false},
         {{NAVRH},
          {"echo 8,7"},
          b_o + "swap2 cell 8,7 is on an occupied cell",
@@ -358,6 +373,76 @@ TEST_F(Swap2, AFileEngineAnswersByTheFixedRule) {
         EXPECT_EQ(hra.tahy[5].pole, tah_enginu(pet));
         EXPECT_EQ(hra.tahy[5].strana, 'o');
         EXPECT_TRUE(obsahuje(log("b"), "SWAP2BOARD\n7,9\n11,11\n12,13\nDONE\n")) << log("b");
+    }
+}
+
+// gomoku-match --opening-rule swap2 as its users run it: the bridge against
+// the file engine, in a fresh folder. The first engine of game 1 (the
+// bridge) proposes 7,9 11,11 12,13; the file engine stays white with its
+// move for white. In game 2 the file engine opens, the bridge stays white.
+TEST(Swap2Match, TheBridgeAndTheFileEnginePlayASwap2SeriesWithItsRecords) {
+    Adresar adresar;
+    Kresba tri = prazdna_kresba();
+    tri[9][7] = 'x', tri[11][11] = 'o', tri[13][12] = 'x';
+    const auto ctvrty = tah_z_textu(
+        spust_engine(soubor_plochy(tri, "\r\n"), std::string("o\r\n")).tah.value_or(""));
+    ASSERT_TRUE(ctvrty);
+    Spusteni s;
+    s.adresar = adresar.cesta();
+    s.argv = {GOMOKU_MATCH, PBRAIN, GOMOKU_MOVE, "--opening-rule", "swap2",
+              "--games",    "2",    "--save",    "zaznamy"};
+    const Dobehl d = spust_program(s);
+    ASSERT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == 0) << d.vystup << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "2 games, A = pbrain-gomoku-move, B = gomoku-move")) << d.vystup;
+    for (const int hra : {1, 2}) {
+        SCOPED_TRACE("game " + std::to_string(hra));
+        const std::string jmeno = adresar.soubor("zaznamy/game-00" + std::to_string(hra));
+        const auto zaznam = precti_zaznam(precti_soubor(jmeno + ".psq"));
+        ASSERT_TRUE(zaznam);
+        ASSERT_GE(zaznam->tahy.size(), 4u);
+        const std::vector<std::pair<int, int>> zahajeni = {{7, 9}, {11, 11}, {12, 13}, *ctvrty};
+        for (size_t i = 0; i < zahajeni.size(); ++i) EXPECT_EQ(zaznam->tahy[i], zahajeni[i]);
+        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(jmeno + ".psq"), false), "");
+        const nlohmann::json j = nlohmann::json::parse(precti_soubor(jmeno + ".json"));
+        // The opener stays black: the schedule's colours.
+        EXPECT_EQ(j["crosses"], hra == 1 ? 0 : 1);
+        EXPECT_EQ(j["opening_stones"], 4);
+        const std::string prvni = hra == 1 ? "pbrain-gomoku-move" : "gomoku-move";
+        const std::string druhy = hra == 1 ? "gomoku-move" : "pbrain-gomoku-move";
+        EXPECT_EQ(j["swap2"], prvni + " proposed 7,9 11,11 12,13; " + druhy +
+                                  " stayed white with " + std::to_string(ctvrty->first) + "," +
+                                  std::to_string(ctvrty->second));
+    }
+    EXPECT_EQ(nlohmann::json::parse(
+                  precti_soubor(adresar.soubor("zaznamy/series-001.json")))["opening_rule"],
+              "swap2");
+    // The same command once more with --resume finds both games played.
+    s.argv.push_back("--resume");
+    const Dobehl znovu = spust_program(s);
+    EXPECT_TRUE(WIFEXITED(znovu.stav) && WEXITSTATUS(znovu.stav) == 0) << znovu.chyby;
+    EXPECT_FALSE(fs::exists(adresar.soubor("zaznamy/game-003.json")));
+    // Without swap2 it is another series, numbered after it.
+    s.argv = {GOMOKU_MATCH, GOMOKU_MOVE, "--games", "2",       "--opening",
+              "none",       "--save",    "zaznamy", "--resume"};
+    const Dobehl prosta = spust_program(s);
+    EXPECT_TRUE(WIFEXITED(prosta.stav) && WEXITSTATUS(prosta.stav) == 0) << prosta.chyby;
+    EXPECT_TRUE(fs::exists(adresar.soubor("zaznamy/series-003.json")));
+}
+
+TEST(Swap2Match, OpeningsAndAPersonAreRefusedWithSwap2) {
+    for (const std::vector<std::string> &volby : {std::vector<std::string>{"--opening", "random:2"},
+                                                  {"--openings", "x.txt"},
+                                                  {"--transform"},
+                                                  {"--openings-order", "random"},
+                                                  {"--human", "x"}}) {
+        Spusteni s;
+        s.argv = {GOMOKU_MATCH, GOMOKU_MOVE, "--opening-rule", "swap2"};
+        s.argv.insert(s.argv.end(), volby.begin(), volby.end());
+        const Dobehl d = spust_program(s);
+        EXPECT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == 2) << volby[0] << d.chyby;
+        EXPECT_TRUE(obsahuje(d.chyby, "--opening-rule swap2 makes each game's opening") ||
+                    obsahuje(d.chyby, "x.txt"))
+            << volby[0] << ": " << d.chyby;
     }
 }
 
