@@ -13,37 +13,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using zapas::Pole;
 
 namespace {
-
-int oznacenych(const std::string &znacka) {
-    int n = 0;
-    for (int pokus = 0; pokus < 100; ++pokus) {
-        n = 0;
-        DIR *proc = opendir("/proc");
-        if (proc == nullptr) return -1;
-        for (dirent *d; (d = readdir(proc)) != nullptr;) {
-            if (d->d_name[0] < '0' || d->d_name[0] > '9') continue;
-            std::ifstream soubor(std::string("/proc/") + d->d_name + "/environ", std::ios::binary);
-            const std::string prostredi{std::istreambuf_iterator<char>(soubor), {}};
-            n += prostredi.find(znacka) != std::string::npos;
-        }
-        closedir(proc);
-        if (n == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return n;
-}
 
 std::vector<std::string> radky(const std::string &text) {
     std::vector<std::string> vysledek;
