@@ -418,7 +418,14 @@ TEST(Bridge, AnswersEverySwap2BoardByItsFixedRule) {
                 most.posli("DONE");
                 EXPECT_EQ(most.radek(), navrh);
             } else {
-                EXPECT_EQ(most.tah("DONE"), primy_tah(kresba, 'o'));
+                const std::string tah = most.tah("DONE");
+                EXPECT_EQ(tah, primy_tah(kresba, 'o'));
+                // The game goes on from the exchange's stones, its own white.
+                int px, py;
+                ASSERT_TRUE(zahraj(kresba, tah, 'o', px, py)) << tah;
+                ASSERT_EQ(kresba[17][3], '-');
+                kresba[17][3] = 'x';
+                EXPECT_EQ(most.tah("TURN 3,17"), primy_tah(kresba, 'o'));
             }
             EXPECT_EQ(most.ukonci(), 0);
         }
