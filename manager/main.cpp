@@ -643,6 +643,8 @@ int main(int argc, char **argv) {
             if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, ROZMER);
             if (turnaj && her->count() == 0 && !zahajeni_souboru.empty())
                 volby.her = static_cast<int>(2 * zahajeni_souboru.size());
+            // Each engine of a pairing opens the exchange once.
+            if (turnaj && her->count() == 0 && swap2) volby.her = 2;
             const int kamenu =
                 volby.zahajeni == "none"
                     ? 0
