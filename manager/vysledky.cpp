@@ -106,7 +106,7 @@ bool Serie::operator==(const Serie &jina) const {
            zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2;
 }
 
-json json_serie(const Serie &serie) {
+static json zaklad_serie(const Serie &serie) {
     json zahajeni = json::array();
     for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
     return {{"engines", serie.enginy},
@@ -114,8 +114,14 @@ json json_serie(const Serie &serie) {
             {"games_per_pairing", serie.her_na_dvojici},
             {"rule", popis(serie.pravidlo).jmeno},
             {"rule_code", kod(serie.pravidlo)},
-            {"opening_rule", serie.swap2 ? "swap2" : "none"},
             {"openings", zahajeni}};
+}
+
+// A plain series' file stays as it was before the opening rule.
+json json_serie(const Serie &serie) {
+    json j = zaklad_serie(serie);
+    if (serie.swap2) j["opening_rule"] = "swap2";
+    return j;
 }
 
 Serie serie_z_json(const json &j) {
@@ -190,26 +196,30 @@ int dalsi_zaznam(const std::string &slozka) {
     return posledni + 1;
 }
 
-json json_hry(const Odehrana &o) {
+static json zaklad_hry(const Odehrana &o) {
     json tahy = json::array();
     for (const Tah &t : o.hra.tahy) tahy.push_back({t.pole.x, t.pole.y, t.ms});
-    json hra = {{"game", o.partie.poradi + 1},
-                {"record", o.zaznam > 0 ? jmeno_zaznamu(o.zaznam) : ""},
-                {"crosses", o.partie.krizky},
-                {"circles", o.partie.kolecka},
-                {"crosses_name", o.hra.jmena[0]},
-                {"circles_name", o.hra.jmena[1]},
-                {"opening", o.partie.zahajeni},
-                {"pair", o.partie.dvojice},
-                {"opening_stones", o.hra.zahajeni},
-                {"moves", tahy},
-                {"winner", o.hra.vitez == 'x'   ? "crosses"
-                           : o.hra.vitez == 'o' ? "circles"
-                                                : "draw"},
-                {"loss", o.hra.vitez ? slovo_prohry(o.hra.prohra) : ""},
-                {"reason", o.hra.duvod},
-                {"messages", o.zpravy},
-                {"debug", o.ladeni}};
+    return {{"game", o.partie.poradi + 1},
+            {"record", o.zaznam > 0 ? jmeno_zaznamu(o.zaznam) : ""},
+            {"crosses", o.partie.krizky},
+            {"circles", o.partie.kolecka},
+            {"crosses_name", o.hra.jmena[0]},
+            {"circles_name", o.hra.jmena[1]},
+            {"opening", o.partie.zahajeni},
+            {"pair", o.partie.dvojice},
+            {"opening_stones", o.hra.zahajeni},
+            {"moves", tahy},
+            {"winner", o.hra.vitez == 'x'   ? "crosses"
+                       : o.hra.vitez == 'o' ? "circles"
+                                            : "draw"},
+            {"loss", o.hra.vitez ? slovo_prohry(o.hra.prohra) : ""},
+            {"reason", o.hra.duvod},
+            {"messages", o.zpravy},
+            {"debug", o.ladeni}};
+}
+
+json json_hry(const Odehrana &o) {
+    json hra = zaklad_hry(o);
     if (!o.hra.vymena.empty()) hra["swap2"] = o.hra.vymena;
     return hra;
 }

@@ -188,11 +188,12 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     EXPECT_FALSE(swap2 == prosta);
     const json j = zapas::json_serie(swap2);
     EXPECT_EQ(j["opening_rule"], "swap2");
-    EXPECT_EQ(zapas::json_serie(prosta)["opening_rule"], "none");
+    EXPECT_FALSE(zapas::json_serie(prosta).contains("opening_rule"))
+        << "a plain series' file as before";
     EXPECT_TRUE(zapas::serie_z_json(json::parse(j.dump())) == swap2);
-    json stara = zapas::json_serie(prosta);
-    stara.erase("opening_rule");
-    EXPECT_TRUE(zapas::serie_z_json(stara) == prosta) << "files from before: no opening rule";
+    json nazvana = zapas::json_serie(prosta);
+    nazvana["opening_rule"] = "none";
+    EXPECT_TRUE(zapas::serie_z_json(nazvana) == prosta);
     json divna = j;
     divna["opening_rule"] = "swap5";
     EXPECT_THROW(zapas::serie_z_json(divna), std::runtime_error);
