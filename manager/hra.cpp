@@ -148,6 +148,10 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
             kameny, dotaz_pro(nastaveni, strana, zbyva_ms[kdo], hraci[1 - kdo]->je_clovek()));
         zbyva_ms[kdo] -= odpoved.ms;
         if (odpoved.druh != Odpoved::TAH) return false;
+        if (!odpoved.zprava.empty())
+            hra.zpravy_vymeny.emplace_back(
+                static_cast<int>(kameny.size() + (odpoved.prohodit ? 0 : odpoved.pole.size())),
+                spoustec::bezpecny_text(odpoved.zprava));
         if (odpoved.prohodit && !smi_prohodit) {
             odpoved.druh = Odpoved::NEPLATNY;
             odpoved.duvod = "answered SWAP where it must place three stones";

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zapas {
@@ -30,6 +31,8 @@ struct Hra {
     // second player, took crosses.
     std::string vymena;
     bool prohozeno = false;
+    // The exchange's answers' messages, by the count of stones after each.
+    std::vector<std::pair<int, std::string>> zpravy_vymeny;
 };
 
 // Called after every move, for drawing and messages.

@@ -116,6 +116,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                     // colours are the exchange's.
                     o.hra = hraj_swap2(hraci, z.nastaveni, po_tahu);
                     if (o.hra.prohozeno) std::swap(o.partie.krizky, o.partie.kolecka);
+                    o.zpravy.insert(o.zpravy.begin(), o.hra.zpravy_vymeny.begin(),
+                                    o.hra.zpravy_vymeny.end());
                 } else {
                     o.hra = hraj(hraci, zahajeni, z.nastaveni, po_tahu);
                 }

@@ -174,6 +174,8 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
                 std::printf("%s\n%s (crosses, x) against %s (circles, o)\n", h.vymena.c_str(),
                             spoustec::bezpecny_text(h.jmena[0]).c_str(),
                             spoustec::bezpecny_text(h.jmena[1]).c_str());
+                for (const auto &[kamenu, zprava] : h.zpravy_vymeny)
+                    std::printf("  engine's message at %d stones: %s\n", kamenu, zprava.c_str());
                 ukaz_zahajeni(h);
                 std::cout.flush();
             });

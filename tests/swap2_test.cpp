@@ -110,7 +110,7 @@ TEST_F(Swap2, EachKindOfReplyGivesItsColoursAndOpening) {
     const std::vector<Pripad> pripady = {
         {"b stays white with one cell",
          {NAVRH},
-         {"echo 6,8"},
+         {"echo 'MESSAGE at three'; echo 6,8"},
          {{7, 7}, {8, 7}, {9, 9}, {6, 8}},
          false,
          'x',
@@ -154,6 +154,13 @@ TEST_F(Swap2, EachKindOfReplyGivesItsColoursAndOpening) {
         EXPECT_EQ(hra.tahy.size(), ocekavane.size() + 9) << "five on the winner's fifth move";
         EXPECT_EQ(hra.vitez, p.vitez);
         EXPECT_EQ(hra.duvod, p.duvod);
+        // A message of the exchange is kept with the count of stones after it.
+        const bool zprava = p.b[0].find("MESSAGE") != std::string::npos;
+        ASSERT_EQ(hra.zpravy_vymeny.size(), zprava ? 1u : 0u);
+        if (zprava) {
+            EXPECT_EQ(hra.zpravy_vymeny[0].first, 4);
+            EXPECT_EQ(hra.zpravy_vymeny[0].second, "at three");
+        }
         // The second player is asked once, with the three stones; the first
         // once or twice, the second time with the five.
         EXPECT_TRUE(obsahuje(log("b"), "SWAP2BOARD\n7,7\n8,7\n9,9\nDONE\n")) << log("b");
