@@ -286,6 +286,56 @@ void Mozek::board_hotovo() {
     tahni();
 }
 
+void Mozek::swap2_radek(std::string_view radek) {
+    if (!swap2_chyba_.empty()) return;
+    const auto cisla_pole = cisla<2>(radek);
+    if (!cisla_pole) {
+        swap2_chyba_ = "SWAP2BOARD expects X,Y lines, got \"" + std::string(radek) + "\"";
+        return;
+    }
+    const Pole p{(*cisla_pole)[0], (*cisla_pole)[1]};
+    if (!na_plose(p.x, p.y)) {
+        swap2_chyba_ = "SWAP2BOARD stone " + std::string(radek) + " is off the 20x20 board";
+    } else if (swap2_kameny_.size() >= 5) {
+        swap2_chyba_ = "SWAP2BOARD gives more than 5 stones";
+    } else if (std::find(swap2_kameny_.begin(), swap2_kameny_.end(), p) != swap2_kameny_.end()) {
+        swap2_chyba_ = "SWAP2BOARD puts two stones on " + xy(p);
+    } else {
+        swap2_kameny_.push_back(p);
+    }
+}
+
+// The bridge's rule in the swap2 exchange, fixed so that a manager always
+// gets an answer in time: it opens with the three stones of SWAP2_NAVRH, and
+// asked at three or at five stones it keeps white, the colour to move, and
+// plays the engine's move for white. It never swaps and never places two.
+void Mozek::swap2_hotovo() {
+    v_swap2_ = false;
+    if (bez_desky()) return;
+    if (!swap2_chyba_.empty()) return chyba(swap2_chyba_);
+    const size_t n = swap2_kameny_.size();
+    if (n != 0 && n != 3 && n != 5)
+        return chyba("SWAP2BOARD with " + std::to_string(n) + (n == 1 ? " stone" : " stones") +
+                     ": the exchange asks at 0, 3 or 5");
+    vycisti();
+    if (n == 0) {
+        // It holds black then: stones 1 and 3 are its own.
+        jsem_prvni_ = true;
+        std::string odpoved;
+        for (size_t i = 0; i < 3; ++i) {
+            const Pole p = spolecne::SWAP2_NAVRH[i];
+            deska_[p.x][p.y] = i % 2 == 0 ? MUJ : SOUPERUV;
+            odpoved += (i ? " " : "") + xy(p);
+        }
+        return odpovez(odpoved);
+    }
+    // Black placed the even stones, white the odd ones, and it is white.
+    jsem_prvni_ = false;
+    for (size_t i = 0; i < n; ++i)
+        deska_[swap2_kameny_[i].x][swap2_kameny_[i].y] = i % 2 == 0 ? SOUPERUV : MUJ;
+    tahni();
+}
+
 // The engine knows one game, five or more in a row; a manager that announces
 // another hears once that the bridge plays on by that one.
 void Mozek::pravidlo(const std::string &hodnota) {
@@ -308,6 +358,15 @@ void Mozek::pravidlo(const std::string &hodnota) {
 }
 
 bool Mozek::prikaz(std::string_view vstup) {
+    if (v_swap2_) {
+        std::string_view radek = orez(vstup);
+        if (!radek.empty() && radek.back() == '\r') radek = orez(radek.substr(0, radek.size() - 1));
+        if (je_slovo(radek, "DONE"))
+            swap2_hotovo();
+        else if (!radek.empty())
+            swap2_radek(radek);
+        return true;
+    }
     if (v_board_) {
         if (board_chyba_.empty() && board_kamen(vstup)) return true;
         const std::string_view radek = orez(vstup);
@@ -352,6 +411,10 @@ bool Mozek::prikaz(std::string_view vstup) {
         v_board_ = true;
         for (auto &sloupec : board_deska_) std::fill(std::begin(sloupec), std::end(sloupec), NIC);
         board_chyba_.clear();
+    } else if (slovo == "SWAP2BOARD") {
+        v_swap2_ = true;
+        swap2_kameny_.clear();
+        swap2_chyba_.clear();
     } else if (slovo == "PLAY") {
         if (bez_desky()) return true;
         const auto p = pole(argument, "PLAY");

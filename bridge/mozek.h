@@ -75,6 +75,8 @@ class Mozek {
     bool board_kamen(std::string_view radek);
     void board_radek(std::string_view radek);
     void board_hotovo();
+    void swap2_radek(std::string_view radek);
+    void swap2_hotovo();
     bool dava_petku(int x, int y, Kamen kamen) const;
     std::string jak_nalezen(int kod, Pole tah) const;
     void pravidlo(const std::string &hodnota);
@@ -90,6 +92,11 @@ class Mozek {
     bool v_board_ = false;
     Kamen board_deska_[ROZMER][ROZMER] = {}; // [x][y]
     std::string board_chyba_;
+    // Between SWAP2BOARD and DONE: the stones in the order placed, and the
+    // first fault found.
+    bool v_swap2_ = false;
+    std::vector<Pole> swap2_kameny_;
+    std::string swap2_chyba_;
     bool odpovedel_ = false;
 };
 

@@ -21,6 +21,7 @@ class Engine : public Hrac {
           koren_(std::move(koren)), nastaveni_(nastaveni) {}
     std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
+    OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
@@ -112,6 +113,25 @@ Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     return odpoved;
 }
 
+// An engine of the file protocol knows nothing of swap2: the manager answers
+// for it by the rule the bridge answers by. It proposes the three stones of
+// SWAP2_NAVRH, and at three or five stones stays white and plays its own
+// move for white, asked as any move (its time counts as the answer's).
+OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
+    OdpovedSwap2 odpoved;
+    if (kameny.empty()) {
+        odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
+        return odpoved;
+    }
+    Deska deska;
+    for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
+    Dotaz bily = dotaz;
+    bily.strana = 'o';
+    static_cast<Odpoved &>(odpoved) = tahni(deska, bily);
+    if (odpoved.druh == Odpoved::TAH) odpoved.pole = {odpoved.tah};
+    return odpoved;
+}
+
 class Clovek : public Hrac {
   public:
     Clovek(int vstup, std::ostream &vystup, int zastav)
@@ -188,6 +208,13 @@ class Clovek : public Hrac {
 };
 
 } // namespace
+
+OdpovedSwap2 Hrac::swap2(const std::vector<Pole> &, const Dotaz &) {
+    OdpovedSwap2 odpoved;
+    odpoved.druh = Odpoved::NEPLATNY;
+    odpoved.duvod = "cannot take part in a swap2 exchange";
+    return odpoved;
+}
 
 std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,
                                                               long zbyva_ms, bool souper_clovek) {

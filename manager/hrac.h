@@ -60,6 +60,13 @@ struct Odpoved {
     long ms = 0;        // thinking time
 };
 
+// What a player answered in the swap2 exchange: cells, or SWAP. The game
+// checks them (on the board, empty, how many).
+struct OdpovedSwap2 : Odpoved {
+    std::vector<Pole> pole;
+    bool prohodit = false; // SWAP: it takes black
+};
+
 // What the game asks a player for one move.
 struct Dotaz {
     char strana = 'x';          // the side to move, 'x' or 'o'
@@ -78,6 +85,10 @@ class Hrac {
     virtual Odpoved tahni(const Deska &deska, const Dotaz &dotaz) = 0;
     // The game played the move this player answered.
     virtual void prijat(Pole, char) {}
+    // Asked in the swap2 exchange, with the stones placed so far in their
+    // order (black first): none, three or five; dotaz.strana the colour it
+    // holds. A player that cannot take part says so and loses.
+    virtual OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz);
 };
 
 // Why an engine path cannot be used, or "" when it can.

@@ -59,6 +59,7 @@ class Mozek : public Hrac {
     std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
     void prijat(Pole tah, char strana) override;
+    OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
@@ -67,6 +68,12 @@ class Mozek : public Hrac {
     bool posli(std::string_view radek) { return posli({radek}); }
     bool posli(std::initializer_list<std::string_view> kusy);
     Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
+    Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
+                        Odpoved &odpoved);
+    bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
+    // The loss: the brain is killed unless it only answered wrong. False.
+    bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
+    static const std::string &dlouha_odpoved();
     std::string jak_skoncil();
     // Whether the brain's process ended before do_kdy (stav: how), waiting no
     // longer than until zastav turns readable (-1: no such descriptor).
@@ -268,65 +275,86 @@ void Mozek::ukonci() {
     zabij();
 }
 
+// Reads lines up to the one that is not MESSAGE or DEBUG (kept in odpoved);
+// dlouhy says whether that one was longer than MEZ_RADKU.
+Mozek::Cteni Mozek::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
+                                  Odpoved &odpoved) {
+    for (;;) {
+        dlouhy = false;
+        const Cteni c = cti_radek(radek, dlouhy, do_kdy);
+        if (c != RADEK) return c;
+        // What is kept of them is bounded, however much a brain says.
+        const auto pridej = [](std::string &kam, const std::string &co) {
+            if (kam.size() < MEZ_ZPRAV) kam += (kam.empty() ? "" : "\n") + ukazka(co);
+        };
+        if (slovo(radek, "MESSAGE")) {
+            pridej(odpoved.zprava, zbytek(radek, 8));
+        } else if (slovo(radek, "DEBUG")) {
+            if (nastaveni_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
+        } else if (!radek.empty()) {
+            return RADEK;
+        }
+    }
+}
+
+bool Mozek::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
+    odpoved.druh = druh;
+    odpoved.duvod = duvod;
+    if (druh != Odpoved::NEPLATNY) zabij();
+    return false;
+}
+
+const std::string &Mozek::dlouha_odpoved() {
+    static const std::string text =
+        "answer line longer than " + std::to_string(MEZ_RADKU) + " bytes";
+    return text;
+}
+
+// The brain started and told the game's settings at its first request, or
+// woken from its stop at a later one; false with odpoved its loss.
+bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
+    if (zacal_) {
+        if (uspan_) {
+            skupine(SIGCONT);
+            uspan_ = false;
+        }
+        return true;
+    }
+    const long limit = dotaz.limit_ms;
+    std::string radek;
+    bool dlouhy = false;
+    if (const std::string chyba = spust(); !chyba.empty())
+        return prohra(odpoved, Odpoved::PAD, "cannot be started: " + chyba);
+    const auto zacatek = Hodiny::now();
+    if (!posli("START 20")) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek,
+                      dlouhy, odpoved);
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS,
+                      "no answer to START within " +
+                          std::to_string(std::max(mozek_.start_ms, limit)) + " ms");
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, "START: " + dlouha_odpoved());
+    if (radek != "OK")
+        return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
+    zacal_ = true;
+    std::string info;
+    for (const auto &[klic, hodnota] :
+         polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
+        info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
+    if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
+    if (!posli(info)) return prohra(odpoved, Odpoved::PAD, "INFO: " + jak_skoncil());
+    return true;
+}
+
 Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     const char strana = dotaz.strana;
     const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
     Odpoved odpoved;
-    const auto prohra = [&](Odpoved::Druh druh, const std::string &duvod) {
-        odpoved.druh = druh;
-        odpoved.duvod = duvod;
-        if (druh != Odpoved::NEPLATNY) zabij();
-        return odpoved;
-    };
-    // Reads lines up to the one that is not MESSAGE or DEBUG; dlouhy says
-    // whether that one was longer than MEZ_RADKU.
+    if (!zacni(dotaz, odpoved)) return odpoved;
     bool dlouhy = false;
-    const auto odpoved_mozku = [&](Hodiny::time_point do_kdy, std::string &radek) {
-        for (;;) {
-            dlouhy = false;
-            const Cteni c = cti_radek(radek, dlouhy, do_kdy);
-            if (c != RADEK) return c;
-            // What is kept of them is bounded, however much a brain says.
-            const auto pridej = [](std::string &kam, const std::string &co) {
-                if (kam.size() < MEZ_ZPRAV) kam += (kam.empty() ? "" : "\n") + ukazka(co);
-            };
-            if (slovo(radek, "MESSAGE")) {
-                pridej(odpoved.zprava, zbytek(radek, 8));
-            } else if (slovo(radek, "DEBUG")) {
-                if (nastaveni_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
-            } else if (!radek.empty()) {
-                return RADEK;
-            }
-        }
-    };
-    static const std::string dlouha_odpoved =
-        "answer line longer than " + std::to_string(MEZ_RADKU) + " bytes";
     std::string radek;
-    if (!zacal_) {
-        if (const std::string chyba = spust(); !chyba.empty())
-            return prohra(Odpoved::PAD, "cannot be started: " + chyba);
-        const auto zacatek = Hodiny::now();
-        if (!posli("START 20")) return prohra(Odpoved::PAD, "START: " + jak_skoncil());
-        const Cteni c = odpoved_mozku(
-            zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek);
-        if (c == CAS)
-            return prohra(Odpoved::CAS, "no answer to START within " +
-                                            std::to_string(std::max(mozek_.start_ms, limit)) +
-                                            " ms");
-        if (c == KONEC) return prohra(Odpoved::PAD, "START: " + jak_skoncil());
-        if (dlouhy) return prohra(Odpoved::NEPLATNY, "START: " + dlouha_odpoved);
-        if (radek != "OK")
-            return prohra(Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
-        zacal_ = true;
-        std::string info;
-        for (const auto &[klic, hodnota] : polozky_info(nastaveni_, zbyva_ms, dotaz.souper_clovek))
-            info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
-        if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
-        if (!posli(info)) return prohra(Odpoved::PAD, "INFO: " + jak_skoncil());
-    } else if (uspan_) {
-        skupine(SIGCONT);
-        uspan_ = false;
-    }
 
     // The stones the brain does not know yet.
     const char souper = strana == 'x' ? 'o' : 'x';
@@ -353,21 +381,78 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
         prikaz += "\nDONE";
     }
     if (!posli({"INFO time_left ", std::to_string(zbyva_ms)}) || !posli(prikaz))
-        return prohra(Odpoved::PAD, jak_skoncil());
+        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     const auto zacatek = Hodiny::now();
-    const Cteni c = odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek);
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek, dlouhy, odpoved);
     odpoved.ms = ms_od(zacatek);
-    if (c == CAS) return prohra(Odpoved::CAS, "no move within " + std::to_string(limit) + " ms");
-    if (c == KONEC) return prohra(Odpoved::PAD, jak_skoncil());
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS, "no move within " + std::to_string(limit) + " ms"),
+               odpoved;
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     znama_ = deska;
-    if (dlouhy) return prohra(Odpoved::NEPLATNY, dlouha_odpoved);
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
-        return prohra(Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\"");
+        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
     Pole tah;
     if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
-        return prohra(Odpoved::NEPLATNY, "no move in its answer \"" + ukazka(radek) + "\"");
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "no move in its answer \"" + ukazka(radek) + "\""),
+               odpoved;
     odpoved.tah = tah;
     odpoved.druh = Odpoved::TAH;
+    return odpoved;
+}
+
+// SWAP2BOARD, the stones one X,Y a line in their order, DONE; the answer
+// is SWAP or cells on one line, which the game checks.
+OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
+    OdpovedSwap2 odpoved;
+    if (!zacni(dotaz, odpoved)) return odpoved;
+    std::string prikaz = "SWAP2BOARD";
+    for (const Pole p : kameny) prikaz += "\n" + text_pole(p);
+    prikaz += "\nDONE";
+    if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms)}) || !posli(prikaz))
+        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    const auto zacatek = Hodiny::now();
+    bool dlouhy = false;
+    std::string radek;
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(dotaz.limit_ms), radek, dlouhy, odpoved);
+    odpoved.ms = ms_od(zacatek);
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS,
+                      "no swap2 answer within " + std::to_string(dotaz.limit_ms) + " ms"),
+               odpoved;
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    // The game that follows starts with a BOARD of all its stones.
+    znama_ = Deska{};
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
+    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
+        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
+    const auto prvni = radek.find_first_not_of(" \t");
+    const auto posledni = radek.find_last_not_of(" \t");
+    const std::string slova =
+        prvni == std::string::npos ? "" : radek.substr(prvni, posledni - prvni + 1);
+    if (slova == "SWAP" || slova == "swap" || slova == "Swap") {
+        odpoved.prohodit = true;
+    } else {
+        for (size_t od = 0; od < slova.size();) {
+            const size_t konec = std::min(slova.find_first_of(" \t", od), slova.size());
+            const std::string kus = slova.substr(od, konec - od);
+            Pole p;
+            if (!precti_tah(kus, p) || kus.find_first_not_of("0123456789,-") != std::string::npos)
+                return prohra(odpoved, Odpoved::NEPLATNY,
+                              "no swap2 cells in its answer \"" + ukazka(radek) + "\""),
+                       odpoved;
+            odpoved.pole.push_back(p);
+            od = std::min(slova.find_first_not_of(" \t", konec), slova.size());
+        }
+        if (odpoved.pole.empty())
+            return prohra(odpoved, Odpoved::NEPLATNY, "an empty swap2 answer"), odpoved;
+    }
+    odpoved.druh = Odpoved::TAH;
+    if (mozek_.uspavat) uspi();
     return odpoved;
 }
 

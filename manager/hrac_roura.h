@@ -9,8 +9,10 @@
 // max_memory, time_left, game_type and rule (and folder, when there is one),
 // then BEGIN, or BOARD ... DONE with the stones so far. Later moves send
 // TURN X,Y with the opponent's move (BOARD again when more than that one
-// stone is new), each after an INFO time_left. The clock runs from the
-// command sent to the answer read.
+// stone is new), each after an INFO time_left. In a swap2 exchange it is
+// sent SWAP2BOARD, the stones one X,Y a line, DONE (after INFO time_left),
+// and answers SWAP or cells on one line; the game after the exchange starts
+// with a BOARD. The clock runs from the command sent to the answer read.
 //
 // Lines from the brain: MESSAGE text is kept for showing, DEBUG text only
 // with Nastaveni::ladeni; ERROR, UNKNOWN, any other line, no answer in

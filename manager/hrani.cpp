@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -102,14 +103,24 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
                 Odehrana o{p, {}};
-                o.hra = hraj(hraci, zahajeni, z.nastaveni, [&](const Hra &h, const Odpoved &a) {
+                const PoTahu po_tahu = [&](const Hra &h, const Odpoved &a) {
                     const int tah =
                         static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
                     if (!a.zprava.empty())
                         o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
                     if (z.nastaveni.ladeni && !a.vystup.empty())
                         o.ladeni.emplace_back(tah, spoustec::bezpecny_text(a.vystup));
-                });
+                };
+                if (z.serie.swap2) {
+                    // The schedule's crosses opens the exchange; the game's
+                    // colours are the exchange's.
+                    o.hra = hraj_swap2(hraci, z.nastaveni, po_tahu);
+                    if (o.hra.prohozeno) std::swap(o.partie.krizky, o.partie.kolecka);
+                    o.zpravy.insert(o.zpravy.begin(), o.hra.zpravy_vymeny.begin(),
+                                    o.hra.zpravy_vymeny.end());
+                } else {
+                    o.hra = hraj(hraci, zahajeni, z.nastaveni, po_tahu);
+                }
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
                 if (!z.ulozit.empty()) {
                     o.zaznam = z.prvni_zaznam + p.poradi;

@@ -48,6 +48,7 @@ struct Volby {
     std::string soubor_zahajeni;
     bool natocit = false;                       // --transform
     std::string poradi_zahajeni = "sequential"; // --openings-order
+    std::string pravidlo_zahajeni = "none";     // --opening-rule
     uint64_t seminko = 0;
     bool ma_seminko = false;
     int uloh = 1;
@@ -144,15 +145,22 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
         hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
-    std::printf("%s (crosses, x) against %s (circles, o)\n",
+    const bool swap2 = volby.pravidlo_zahajeni == "swap2";
+    std::printf(swap2 ? "swap2: %s opens the exchange against %s\n"
+                      : "%s (crosses, x) against %s (circles, o)\n",
                 spoustec::bezpecny_text(hraci[0]->jmeno()).c_str(),
                 spoustec::bezpecny_text(hraci[1]->jmeno()).c_str());
-    Hra zacatek;
-    for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
-    std::printf("\nopening of %zu stones\n%s", zahajeni.size(), nakresli(zacatek, vzhled).c_str());
+    const auto ukaz_zahajeni = [&](const Hra &h) {
+        std::printf("\nopening of %zu stones\n%s", h.tahy.size(), nakresli(h, vzhled).c_str());
+    };
+    if (!swap2) {
+        Hra zacatek;
+        for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
+        ukaz_zahajeni(zacatek);
+    }
     Hra hra;
     try {
-        hra = hraj(ukazatele, zahajeni, volby.nastaveni, [&](const Hra &h, const Odpoved &o) {
+        const PoTahu po_tahu = [&](const Hra &h, const Odpoved &o) {
             if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled).c_str());
             std::printf("%s\n", popis_tahu(h, o).c_str());
             if (!o.vystup.empty() && volby.nastaveni.ladeni)
@@ -160,7 +168,19 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
             std::cout.flush();
             hlidac.vypis();
             pockej(prodleva);
-        });
+        };
+        if (swap2)
+            hra = hraj_swap2(ukazatele, volby.nastaveni, po_tahu, [&](const Hra &h) {
+                std::printf("%s\n%s (crosses, x) against %s (circles, o)\n", h.vymena.c_str(),
+                            spoustec::bezpecny_text(h.jmena[0]).c_str(),
+                            spoustec::bezpecny_text(h.jmena[1]).c_str());
+                for (const auto &[kamenu, zprava] : h.zpravy_vymeny)
+                    std::printf("  engine's message at %d stones: %s\n", kamenu, zprava.c_str());
+                ukaz_zahajeni(h);
+                std::cout.flush();
+            });
+        else
+            hra = hraj(ukazatele, zahajeni, volby.nastaveni, po_tahu);
     } catch (const Preruseni &) {
         std::fprintf(stderr, "gomoku-match: stopped in the middle of the game\n");
         return 1;
@@ -463,6 +483,11 @@ int main(int argc, char **argv) {
     app.add_option("--openings-order", volby.poradi_zahajeni,
                    "sequential (the file's order) or random (shuffled by --seed)")
         ->check(CLI::IsMember({"sequential", "random"}));
+    app.add_option("--opening-rule", volby.pravidlo_zahajeni,
+                   "none (the openings as given) or swap2: each game opens with the swap2 "
+                   "exchange (SWAP2BOARD), the first engine of the game opening it; a file "
+                   "engine answers by the bridge's fixed rule")
+        ->check(CLI::IsMember({"none", "swap2"}));
     app.add_option("--seed", seminko,
                    "seed of the random openings and of --openings-order random, 0 to "
                    "18446744073709551615")
@@ -589,6 +614,16 @@ int main(int argc, char **argv) {
                 return 2;
             }
             if (!volby.dil.empty()) zadani.dil = precti_dil(volby.dil);
+            const bool swap2 = volby.pravidlo_zahajeni == "swap2";
+            if (swap2 &&
+                (!volby.clovek.empty() || zahajeni->count() > 0 || !volby.soubor_zahajeni.empty() ||
+                 volby.natocit || volby.poradi_zahajeni != "sequential")) {
+                std::fprintf(stderr, "gomoku-match: --opening-rule swap2 makes each game's "
+                                     "opening: no --opening, --openings, --transform, "
+                                     "--openings-order nor --human with it\n");
+                return 2;
+            }
+            if (swap2) volby.zahajeni = "none";
             const bool turnaj = !volby.turnaj.empty() || volby.enginy.size() > 2;
             if (!volby.ma_seminko) volby.seminko = std::random_device{}();
             // Opening k is played by games 2k and 2k + 1 of every pairing. A
@@ -596,7 +631,7 @@ int main(int argc, char **argv) {
             std::vector<Zahajeni> zahajeni_souboru;
             if (!volby.soubor_zahajeni.empty())
                 zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni);
-            else if (turnaj && zahajeni->count() == 0)
+            else if (turnaj && zahajeni->count() == 0 && !swap2)
                 zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
             if (zahajeni_souboru.empty() &&
                 (volby.natocit || volby.poradi_zahajeni != "sequential")) {
@@ -610,6 +645,8 @@ int main(int argc, char **argv) {
             if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, ROZMER);
             if (turnaj && her->count() == 0 && !zahajeni_souboru.empty())
                 volby.her = static_cast<int>(2 * zahajeni_souboru.size());
+            // Each engine of a pairing opens the exchange once.
+            if (turnaj && her->count() == 0 && swap2) volby.her = 2;
             const int kamenu =
                 volby.zahajeni == "none"
                     ? 0
@@ -622,6 +659,7 @@ int main(int argc, char **argv) {
                 volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
             serie.her_na_dvojici = volby.her;
             serie.pravidlo = volby.nastaveni.pravidlo;
+            serie.swap2 = swap2;
             for (int k = 0; 2 * k < volby.her; ++k)
                 serie.zahajeni.push_back(
                     !zahajeni_souboru.empty()

@@ -103,10 +103,10 @@ std::string elo_text(double elo) {
 
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo;
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2;
 }
 
-json json_serie(const Serie &serie) {
+static json zaklad_serie(const Serie &serie) {
     json zahajeni = json::array();
     for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
     return {{"engines", serie.enginy},
@@ -115,6 +115,13 @@ json json_serie(const Serie &serie) {
             {"rule", popis(serie.pravidlo).jmeno},
             {"rule_code", kod(serie.pravidlo)},
             {"openings", zahajeni}};
+}
+
+// A plain series' file stays as it was before the opening rule.
+json json_serie(const Serie &serie) {
+    json j = zaklad_serie(serie);
+    if (serie.swap2) j["opening_rule"] = "swap2";
+    return j;
 }
 
 Serie serie_z_json(const json &j) {
@@ -132,6 +139,12 @@ Serie serie_z_json(const json &j) {
                                                                 : Pravidlo::PET_A_VIC;
         if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
         serie.pravidlo = *pravidlo;
+        // Files from before the opening rule have none.
+        const std::string pravidlo_zahajeni =
+            j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";
+        if (pravidlo_zahajeni != "none" && pravidlo_zahajeni != "swap2")
+            throw std::runtime_error("opening_rule " + pravidlo_zahajeni);
+        serie.swap2 = pravidlo_zahajeni == "swap2";
         for (const json &z : j.at("openings")) {
             Zahajeni zahajeni;
             for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
@@ -183,7 +196,7 @@ int dalsi_zaznam(const std::string &slozka) {
     return posledni + 1;
 }
 
-json json_hry(const Odehrana &o) {
+static json zaklad_hry(const Odehrana &o) {
     json tahy = json::array();
     for (const Tah &t : o.hra.tahy) tahy.push_back({t.pole.x, t.pole.y, t.ms});
     return {{"game", o.partie.poradi + 1},
@@ -203,6 +216,12 @@ json json_hry(const Odehrana &o) {
             {"reason", o.hra.duvod},
             {"messages", o.zpravy},
             {"debug", o.ladeni}};
+}
+
+json json_hry(const Odehrana &o) {
+    json hra = zaklad_hry(o);
+    if (!o.hra.vymena.empty()) hra["swap2"] = o.hra.vymena;
+    return hra;
 }
 
 Odehrana hra_z_json(const json &j) {
@@ -236,6 +255,7 @@ Odehrana hra_z_json(const json &j) {
         o.hra.duvod = j.at("reason").get<std::string>();
         if (j.contains("messages"))
             o.zpravy = j.at("messages").get<std::vector<std::pair<int, std::string>>>();
+        if (j.contains("swap2")) o.hra.vymena = j.at("swap2").get<std::string>();
         if (j.contains("debug"))
             o.ladeni = j.at("debug").get<std::vector<std::pair<int, std::string>>>();
         if (o.hra.zahajeni < 0 || o.hra.zahajeni > static_cast<int>(o.hra.tahy.size()))
@@ -344,10 +364,16 @@ std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, i
             throw std::runtime_error(cesta + ": not a game of this series");
         const Partie &mela = rozvrh[p];
         const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
-        bool shoda = mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka &&
-                     mela.zahajeni == o.partie.zahajeni && mela.dvojice == o.partie.dvojice &&
-                     o.hra.zahajeni == static_cast<int>(zahajeni.size());
-        for (size_t i = 0; shoda && i < zahajeni.size(); ++i)
+        // Swap2 may have given the schedule's crosses circles, and its
+        // opening is the exchange's three to six stones.
+        const bool prohozeno =
+            serie.swap2 && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
+        bool shoda =
+            ((mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka) || prohozeno) &&
+            mela.zahajeni == o.partie.zahajeni && mela.dvojice == o.partie.dvojice &&
+            (serie.swap2 ? o.hra.zahajeni >= 3 && o.hra.zahajeni <= 6
+                         : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
+        for (size_t i = 0; shoda && !serie.swap2 && i < zahajeni.size(); ++i)
             shoda = o.hra.tahy[i].pole == zahajeni[i];
         if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
         hry.emplace(p, std::move(o));

@@ -31,6 +31,10 @@ struct Serie {
     int her_na_dvojici = 2;
     std::vector<Zahajeni> zahajeni; // opening k of every pairing
     Pravidlo pravidlo = Pravidlo::PET_A_VIC;
+    // The opening rule swap2: each game opens with the exchange, its first
+    // player the schedule's crosses, and its engines' colours are the
+    // exchange's (the game's crosses and circles then say who took which).
+    bool swap2 = false;
     bool operator==(const Serie &jina) const;
 };
 

@@ -389,6 +389,74 @@ TEST(Bridge, RefusesPositionsItCannotPlayAndGoesOn) {
     EXPECT_EQ(most.ukonci(), 0);
 }
 
+// The swap2 exchange: at no stones the bridge proposes its three, at three
+// or five it stays white, the colour to move, and plays the engine's move
+// for white on the stones as placed (black the 1st, 3rd and 5th).
+TEST(Bridge, AnswersEverySwap2BoardByItsFixedRule) {
+    const std::string navrh = "7,9 11,11 12,13"; // the suite's first opening, its first three
+    const std::vector<std::vector<std::pair<int, int>>> kameny = {
+        {},
+        {{7, 9}, {11, 11}, {12, 13}},
+        {{7, 7}, {8, 7}, {9, 9}, {8, 8}, {8, 6}},
+        {{10, 10}, {0, 0}, {19, 19}},
+    };
+    for (const std::string konec : {"\r\n", "\n"})
+        for (const auto &rada : kameny) {
+            SCOPED_TRACE(std::to_string(rada.size()) + " stones, line end " +
+                         (konec == "\n" ? "LF" : "CR LF"));
+            Kresba kresba = prazdna_kresba();
+            for (size_t i = 0; i < rada.size(); ++i)
+                kresba[rada[i].second][rada[i].first] = i % 2 == 0 ? 'x' : 'o';
+            SpusteniMostu spusteni;
+            spusteni.konec_radku = konec;
+            Most most(spusteni);
+            most.posli("START 20");
+            ASSERT_EQ(most.radek(), "OK");
+            most.posli("SWAP2BOARD");
+            for (const auto &[px, py] : rada) most.posli(xy(px, py));
+            if (rada.empty()) {
+                most.posli("DONE");
+                EXPECT_EQ(most.radek(), navrh);
+            } else {
+                const std::string tah = most.tah("DONE");
+                EXPECT_EQ(tah, primy_tah(kresba, 'o'));
+                // The game goes on from the exchange's stones, its own white.
+                int px, py;
+                ASSERT_TRUE(zahraj(kresba, tah, 'o', px, py)) << tah;
+                ASSERT_EQ(kresba[17][3], '-');
+                kresba[17][3] = 'x';
+                EXPECT_EQ(most.tah("TURN 3,17"), primy_tah(kresba, 'o'));
+            }
+            EXPECT_EQ(most.ukonci(), 0);
+        }
+}
+
+TEST(Bridge, RefusesASwap2BoardItCannotReadWithAnErrorAndGoesOn) {
+    Most most;
+    most.posli("START 20");
+    ASSERT_EQ(most.radek(), "OK");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
+        {{"1,1", "1,1", "2,2"}, "ERROR SWAP2BOARD puts two stones on 1,1"},
+        {{"1,20", "2,2", "3,3"}, "ERROR SWAP2BOARD stone 1,20 is off the 20x20 board"},
+        {{"1,1,1", "2,2", "3,3"}, "ERROR SWAP2BOARD expects X,Y lines, got \"1,1,1\""},
+        {{"7 7", "2,2", "3,3"}, "ERROR SWAP2BOARD expects X,Y lines, got \"7 7\""},
+        {{"1,1"}, "ERROR SWAP2BOARD with 1 stone: the exchange asks at 0, 3 or 5"},
+        {{"1,1", "2,2", "3,3", "4,4"},
+         "ERROR SWAP2BOARD with 4 stones: the exchange asks at 0, 3 or 5"},
+        {{"1,1", "2,2", "3,3", "4,4", "5,5", "6,6"}, "ERROR SWAP2BOARD gives more than 5 stones"},
+    };
+    for (const auto &[radky, odpoved] : pripady) {
+        most.posli("SWAP2BOARD");
+        for (const std::string &radek : radky) most.posli(radek);
+        most.posli("DONE");
+        EXPECT_EQ(most.radek(), odpoved);
+    }
+    most.posli("SWAP2BOARD");
+    most.posli("done");
+    EXPECT_EQ(most.radek(), "7,9 11,11 12,13") << "DONE in any letter case, after the errors";
+    EXPECT_EQ(most.ukonci(), 0);
+}
+
 // A judge that ignores the ERROR to START 15 and sends moves gets ERROR for
 // each, never a move off its smaller board, until it starts a 20x20 game.
 TEST(Bridge, AfterARefusedStartThereIsNoBoardUntilAGoodOne) {

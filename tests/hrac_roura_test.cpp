@@ -11,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,29 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The processes, other than this one, whose environment holds the mark.
-int oznacenych_ted(const std::string &znacka) {
-    int n = 0;
-    DIR *proc = opendir("/proc");
-    if (proc == nullptr) return -1;
-    for (dirent *d; (d = readdir(proc)) != nullptr;) {
-        if (d->d_name[0] < '0' || d->d_name[0] > '9') continue;
-        std::ifstream soubor(std::string("/proc/") + d->d_name + "/environ", std::ios::binary);
-        const std::string prostredi{std::istreambuf_iterator<char>(soubor), {}};
-        n += prostredi.find(znacka) != std::string::npos;
-    }
-    closedir(proc);
-    return n;
-}
-
-// The same, given a moment for the processes just killed to go.
-int oznacenych(const std::string &znacka) {
-    int n = 0;
-    for (int pokus = 0; pokus < 100 && (n = oznacenych_ted(znacka)) > 0; ++pokus)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return n;
-}
 
 class PipePlayer : public ::testing::Test {
   protected:

@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef GOMOKU_MOVE
@@ -388,4 +391,27 @@ std::string zapis_skript(const std::string &cesta, const std::string &telo) {
     zapis_soubor(cesta, "#!/bin/sh\n" + telo + "\n");
     std::filesystem::permissions(cesta, std::filesystem::perms::owner_all);
     return cesta;
+}
+
+// The processes, other than this one, whose environment holds the mark.
+static int oznacenych_ted(const std::string &znacka) {
+    int n = 0;
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr) return -1;
+    for (dirent *d; (d = readdir(proc)) != nullptr;) {
+        if (d->d_name[0] < '0' || d->d_name[0] > '9') continue;
+        std::ifstream soubor(std::string("/proc/") + d->d_name + "/environ", std::ios::binary);
+        const std::string prostredi{std::istreambuf_iterator<char>(soubor), {}};
+        n += prostredi.find(znacka) != std::string::npos;
+    }
+    closedir(proc);
+    return n;
+}
+
+// The same, given a moment for the processes just killed to go.
+int oznacenych(const std::string &znacka) {
+    int n = 0;
+    for (int pokus = 0; pokus < 100 && (n = oznacenych_ted(znacka)) > 0; ++pokus)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return n;
 }

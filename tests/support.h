@@ -175,3 +175,7 @@ std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam);
 std::vector<std::string> slova_prikazu(const char *promenna, const std::string &vychozi);
 // Writes an executable shell script: "#!/bin/sh", then telo.
 std::string zapis_skript(const std::string &cesta, const std::string &telo);
+
+// The processes, other than this one, whose environment holds the mark
+// (NAME=VALUE), given a moment for the processes just killed to go.
+int oznacenych(const std::string &znacka);

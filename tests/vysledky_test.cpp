@@ -175,6 +175,59 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
               "game-001.json: move 0,0 is not on an empty cell");
 }
 
+// A swap2 series is another series than the same one without it, and its
+// games may have the schedule's colours the other way round, with the
+// exchange's three to six stones as the opening; a plain series' may not.
+TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
+    Adresar adresar;
+    const std::string slozka = adresar.cesta();
+    zapas::Serie prosta = trojice();
+    prosta.zahajeni = {{}};
+    zapas::Serie swap2 = prosta;
+    swap2.swap2 = true;
+    EXPECT_FALSE(swap2 == prosta);
+    const json j = zapas::json_serie(swap2);
+    EXPECT_EQ(j["opening_rule"], "swap2");
+    EXPECT_FALSE(zapas::json_serie(prosta).contains("opening_rule"))
+        << "a plain series' file as before";
+    EXPECT_TRUE(zapas::serie_z_json(json::parse(j.dump())) == swap2);
+    json nazvana = zapas::json_serie(prosta);
+    nazvana["opening_rule"] = "none";
+    EXPECT_TRUE(zapas::serie_z_json(nazvana) == prosta);
+    json divna = j;
+    divna["opening_rule"] = "swap5";
+    EXPECT_THROW(zapas::serie_z_json(divna), std::runtime_error);
+    EXPECT_EQ(zapas::zapis_serii(slozka, prosta, true), 1);
+    EXPECT_EQ(zapas::zapis_serii(slozka, swap2, true), 7) << "not resumed from the plain one";
+
+    // Game 2 of the schedule: the exchange gave its circles crosses, with
+    // four stones of its own.
+    zapas::Odehrana o = hra(prosta, 1, 5, 'x');
+    std::swap(o.partie.krizky, o.partie.kolecka);
+    std::swap(o.hra.jmena[0], o.hra.jmena[1]);
+    for (const zapas::Pole p : {zapas::Pole{7, 9}, {11, 11}, {12, 13}, {11, 13}}) {
+        const char strana = zapas::na_tahu(o.hra.tahy.size());
+        o.hra.tahy.insert(o.hra.tahy.begin() + o.hra.zahajeni, {p, strana, 0});
+        ++o.hra.zahajeni;
+    }
+    // The moves after it keep alternating from crosses.
+    for (size_t i = 0; i < o.hra.tahy.size(); ++i) o.hra.tahy[i].strana = zapas::na_tahu(i);
+    o.hra.deska = {};
+    for (const zapas::Tah &t : o.hra.tahy) o.hra.deska[t.pole] = t.strana;
+    o.hra.vymena = "two proposed 7,9 11,11 12,13; one stayed white with 11,13";
+    o.zaznam = 8;
+    zapas::uloz_hru(slozka, o);
+    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, swap2, 7);
+    ASSERT_EQ(hry.size(), 1u);
+    stejne(hry[0], o);
+    EXPECT_EQ(hry[0].hra.vymena, o.hra.vymena);
+    Adresar jiny;
+    o.zaznam = 2;
+    zapas::uloz_hru(jiny.cesta(), o);
+    EXPECT_THROW(zapas::nacti_hry(jiny.cesta(), prosta, 1), std::runtime_error)
+        << "a plain series' game has the schedule's colours and opening";
+}
+
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     const zapas::Serie serie = trojice();
     zapas::Souhrn souhrn;
