@@ -18,20 +18,17 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         hra.tahy.push_back({p, strana, 0});
     }
     hra.zahajeni = static_cast<int>(zahajeni.size());
-    long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
-    const long bez_limitu = 2147483647;
+    // Each player's clock by its own time control (casomira.h).
+    Hodiny hodiny[2] = {Hodiny(hraci[0]->casomira().value_or(casomira(nastaveni))),
+                        Hodiny(hraci[1]->casomira().value_or(casomira(nastaveni)))};
 
     while (hra.deska.kamenu() < std::min(nastaveni.remiza, ROZMER * ROZMER)) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
         Dotaz dotaz;
         dotaz.strana = strana;
-        dotaz.zbyva_ms = nastaveni.zapas_ms > 0 ? zbyva_ms[kdo] : bez_limitu;
-        // Computed here once for every kind of player: at least 1 ms, even
-        // for a player whose game clock ran out a moment past its limit.
-        dotaz.limit_ms = nastaveni.zapas_ms > 0
-                             ? std::max(1L, std::min<long>(nastaveni.tah_ms, dotaz.zbyva_ms))
-                             : nastaveni.tah_ms;
+        dotaz.zbyva_ms = hodiny[kdo].zbyva_ms();
+        dotaz.limit_ms = hodiny[kdo].limit_ms();
         dotaz.souper_clovek = hraci[1 - kdo]->je_clovek();
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
         Posudek posudek;
@@ -61,7 +58,7 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
             if (po_tahu) po_tahu(hra, odpoved);
             return hra;
         }
-        zbyva_ms[kdo] -= odpoved.ms;
+        hodiny[kdo].zapocti(odpoved.ms);
         hraci[kdo]->prijat(odpoved.tah, strana);
         hra.deska[odpoved.tah] = strana;
         hra.tahy.push_back({odpoved.tah, strana, odpoved.ms});

@@ -41,5 +41,9 @@ bool je_mozek(const std::string &cesta);
 
 std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const std::filesystem::path &adresar,
                                  const Nastaveni &nastaveni, const NastaveniMozku &mozek);
+// The same, started by the command with its arguments and its name; with
+// prikaz.adresar, in that directory (which must exist) instead of adresar.
+std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const std::filesystem::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek);
 
 } // namespace zapas

@@ -31,6 +31,10 @@ struct Serie {
     int her_na_dvojici = 2;
     std::vector<Zahajeni> zahajeni; // opening k of every pairing
     Pravidlo pravidlo = Pravidlo::PET_A_VIC;
+    // Per engine, what of its settings decides a game (time control, memory,
+    // protocol, arguments, INFO); empty in a series saved before they were
+    // kept, which then matches any.
+    std::vector<std::string> nastaveni;
     bool operator==(const Serie &jina) const;
 };
 
