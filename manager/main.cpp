@@ -347,7 +347,7 @@ std::string slozky_mozku(Volby &volby) {
 std::string najdi_program(const std::string &slovo) {
     std::error_code chyba;
     if (slovo.find('/') != std::string::npos || fs::exists(slovo, chyba))
-        return fs::absolute(slovo).string();
+        return fs::absolute(slovo).lexically_normal().string();
     const char *cesty = std::getenv("PATH");
     for (std::string zbyva = cesty ? cesty : ""; !zbyva.empty();) {
         const size_t dvojtecka = std::min(zbyva.find(':'), zbyva.size());
