@@ -62,6 +62,7 @@ class Mozek : public Hrac {
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
     void prijat(Pole tah, char strana) override;
+    std::string o_sobe();
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
@@ -384,6 +385,27 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     return odpoved;
 }
 
+std::string Mozek::o_sobe() {
+    if (!spust().empty()) return "";
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(mozek_.start_ms);
+    // The next line that is not MESSAGE or DEBUG, within the START time.
+    const auto odpoved = [&](std::string &radek) {
+        for (;;) {
+            bool dlouhy = false;
+            if (cti_radek(radek, dlouhy, do_kdy) != RADEK || dlouhy) return false;
+            if (!slovo(radek, "MESSAGE") && !slovo(radek, "DEBUG") && !radek.empty()) return true;
+        }
+    };
+    std::string radek, jmeno;
+    if (posli("START 20") && odpoved(radek) && radek == "OK" && posli("ABOUT") && odpoved(radek)) {
+        const size_t od = radek.find("name=\"");
+        const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
+        if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));
+    }
+    ukonci();
+    return jmeno;
+}
+
 void Mozek::prijat(Pole tah, char strana) {
     znama_[tah] = strana;
     if (mozek_.uspavat) uspi();
@@ -400,6 +422,12 @@ std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const fs::path &adres
     Prikaz prikaz;
     prikaz.program = cesta;
     return std::make_unique<Mozek>(prikaz, adresar, nastaveni, mozek);
+}
+
+std::string jmeno_z_about(const Prikaz &prikaz, const fs::path &adresar, const Nastaveni &nastaveni,
+                          const NastaveniMozku &mozek) {
+    Mozek mozek_hry(prikaz, adresar, nastaveni, mozek);
+    return mozek_hry.o_sobe();
 }
 
 std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const fs::path &adresar,

@@ -78,6 +78,8 @@ struct Volby {
     std::vector<Prikaz> prikazy;
     std::vector<Nastaveni> nastaveni_enginu;
     std::vector<std::string> popisy;
+    std::vector<bool> vlastni_jmeno; // name= given
+    bool jmena_z_about = false;      // --about-names
 };
 
 // The engine built beside this program.
@@ -392,7 +394,7 @@ std::string nastav_enginy(Volby &volby) {
         return "--protocol names one protocol for all engines or one for each of the " +
                std::to_string(vlastni.size());
     volby.enginy.clear(), volby.prikazy.clear(), volby.nastaveni_enginu.clear();
-    volby.roura.clear(), volby.popisy.clear();
+    volby.roura.clear(), volby.popisy.clear(), volby.vlastni_jmeno.clear();
     for (size_t i = 0; i < vlastni.size(); ++i) {
         const VolbyEnginu &v = vlastni[i];
         Prikaz prikaz;
@@ -447,6 +449,7 @@ std::string nastav_enginy(Volby &volby) {
         volby.nastaveni_enginu.push_back(n);
         volby.roura.push_back(roura);
         volby.popisy.push_back(popis);
+        volby.vlastni_jmeno.push_back(v.jmeno.has_value());
     }
     return "";
 }
@@ -486,6 +489,26 @@ std::string zkontroluj(Volby &volby) {
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
+    // --about-names: a pipe brain without name= is asked for its own, once.
+    for (size_t i = 0; volby.jmena_z_about && i < volby.prikazy.size(); ++i) {
+        if (!volby.roura[i] || volby.vlastni_jmeno[i]) continue;
+        AdresarHry adresar(volby.pracovni, false);
+        std::string jmeno;
+        try {
+            jmeno = jmeno_z_about(volby.prikazy[i], adresar.cesta, volby.nastaveni_enginu[i],
+                                  volby.mozek);
+        } catch (const Preruseni &) {
+            return "stopped while asking the brains for their names";
+        }
+        if (jmeno.empty())
+            std::fprintf(stderr,
+                         "gomoku-match: %s gave no name=\"...\" to ABOUT (within %ld ms): "
+                         "named by its file\n",
+                         spoustec::bezpecny_text(volby.prikazy[i].jmeno).c_str(),
+                         volby.mozek.start_ms);
+        else
+            volby.prikazy[i].jmeno = jmeno;
+    }
     return "";
 }
 
@@ -549,6 +572,9 @@ int main(int argc, char **argv) {
                    "the keys of --engine (but cmd, arg, name) for every engine, over "
                    "--turn-ms, --match-ms, --memory and --protocol")
         ->expected(1, -1);
+    app.add_flag("--about-names", volby.jmena_z_about,
+                 "name each pipe brain without name= by its answer to ABOUT (name=\"...\"), "
+                 "asked once before the games; one that gives none in time keeps its file name");
     app.add_option("--human", volby.clovek, "a person plays this side, x or o")
         ->check(CLI::IsMember({"x", "o"}));
     CLI::Option *her = app.add_option("--games", volby.her,

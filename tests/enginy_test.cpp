@@ -3,6 +3,7 @@
 // are sent, and a file engine that writes down its arguments.
 #include "support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -31,7 +32,7 @@ class EngineRuns : public ::testing::Test {
     void SetUp() override {
         // Logs every line into the file $1 and plays the next cell of row $2;
         // with $3, writes its working directory there first; sleeps $4 s
-        // before each move.
+        // before each move; answers ABOUT with the name $5, or UNKNOWN.
         zapis_skript(adresar_.soubor("pbrain-log"),
                      "log=$1; row=$2; n=0\n"
                      "[ -n \"$3\" ] && pwd > \"$3\"\n"
@@ -42,6 +43,8 @@ class EngineRuns : public ::testing::Test {
                      "    START*) echo OK;;\n"
                      "    BEGIN|TURN*|DONE) [ -n \"$4\" ] && sleep \"$4\"; echo \"$n,$row\"; "
                      "n=$((n+1));;\n"
+                     "    ABOUT) if [ -n \"$5\" ]; then echo 'MESSAGE about me'; "
+                     "echo \"name=\\\"$5\\\", version=\\\"2\\\"\"; else echo UNKNOWN; fi;;\n"
                      "    END) exit 0;;\n"
                      "  esac\n"
                      "done");
@@ -185,6 +188,30 @@ TEST_F(EngineRuns, ALateMoveWithinTheToleranceIsPlayedAndOnePastItLoses) {
     ASSERT_EQ(w.kod, 0) << w.text;
     EXPECT_TRUE(obsahuje(w.text, "result: crosses (pbrain-log) lose: no move within 1000 ms"))
         << w.text;
+}
+
+TEST_F(EngineRuns, WithAboutNamesABrainIsNamedByItsAnswerElseByItsFile) {
+    const Beh_spravce v =
+        match({"--about-names", "--engine",
+               "cmd=./pbrain-log " + cesta("a.log") + " 0 '' '' 'Fancy Brain'", "--engine",
+               "cmd=./pbrain-log " + cesta("b.log") + " 5", "--engine",
+               "cmd=./pbrain-log " + cesta("c.log") + " 5 '' '' 'Fancy Brain'", "name=given"});
+    ASSERT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(obsahuje(v.text, "gomoku-match: pbrain-log gave no name=\"...\" to ABOUT (within "
+                                 "5000 ms): named by its file\n"))
+        << v.text;
+    // Three engines: a round robin, its table by the names.
+    EXPECT_TRUE(obsahuje(v.text, "A = Fancy Brain, B = pbrain-log, C = given")) << v.text;
+    // Asked once, in a process of its own, before the games; name= asks nothing.
+    const std::vector<std::string> a = radky("a.log"), b = radky("b.log"), c = radky("c.log");
+    ASSERT_GE(a.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 4),
+              (std::vector<std::string>{"START 20", "ABOUT", "END", "START 20"}));
+    ASSERT_GE(b.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(b.begin(), b.begin() + 4),
+              (std::vector<std::string>{"START 20", "ABOUT", "END", "START 20"}));
+    for (const auto *log : {&a, &b, &c})
+        EXPECT_EQ(std::count(log->begin(), log->end(), "ABOUT"), log == &c ? 0 : 1);
 }
 
 TEST_F(EngineRuns, BadSettingsAreRefusedWithTheReasonBeforeAnyGame) {
