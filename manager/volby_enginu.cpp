@@ -95,7 +95,8 @@ std::string precti_volby_enginu(const std::vector<std::string> &slova, bool kazd
         if (rovna == std::string::npos || rovna == 0)
             return volba + ": \"" + slovo +
                    "\" is not KEY=VALUE (keys: cmd, arg, name, dir, tc, tolerance, memory, "
-                   "proto, info)";
+                   "proto, info; plain engines go before " +
+                   volba + ", or after --)";
         const std::string klic = slovo.substr(0, rovna), hodnota = slovo.substr(rovna + 1);
         const std::string chyba = volba + ": " + klic + "=" + hodnota + ": ";
         if (kazdy && (klic == "cmd" || klic == "arg" || klic == "name"))

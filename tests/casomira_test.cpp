@@ -159,11 +159,16 @@ TEST(EngineSettingParts, EachKeyIsReadAndABadOneSaysWhy) {
                                                                         {"style", "a b"}}));
 
     const std::string klice = " (keys: cmd, arg, name, dir, tc, tolerance, memory, proto, info)";
+    const std::string bez_klice = " (keys: cmd, arg, name, dir, tc, tolerance, memory, proto, "
+                                  "info; plain engines go before --engine, or after --)";
+    const std::string bez_klice_kazdy = " (keys: cmd, arg, name, dir, tc, tolerance, memory, "
+                                        "proto, info; plain engines go before --each, or after --)";
     const std::vector<std::tuple<std::vector<std::string>, bool, std::string>> spatne = {
         {{"name=x"}, false, "--engine: no cmd=COMMAND"},
         {{"cmd=a", "colour=red"}, false, "--engine: unknown key \"colour\"" + klice},
-        {{"cmd=a", "tc"}, false, "--engine: \"tc\" is not KEY=VALUE" + klice},
-        {{"cmd=a", "=5"}, false, "--engine: \"=5\" is not KEY=VALUE" + klice},
+        {{"cmd=a", "tc"}, false, "--engine: \"tc\" is not KEY=VALUE" + bez_klice},
+        {{"cmd=a", "=5"}, false, "--engine: \"=5\" is not KEY=VALUE" + bez_klice},
+        {{"tc=1/1", "./engine"}, true, "--each: \"./engine\" is not KEY=VALUE" + bez_klice_kazdy},
         {{"cmd=a 'b"},
          false,
          "--engine: cmd=a 'b: must be a command, its words split on blanks ('...' or \"...\" "
