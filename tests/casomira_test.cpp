@@ -2,11 +2,13 @@
 // move's limit, the match time each player is told, the increment after
 // each move, the tolerance, and the move that loses.
 #include "casomira.h"
+#include "hra.h"
 #include "volby_enginu.h"
 #include "vysledky.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,66 @@ TEST(TimeRules, WorkedClocksMoveByMove) {
             if (k.prohrava) break;
             hodiny.zapocti(k.ms);
         }
+    }
+}
+
+// A player that plays along one row and takes the given times, stopped as
+// the runner stops it once a time is past its limit; it keeps what it was
+// told before each move.
+class Hodinovy : public zapas::Hrac {
+  public:
+    Hodinovy(std::optional<Casomira> kontrola, int rada, std::vector<long> casy)
+        : kontrola_(kontrola), rada_(rada), casy_(std::move(casy)) {}
+    std::string jmeno() const override { return "clock"; }
+    std::optional<Casomira> casomira() const override { return kontrola_; }
+    zapas::Odpoved tahni(const zapas::Deska &, const zapas::Dotaz &dotaz) override {
+        dotazy.push_back({dotaz.zbyva_ms, dotaz.limit_ms});
+        zapas::Odpoved odpoved;
+        const long ms = casy_.at(dotazy.size() - 1);
+        if (ms > dotaz.limit_ms) {
+            odpoved.druh = zapas::Odpoved::CAS;
+            odpoved.duvod = "no move within " + std::to_string(dotaz.limit_ms) + " ms";
+            odpoved.ms = dotaz.limit_ms;
+            return odpoved;
+        }
+        odpoved.tah = {static_cast<int>(dotazy.size()) - 1, rada_};
+        odpoved.ms = ms;
+        return odpoved;
+    }
+    std::vector<std::pair<long, long>> dotazy; // time_left and limit before each move
+
+  private:
+    std::optional<Casomira> kontrola_;
+    int rada_;
+    std::vector<long> casy_;
+};
+
+TEST(TimeRules, TheGameKeepsEachPlayersOwnClockAndTheGamesForOneWithout) {
+    zapas::Nastaveni nastaveni;
+    nastaveni.tah_ms = 3000; // for a player without a time control of its own
+    {
+        Hodinovy a(Casomira{2000, 10000, 500, 0}, 0, {1500, 2000, 1000, 0, 100});
+        Hodinovy b(std::nullopt, 5, {10, 10, 10, 10});
+        zapas::Hrac *hraci[2] = {&a, &b};
+        const zapas::Hra hra = zapas::hraj(hraci, {}, nastaveni);
+        EXPECT_EQ(hra.vitez, 'x');
+        // 10000; 10000 - 1500 + 500; 9000 - 2000 + 500; 7500 - 1000 + 500; 7000 + 500.
+        EXPECT_EQ(a.dotazy,
+                  (std::vector<std::pair<long, long>>{
+                      {10000, 2000}, {9000, 2000}, {7500, 2000}, {7000, 2000}, {7500, 2000}}));
+        EXPECT_EQ(b.dotazy, (std::vector<std::pair<long, long>>(4, {NIC, 3000})));
+    }
+    {
+        // 1 s a move and 0.2 s of grace: 1150 ms is played, 1300 ms is not.
+        Hodinovy a(Casomira{1000, 0, 0, 200}, 0, {1150, 1300});
+        Hodinovy b(std::nullopt, 5, {10, 10});
+        zapas::Hrac *hraci[2] = {&a, &b};
+        const zapas::Hra hra = zapas::hraj(hraci, {}, nastaveni);
+        EXPECT_EQ(hra.vitez, 'o');
+        EXPECT_EQ(hra.prohra, zapas::Odpoved::CAS);
+        EXPECT_EQ(hra.duvod, "crosses (clock) lose: no move within 1200 ms");
+        EXPECT_EQ(a.dotazy, (std::vector<std::pair<long, long>>(2, {NIC, 1200})));
+        EXPECT_EQ(hra.tahy.size(), 2u);
     }
 }
 
