@@ -10,32 +10,31 @@ namespace zapas {
 
 namespace {
 
-constexpr long BEZ_LIMITU = 2147483647;
-
 const char *jmeno_strany(char strana) { return strana == 'x' ? "crosses" : "circles"; }
 
-// What a player whose game clock shows zbyva_ms is asked with: at least
-// 1 ms, even for a player whose clock ran out a moment past its limit.
-Dotaz dotaz_pro(const Nastaveni &nastaveni, char strana, long zbyva_ms, bool souper_clovek) {
+// What a player is asked with, by its clock (casomira.h).
+Dotaz dotaz_pro(const Hodiny &hodiny, char strana, bool souper_clovek) {
     Dotaz dotaz;
     dotaz.strana = strana;
-    dotaz.zbyva_ms = nastaveni.zapas_ms > 0 ? zbyva_ms : BEZ_LIMITU;
-    dotaz.limit_ms = nastaveni.zapas_ms > 0
-                         ? std::max(1L, std::min<long>(nastaveni.tah_ms, dotaz.zbyva_ms))
-                         : nastaveni.tah_ms;
+    dotaz.zbyva_ms = hodiny.zbyva_ms();
+    dotaz.limit_ms = hodiny.limit_ms();
     dotaz.souper_clovek = souper_clovek;
     return dotaz;
 }
 
+// Each player's clock by its own time control, else the game's.
+Hodiny hodiny_hrace(Hrac *hrac, const Nastaveni &nastaveni) {
+    return Hodiny(hrac->casomira().value_or(casomira(nastaveni)));
+}
+
 // The game from the stones already on hra's board on; hraci[0] plays
-// crosses, zbyva_ms the clocks of crosses and circles.
-Hra &dohraj(Hra &hra, Hrac *hraci[2], long zbyva_ms[2], const Nastaveni &nastaveni,
+// crosses, hodiny the clocks of crosses and circles.
+Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastaveni,
             const PoTahu &po_tahu) {
     while (hra.deska.kamenu() < std::min(nastaveni.remiza, ROZMER * ROZMER)) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
-        const Dotaz dotaz =
-            dotaz_pro(nastaveni, strana, zbyva_ms[kdo], hraci[1 - kdo]->je_clovek());
+        const Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
         Posudek posudek;
         // Every answer is checked here, before the board is touched, so that
@@ -64,7 +63,7 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], long zbyva_ms[2], const Nastaveni &nastave
             if (po_tahu) po_tahu(hra, odpoved);
             return hra;
         }
-        zbyva_ms[kdo] -= odpoved.ms;
+        hodiny[kdo].zapocti(odpoved.ms);
         hraci[kdo]->prijat(odpoved.tah, strana);
         hra.deska[odpoved.tah] = strana;
         hra.tahy.push_back({odpoved.tah, strana, odpoved.ms});
@@ -107,14 +106,14 @@ Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nas
         hra.tahy.push_back({p, strana, 0});
     }
     hra.zahajeni = static_cast<int>(zahajeni.size());
-    long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
-    return std::move(dohraj(hra, hraci, zbyva_ms, nastaveni, po_tahu));
+    Hodiny hodiny[2] = {hodiny_hrace(hraci[0], nastaveni), hodiny_hrace(hraci[1], nastaveni)};
+    return std::move(dohraj(hra, hraci, hodiny, nastaveni, po_tahu));
 }
 
 Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu,
                const std::function<void(const Hra &)> &po_vymene) {
     // The clocks of hraci[0] and hraci[1], whatever their colours.
-    long zbyva_ms[2] = {nastaveni.zapas_ms, nastaveni.zapas_ms};
+    Hodiny hodiny[2] = {hodiny_hrace(hraci[0], nastaveni), hodiny_hrace(hraci[1], nastaveni)};
     std::vector<Pole> kameny;
     std::string vymena;
     const auto jmeno = [&](int kdo) { return spoustec::bezpecny_text(hraci[kdo]->jmeno()); };
@@ -144,9 +143,9 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
     // SWAP, when it may); false when the answer is wrong.
     const auto zeptej = [&](int kdo, char strana, std::initializer_list<size_t> pocty,
                             bool smi_prohodit, OdpovedSwap2 &odpoved) {
-        odpoved = hraci[kdo]->swap2(
-            kameny, dotaz_pro(nastaveni, strana, zbyva_ms[kdo], hraci[1 - kdo]->je_clovek()));
-        zbyva_ms[kdo] -= odpoved.ms;
+        odpoved =
+            hraci[kdo]->swap2(kameny, dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek()));
+        hodiny[kdo].zapocti(odpoved.ms);
         if (odpoved.druh != Odpoved::TAH) return false;
         if (!odpoved.zprava.empty())
             hra.zpravy_vymeny.emplace_back(
@@ -210,8 +209,8 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
     konec(krizky, odpoved, 'x');
     if (po_vymene) po_vymene(hra);
     Hrac *barvy[2] = {hraci[krizky], hraci[1 - krizky]};
-    long hodiny[2] = {zbyva_ms[krizky], zbyva_ms[1 - krizky]};
-    return std::move(dohraj(hra, barvy, hodiny, nastaveni, po_tahu));
+    Hodiny hodiny_barev[2] = {hodiny[krizky], hodiny[1 - krizky]};
+    return std::move(dohraj(hra, barvy, hodiny_barev, nastaveni, po_tahu));
 }
 
 } // namespace zapas

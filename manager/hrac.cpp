@@ -16,16 +16,20 @@ namespace {
 
 class Engine : public Hrac {
   public:
-    Engine(const std::string &cesta, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
-        : cesta_(fs::absolute(cesta).string()), adresar_(std::move(adresar)),
-          koren_(std::move(koren)), nastaveni_(nastaveni) {}
-    std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
+    Engine(const Prikaz &prikaz, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
+        : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
+          jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
+          adresar_(std::move(adresar)), koren_(std::move(koren)), nastaveni_(nastaveni) {}
+    std::string jmeno() const override { return jmeno_; }
+    std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     std::string cesta_;
+    std::vector<std::string> argumenty_;
+    std::string jmeno_;
     fs::path adresar_, koren_;
     Nastaveni nastaveni_;
 };
@@ -50,6 +54,7 @@ std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &d
 Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
+    zadani.argumenty = argumenty_;
     zadani.adresar = adresar_.string();
     zadani.koren = koren_.string();
     zadani.soubory = soubory(deska, dotaz);
@@ -218,7 +223,7 @@ OdpovedSwap2 Hrac::swap2(const std::vector<Pole> &, const Dotaz &) {
 
 std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,
                                                               long zbyva_ms, bool souper_clovek) {
-    return {
+    std::vector<std::pair<std::string, std::string>> polozky = {
         {"timeout_turn", std::to_string(nastaveni.tah_ms)},
         {"timeout_match", std::to_string(nastaveni.zapas_ms)},
         {"max_memory", std::to_string(nastaveni.max_pamet)},
@@ -226,6 +231,8 @@ std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &n
         {"game_type", souper_clovek ? "0" : "1"},
         {"rule", std::to_string(kod(nastaveni.pravidlo))},
     };
+    polozky.insert(polozky.end(), nastaveni.info.begin(), nastaveni.info.end());
+    return polozky;
 }
 
 bool precti_tah(const std::string &text, Pole &tah) {
@@ -243,7 +250,14 @@ std::string chyba_enginu(const std::string &cesta) {
 
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const fs::path &adresar,
                                   const fs::path &koren, const Nastaveni &nastaveni) {
-    return std::make_unique<Engine>(cesta, adresar, koren, nastaveni);
+    Prikaz prikaz;
+    prikaz.program = cesta;
+    return std::make_unique<Engine>(prikaz, adresar, koren, nastaveni);
+}
+
+std::unique_ptr<Hrac> novy_engine(const Prikaz &prikaz, const fs::path &adresar,
+                                  const fs::path &koren, const Nastaveni &nastaveni) {
+    return std::make_unique<Engine>(prikaz, adresar, koren, nastaveni);
 }
 
 std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, const Nastaveni &nastaveni) {

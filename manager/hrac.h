@@ -2,12 +2,14 @@
 // move in a private working directory, and a person at the terminal.
 #pragma once
 
+#include "casomira.h"
 #include "deska.h"
 #include "pravidla_hry.h"
 
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,11 +18,15 @@
 namespace zapas {
 
 struct Nastaveni {
-    int tah_ms = 5000;  // time per move; an engine that runs longer is killed and loses
-    long zapas_ms = 0;  // time per player for the whole game; 0: no limit
-    long max_pamet = 0; // bytes an engine may take, told to it (INFO); 0: no limit
-    int remiza = 400;   // a draw once the board holds this many stones
-    bool lf = false;    // plain LF line ends in the files, instead of CR LF
+    int tah_ms = 5000;     // time per move; an engine that runs longer is killed and loses
+    long zapas_ms = 0;     // time per player for the whole game; 0: no limit
+    long max_pamet = 0;    // bytes an engine may take, told to it (INFO); 0: no limit
+    long pridavek_ms = 0;  // added to the game's time after each move (casomira.h)
+    long tolerance_ms = 0; // grace after the move's time before a late move loses
+    // More INFO keys and values, sent after ours in this order.
+    std::vector<std::pair<std::string, std::string>> info;
+    int remiza = 400;                        // a draw once the board holds this many stones
+    bool lf = false;                         // plain LF line ends in the files, instead of CR LF
     Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what wins, and what crosses may not play
     bool nechat = false;                     // keep the working directories
     bool ladeni = false;                     // --debug: what engines print is shown and kept
@@ -28,6 +34,11 @@ struct Nastaveni {
     // every player's wait polls it.
     int zastav = -1;
 };
+
+// The time control of the settings.
+inline Casomira casomira(const Nastaveni &nastaveni) {
+    return {nastaveni.tah_ms, nastaveni.zapas_ms, nastaveni.pridavek_ms, nastaveni.tolerance_ms};
+}
 
 // The keys and values of INFO, in the order both protocols send them.
 std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,
@@ -70,7 +81,7 @@ struct OdpovedSwap2 : Odpoved {
 // What the game asks a player for one move.
 struct Dotaz {
     char strana = 'x';          // the side to move, 'x' or 'o'
-    long limit_ms = 5000;       // the move's time, or what is left of the game's if less
+    long limit_ms = 5000;       // when the player is stopped (Hodiny::limit_ms)
     long zbyva_ms = 0;          // what is left of the player's time for the game, told to it
     bool souper_clovek = false; // the opponent is a person
 };
@@ -82,6 +93,8 @@ class Hrac {
     virtual ~Hrac() = default;
     virtual std::string jmeno() const = 0;
     virtual bool je_clovek() const { return false; }
+    // Its own time control, when it has one; else the game's.
+    virtual std::optional<Casomira> casomira() const { return std::nullopt; }
     virtual Odpoved tahni(const Deska &deska, const Dotaz &dotaz) = 0;
     // The game played the move this player answered.
     virtual void prijat(Pole, char) {}
@@ -94,10 +107,22 @@ class Hrac {
 // Why an engine path cannot be used, or "" when it can.
 std::string chyba_enginu(const std::string &cesta);
 
+// How an engine is started.
+struct Prikaz {
+    std::string program;                // a path, relative to the manager's directory
+    std::vector<std::string> argumenty; // after the program's own name, passed as they are
+    std::string jmeno;                  // "": the program's file name
+    std::string adresar;                // a pipe brain's working directory; "": its own one
+};
+
 // An engine with its own working directory adresar (made at its first move)
 // for one game, below koren, the directory the manager made and trusts:
 // every directory between the two is checked and made again at each move.
 std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const std::filesystem::path &adresar,
+                                  const std::filesystem::path &koren, const Nastaveni &nastaveni);
+// The same, started by the command, its arguments and its name: its own time
+// control, memory and INFO are those of nastaveni.
+std::unique_ptr<Hrac> novy_engine(const Prikaz &prikaz, const std::filesystem::path &adresar,
                                   const std::filesystem::path &koren, const Nastaveni &nastaveni);
 
 // A person typing moves such as 10,10 (q resigns) on the descriptor vstup,

@@ -51,15 +51,19 @@ std::string zbytek(const std::string &radek, size_t od) {
 
 class Mozek : public Hrac {
   public:
-    Mozek(const std::string &cesta, fs::path adresar, const Nastaveni &nastaveni,
+    Mozek(const Prikaz &prikaz, fs::path adresar, const Nastaveni &nastaveni,
           const NastaveniMozku &mozek)
-        : cesta_(fs::absolute(cesta).string()), adresar_(std::move(adresar)), nastaveni_(nastaveni),
+        : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
+          jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
+          adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
           mozek_(mozek) {}
     ~Mozek() override { ukonci(); }
-    std::string jmeno() const override { return fs::path(cesta_).filename().string(); }
+    std::string jmeno() const override { return jmeno_; }
+    std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
     void prijat(Pole tah, char strana) override;
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
+    std::string o_sobe();
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
@@ -86,7 +90,10 @@ class Mozek : public Hrac {
     }
 
     std::string cesta_;
+    std::vector<std::string> argumenty_;
+    std::string jmeno_;
     fs::path adresar_;
+    std::string vlastni_adresar_; // given: the brain runs there, not in adresar_
     Nastaveni nastaveni_;
     NastaveniMozku mozek_;
     pid_t pid_ = -1;
@@ -104,8 +111,11 @@ std::string Mozek::spust() {
     std::error_code chyba;
     fs::create_directories(adresar_, chyba);
     if (chyba) return "cannot make its working directory: " + chyba.message();
-    const spoustec::Fd adresar(open(adresar_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (adresar.fd < 0) return std::strerror(errno);
+    const std::string kde = vlastni_adresar_.empty() ? adresar_.string() : vlastni_adresar_;
+    const spoustec::Fd adresar(open(kde.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (adresar.fd < 0)
+        return "its working directory " + spoustec::bezpecny_text(kde) + ": " +
+               std::strerror(errno);
     const int nic = spoustec::dev_null(O_WRONLY);
     if (nic < 0) return std::strerror(errno);
     int vstup[2], vystup[2];
@@ -115,8 +125,12 @@ std::string Mozek::spust() {
         close(vstup[0]), close(vstup[1]);
         return std::strerror(e);
     }
+    std::vector<char *> argv{cesta_.data()};
+    for (const std::string &a : argumenty_) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
     spoustec::Proces co;
     co.program = cesta_.c_str();
+    co.argv = argv.data();
     co.adresar = adresar.fd;
     co.vstup = vstup[0];
     co.vystup = vystup[1];
@@ -456,6 +470,27 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     return odpoved;
 }
 
+std::string Mozek::o_sobe() {
+    if (!spust().empty()) return "";
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(mozek_.start_ms);
+    // The next line that is not MESSAGE or DEBUG, within the START time.
+    const auto odpoved = [&](std::string &radek) {
+        for (;;) {
+            bool dlouhy = false;
+            if (cti_radek(radek, dlouhy, do_kdy) != RADEK || dlouhy) return false;
+            if (!slovo(radek, "MESSAGE") && !slovo(radek, "DEBUG") && !radek.empty()) return true;
+        }
+    };
+    std::string radek, jmeno;
+    if (posli("START 20") && odpoved(radek) && radek == "OK" && posli("ABOUT") && odpoved(radek)) {
+        const size_t od = radek.find("name=\"");
+        const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
+        if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));
+    }
+    ukonci();
+    return jmeno;
+}
+
 void Mozek::prijat(Pole tah, char strana) {
     znama_[tah] = strana;
     if (mozek_.uspavat) uspi();
@@ -469,7 +504,20 @@ bool je_mozek(const std::string &cesta) {
 
 std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const fs::path &adresar,
                                  const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
-    return std::make_unique<Mozek>(cesta, adresar, nastaveni, mozek);
+    Prikaz prikaz;
+    prikaz.program = cesta;
+    return std::make_unique<Mozek>(prikaz, adresar, nastaveni, mozek);
+}
+
+std::string jmeno_z_about(const Prikaz &prikaz, const fs::path &adresar, const Nastaveni &nastaveni,
+                          const NastaveniMozku &mozek) {
+    Mozek mozek_hry(prikaz, adresar, nastaveni, mozek);
+    return mozek_hry.o_sobe();
+}
+
+std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const fs::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
+    return std::make_unique<Mozek>(prikaz, adresar, nastaveni, mozek);
 }
 
 } // namespace zapas

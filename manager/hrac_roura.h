@@ -43,5 +43,16 @@ bool je_mozek(const std::string &cesta);
 
 std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const std::filesystem::path &adresar,
                                  const Nastaveni &nastaveni, const NastaveniMozku &mozek);
+// The same, started by the command with its arguments and its name; with
+// prikaz.adresar, in that directory (which must exist) instead of adresar.
+// The name a brain gives itself: started in adresar (or prikaz.adresar),
+// sent START 20 and ABOUT, each answered within mozek.start_ms, then END.
+// The name="..." of its answer, made safe to show, or "" when it gave none
+// in time (it is killed then, as after a game).
+std::string jmeno_z_about(const Prikaz &prikaz, const std::filesystem::path &adresar,
+                          const Nastaveni &nastaveni, const NastaveniMozku &mozek);
+
+std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const std::filesystem::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek);
 
 } // namespace zapas

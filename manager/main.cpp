@@ -10,6 +10,7 @@
 #include "sirotci.h"
 #include "spoustec.h"
 #include "verze.h"
+#include "volby_enginu.h"
 #include "vysledky.h"
 #include "zahajeni.h"
 #include "zaznam.h"
@@ -71,6 +72,15 @@ struct Volby {
     std::string slozka_mozku;        // --brain-folder
     std::vector<std::string> slozky; // per engine: its INFO folder, or ""
     long pamet_mb = 0;
+    std::vector<std::vector<std::string>> engine_slova; // each --engine's words
+    std::vector<std::string> kazdy_slova;               // --each's words
+    // Per engine, in the order of enginy: how it starts, its settings, and
+    // what of them decides a game (the series' identity).
+    std::vector<Prikaz> prikazy;
+    std::vector<Nastaveni> nastaveni_enginu;
+    std::vector<std::string> popisy;
+    std::vector<bool> vlastni_jmeno; // name= given
+    bool jmena_z_about = false;      // --about-names
 };
 
 // The engine built beside this program.
@@ -86,9 +96,9 @@ std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &ad
     if (volby.roura.at(i)) {
         NastaveniMozku mozek = volby.mozek;
         if (i < volby.slozky.size()) mozek.slozka = volby.slozky[i];
-        return novy_mozek(volby.enginy[i], adresar, volby.nastaveni, mozek);
+        return novy_mozek(volby.prikazy.at(i), adresar, volby.nastaveni_enginu.at(i), mozek);
     }
-    return novy_engine(volby.enginy[i], adresar, koren, volby.nastaveni);
+    return novy_engine(volby.prikazy.at(i), adresar, koren, volby.nastaveni_enginu.at(i));
 }
 
 std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
@@ -354,38 +364,133 @@ std::string slozky_mozku(Volby &volby) {
     return "";
 }
 
-// Checks what the options name, before any game starts.
-std::string zkontroluj(Volby &volby) {
-    if (volby.enginy.empty()) volby.enginy.push_back(engine_vedle());
-    for (const std::string &engine : volby.enginy)
-        if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
-    if (!volby.clovek.empty() && volby.her != 1)
-        return "a person plays single games only (--games 1)";
-    if (!volby.clovek.empty() && volby.enginy.size() > 1)
-        return "with --human, name one engine (the person's opponent)";
-    if (volby.pokracovat && volby.ulozit.empty())
-        return "--resume needs --save DIR, the folder of the records to go on from";
-    if (!volby.sprt.empty() && volby.enginy.size() != 2)
-        return "--sprt tests one engine against another: name two";
-    if (!volby.sprt.empty() && !volby.dil.empty())
-        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
-    // The protocol of each engine: by its name (pbrain-...), unless told.
+// A command's program: a word without a slash that names no file here is
+// looked for in PATH, as a shell would; the result is absolute.
+std::string najdi_program(const std::string &slovo) {
+    std::error_code chyba;
+    if (slovo.find('/') != std::string::npos || fs::exists(slovo, chyba))
+        return fs::absolute(slovo).lexically_normal().string();
+    const char *cesty = std::getenv("PATH");
+    for (std::string zbyva = cesty ? cesty : ""; !zbyva.empty();) {
+        const size_t dvojtecka = std::min(zbyva.find(':'), zbyva.size());
+        const fs::path kandidat = fs::path(zbyva.substr(0, dvojtecka)) / slovo;
+        zbyva.erase(0, dvojtecka + 1);
+        if (kandidat.is_absolute() && fs::is_regular_file(kandidat, chyba) &&
+            access(kandidat.c_str(), X_OK) == 0)
+            return kandidat.string();
+    }
+    return slovo;
+}
+
+// The word that tells a command's engine: its first pbrain-... word (so
+// "wine pbrain-x.exe" is a pipe brain named pbrain-x.exe), else its program.
+std::string hlavni_slovo(const std::vector<std::string> &slova) {
+    for (const std::string &slovo : slova)
+        if (je_mozek(slovo)) return slovo;
+    return slova.at(0);
+}
+
+// Every engine's command and settings: the positional engines, then those of
+// --engine; each from the common options, then --each, then its own keys.
+std::string nastav_enginy(Volby &volby) {
     std::vector<std::string> protokoly;
     for (size_t od = 0; !volby.protokoly.empty() && od <= volby.protokoly.size();) {
         const size_t carka = std::min(volby.protokoly.find(',', od), volby.protokoly.size());
         protokoly.push_back(volby.protokoly.substr(od, carka - od));
         od = carka + 1;
     }
-    if (protokoly.size() > 1 && protokoly.size() != volby.enginy.size())
+    VolbyEnginu kazdy;
+    if (!volby.kazdy_slova.empty())
+        if (std::string chyba = precti_volby_enginu(volby.kazdy_slova, true, kazdy); !chyba.empty())
+            return chyba;
+    std::vector<VolbyEnginu> vlastni(volby.enginy.size());
+    for (const std::vector<std::string> &slova : volby.engine_slova) {
+        VolbyEnginu v;
+        if (std::string chyba = precti_volby_enginu(slova, false, v); !chyba.empty()) return chyba;
+        vlastni.push_back(v);
+    }
+    const std::vector<std::string> pozicni = volby.enginy;
+    if (protokoly.size() > 1 && protokoly.size() != vlastni.size())
         return "--protocol names one protocol for all engines or one for each of the " +
-               std::to_string(volby.enginy.size());
-    volby.roura.clear();
-    for (size_t i = 0; i < volby.enginy.size(); ++i) {
-        const std::string p = protokoly.empty() ? "auto" : protokoly[protokoly.size() > 1 ? i : 0];
+               std::to_string(vlastni.size());
+    volby.enginy.clear(), volby.prikazy.clear(), volby.nastaveni_enginu.clear();
+    volby.roura.clear(), volby.popisy.clear(), volby.vlastni_jmeno.clear();
+    for (size_t i = 0; i < vlastni.size(); ++i) {
+        const VolbyEnginu &v = vlastni[i];
+        Prikaz prikaz;
+        if (i < pozicni.size()) {
+            prikaz.program = pozicni[i];
+        } else {
+            prikaz.program = najdi_program(v.prikaz[0]);
+            prikaz.argumenty.assign(v.prikaz.begin() + 1, v.prikaz.end());
+        }
+        if (std::string chyba = chyba_enginu(prikaz.program); !chyba.empty()) return chyba;
+        std::string p = protokoly.empty() ? "auto" : protokoly[protokoly.size() > 1 ? i : 0];
         if (p != "file" && p != "pipe" && p != "auto")
             return "--protocol: \"" + p + "\" is not file, pipe or auto";
-        volby.roura.push_back(p == "pipe" || (p == "auto" && je_mozek(volby.enginy[i])));
+        Nastaveni n = volby.nastaveni;
+        n.max_pamet = volby.pamet_mb << 20;
+        for (const VolbyEnginu *z : {static_cast<const VolbyEnginu *>(&kazdy), &v}) {
+            if (z->protokol) p = *z->protokol;
+            if (z->zapas_ms) n.zapas_ms = *z->zapas_ms;
+            if (z->tah_ms) n.tah_ms = static_cast<int>(*z->tah_ms);
+            if (z->pridavek_ms) n.pridavek_ms = *z->pridavek_ms;
+            if (z->tolerance_ms) n.tolerance_ms = *z->tolerance_ms;
+            if (z->pamet_mb) n.max_pamet = *z->pamet_mb << 20;
+            if (z->adresar) prikaz.adresar = *z->adresar;
+            n.info.insert(n.info.end(), z->info.begin(), z->info.end());
+        }
+        const bool roura =
+            p == "pipe" || (p == "auto" && (v.prikaz.empty() ? je_mozek(prikaz.program)
+                                                             : je_mozek(hlavni_slovo(v.prikaz))));
+        const std::string hlavni = v.prikaz.empty() ? prikaz.program : hlavni_slovo(v.prikaz);
+        prikaz.jmeno = v.jmeno ? *v.jmeno : fs::path(hlavni).filename().string();
+        if (!prikaz.adresar.empty()) {
+            if (!roura)
+                return "dir=" + prikaz.adresar +
+                       ": a file engine runs in the directory of its files; only a pipe brain "
+                       "runs where it is told";
+            std::error_code chyba;
+            if (!fs::is_directory(prikaz.adresar, chyba))
+                return "dir=" + prikaz.adresar + ": no such directory";
+            prikaz.adresar = fs::absolute(prikaz.adresar).string();
+        }
+        // What decides a game, beside the name: not the program's path, which
+        // differs from one machine to another.
+        std::string popis = std::string("proto=") + (roura ? "pipe" : "file") +
+                            " tc=" + std::to_string(n.zapas_ms) + "/" + std::to_string(n.tah_ms) +
+                            "+" + std::to_string(n.pridavek_ms) +
+                            "ms tolerance=" + std::to_string(n.tolerance_ms) +
+                            " memory=" + std::to_string(n.max_pamet >> 20);
+        for (const std::string &a : prikaz.argumenty) popis += " arg=" + a;
+        for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
+        volby.enginy.push_back(hlavni);
+        volby.prikazy.push_back(prikaz);
+        volby.nastaveni_enginu.push_back(n);
+        volby.roura.push_back(roura);
+        volby.popisy.push_back(popis);
+        volby.vlastni_jmeno.push_back(v.jmeno.has_value());
     }
+    return "";
+}
+
+// Checks what the options name, before any game starts.
+std::string zkontroluj(Volby &volby) {
+    if (volby.enginy.empty() && volby.engine_slova.empty()) volby.enginy.push_back(engine_vedle());
+    for (const std::string &engine : volby.enginy)
+        if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
+    const size_t vsech = volby.enginy.size() + volby.engine_slova.size();
+    if (!volby.clovek.empty() && volby.her != 1)
+        return "a person plays single games only (--games 1)";
+    if (!volby.clovek.empty() && vsech > 1)
+        return "with --human, name one engine (the person's opponent)";
+    if (volby.pokracovat && volby.ulozit.empty())
+        return "--resume needs --save DIR, the folder of the records to go on from";
+    if (!volby.sprt.empty() && vsech != 2)
+        return "--sprt tests one engine against another: name two";
+    if (!volby.sprt.empty() && !volby.dil.empty())
+        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
+    if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
     std::error_code chyba;
@@ -404,6 +509,26 @@ std::string zkontroluj(Volby &volby) {
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
+    // --about-names: a pipe brain without name= is asked for its own, once.
+    for (size_t i = 0; volby.jmena_z_about && i < volby.prikazy.size(); ++i) {
+        if (!volby.roura[i] || volby.vlastni_jmeno[i]) continue;
+        AdresarHry adresar(volby.pracovni, false);
+        std::string jmeno;
+        try {
+            jmeno = jmeno_z_about(volby.prikazy[i], adresar.cesta, volby.nastaveni_enginu[i],
+                                  volby.mozek);
+        } catch (const Preruseni &) {
+            return "stopped while asking the brains for their names";
+        }
+        if (jmeno.empty())
+            std::fprintf(stderr,
+                         "gomoku-match: %s gave no name=\"...\" to ABOUT (within %ld ms): "
+                         "named by its file\n",
+                         spoustec::bezpecny_text(volby.prikazy[i].jmeno).c_str(),
+                         volby.mozek.start_ms);
+        else
+            volby.prikazy[i].jmeno = jmeno;
+    }
     return "";
 }
 
@@ -457,6 +582,19 @@ int main(int argc, char **argv) {
     app.add_option("engines", volby.enginy,
                    "ENGINE_A (crosses first) and ENGINE_B; three or more play a tournament")
         ->expected(0, -1);
+    app.add_option("--engine", volby.engine_slova,
+                   "one engine by KEY=VALUE words: cmd=COMMAND (with its arguments), arg=WORD, "
+                   "name=NAME, dir=DIR, tc=MATCH/TURN+INC (seconds), tolerance=MS, memory=MB, "
+                   "proto=file|pipe|auto, info=KEY=VALUE; repeated for more engines, after "
+                   "the plain ones")
+        ->expected(1, -1);
+    app.add_option("--each", volby.kazdy_slova,
+                   "the keys of --engine (but cmd, arg, name) for every engine, over "
+                   "--turn-ms, --match-ms, --memory and --protocol")
+        ->expected(1, -1);
+    app.add_flag("--about-names", volby.jmena_z_about,
+                 "name each pipe brain without name= by its answer to ABOUT (name=\"...\"), "
+                 "asked once before the games; one that gives none in time keeps its file name");
     app.add_option("--human", volby.clovek, "a person plays this side, x or o")
         ->check(CLI::IsMember({"x", "o"}));
     CLI::Option *her = app.add_option("--games", volby.her,
@@ -595,7 +733,7 @@ int main(int argc, char **argv) {
         if (!volby.prehrat.empty()) {
             kod = prehraj(volby, vzhled, prodleva);
         } else if (!volby.sloucit.empty()) {
-            if (!volby.enginy.empty()) {
+            if (!volby.enginy.empty() || !volby.engine_slova.empty()) {
                 std::fprintf(stderr, "gomoku-match: --merge reads records; it plays no engine\n");
                 return 2;
             }
@@ -652,9 +790,12 @@ int main(int argc, char **argv) {
                     ? 0
                     : std::stoi(volby.zahajeni.substr(std::string("random:").size()));
             Serie &serie = zadani.serie;
-            for (const std::string &engine : volby.enginy)
-                serie.enginy.push_back(fs::path(engine).filename().string());
-            if (serie.enginy.size() == 1) serie.enginy.push_back(serie.enginy[0]);
+            for (const Prikaz &prikaz : volby.prikazy) serie.enginy.push_back(prikaz.jmeno);
+            serie.nastaveni = volby.popisy;
+            if (serie.enginy.size() == 1) {
+                serie.enginy.push_back(serie.enginy[0]);
+                serie.nastaveni.push_back(serie.nastaveni[0]);
+            }
             serie.druh =
                 volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
             serie.her_na_dvojici = volby.her;
@@ -682,6 +823,8 @@ int main(int argc, char **argv) {
                     volby.enginy.push_back(volby.enginy[0]);
                     volby.roura.push_back(volby.roura[0]);
                     volby.slozky.push_back(volby.slozky[0]);
+                    volby.prikazy.push_back(volby.prikazy[0]);
+                    volby.nastaveni_enginu.push_back(volby.nastaveni_enginu[0]);
                 }
                 zadani.nastaveni = volby.nastaveni;
                 zadani.uloh = volby.uloh;

@@ -103,18 +103,21 @@ std::string elo_text(double elo) {
 
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2;
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
+           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni);
 }
 
 static json zaklad_serie(const Serie &serie) {
     json zahajeni = json::array();
     for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
-    return {{"engines", serie.enginy},
-            {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
-            {"games_per_pairing", serie.her_na_dvojici},
-            {"rule", popis(serie.pravidlo).jmeno},
-            {"rule_code", kod(serie.pravidlo)},
-            {"openings", zahajeni}};
+    json j = {{"engines", serie.enginy},
+              {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
+              {"games_per_pairing", serie.her_na_dvojici},
+              {"rule", popis(serie.pravidlo).jmeno},
+              {"rule_code", kod(serie.pravidlo)},
+              {"openings", zahajeni}};
+    if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
+    return j;
 }
 
 // A plain series' file stays as it was before the opening rule.
@@ -150,7 +153,10 @@ Serie serie_z_json(const json &j) {
             for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
             serie.zahajeni.push_back(zahajeni);
         }
-        if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1)
+        if (j.contains("engine_settings"))
+            serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
+        if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1 ||
+            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()))
             throw std::runtime_error("too few engines or games");
         return serie;
     } catch (const json::exception &e) {

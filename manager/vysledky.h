@@ -35,6 +35,10 @@ struct Serie {
     // player the schedule's crosses, and its engines' colours are the
     // exchange's (the game's crosses and circles then say who took which).
     bool swap2 = false;
+    // Per engine, what of its settings decides a game (time control, memory,
+    // protocol, arguments, INFO); empty in a series saved before they were
+    // kept, which then matches any.
+    std::vector<std::string> nastaveni;
     bool operator==(const Serie &jina) const;
 };
 

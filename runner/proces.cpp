@@ -25,7 +25,7 @@ namespace {
 // by the caller.
 struct Start {
     const Proces &proces;
-    char **argv;
+    char *const *argv;
     rlimit pamet; // of its address space; RLIM_INFINITY: none set
     pid_t rodic;  // our pid, to tell a parent that died before the death signal was set
     int chyba;    // errno of a start that failed
@@ -117,7 +117,8 @@ int dev_null(int rezim) {
 
 Spusteny spust_proces(const Proces &proces) {
     Spusteny spusteny;
-    char *argv[] = {const_cast<char *>(proces.program), nullptr};
+    char *const sam[] = {const_cast<char *>(proces.program), nullptr};
+    char *const *argv = proces.argv != nullptr ? proces.argv : sam;
     const rlim_t pamet = proces.pamet > 0 ? static_cast<rlim_t>(proces.pamet) : RLIM_INFINITY;
     Start start{proces, argv, {pamet, pamet}, getpid(), 0};
     // Its stack, used only while this thread waits for its exec.

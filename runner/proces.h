@@ -25,6 +25,9 @@ namespace spoustec {
 struct Proces {
     // The program, as an absolute path: it is run after the change of directory.
     const char *program = nullptr;
+    // Its arguments, argv[0] first, ending with nullptr; nullptr: the program
+    // alone, as its own argv[0].
+    char *const *argv = nullptr;
     // Its working directory, an open descriptor (O_PATH is enough).
     int adresar = -1;
     // Descriptors of ours that become its standard input, output and error;

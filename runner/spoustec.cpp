@@ -110,8 +110,13 @@ Vysledek spust_tah(const Zadani &zadani) {
         return vysledek;
     }
 
+    // Its name and arguments, made before the start: the new process may not allocate.
+    std::vector<char *> argv{program.data()};
+    for (const std::string &a : zadani.argumenty) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
     Proces co;
     co.program = program.c_str();
+    co.argv = argv.data();
     co.adresar = adresar.fd;
     co.vstup = nula;
     co.vystup = co.chyby = zapis.fd;

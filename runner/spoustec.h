@@ -41,6 +41,8 @@ struct Soubor {
 struct Zadani {
     // The engine; a relative path counts from the caller's directory.
     std::string program;
+    // Its arguments after its own name, passed as they are (no shell).
+    std::vector<std::string> argumenty;
     // Its working directory, made (again) when missing, removed or replaced.
     std::string adresar;
     // A directory above it that the caller trusts: every directory between

@@ -548,4 +548,41 @@ TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
     }
 }
 
+TEST_F(AttackedManager, ABrainAskedItsNameCannotFloodHangOrOutliveTheQuestion) {
+    // Answers START, then ABOUT in its way, and every move with an error.
+    const auto mozek = [&](const std::string &jmeno, const std::string &about) {
+        return engine(jmeno, "while IFS= read -r r; do case \"$r\" in\n"
+                             "  START*) echo OK;;\n"
+                             "  ABOUT) " +
+                                 about +
+                                 ";;\n"
+                                 "  BEGIN|TURN*|BOARD) echo ERROR no;;\n"
+                                 "  END) exit 0;;\n"
+                                 "esac; done");
+    };
+    const std::vector<std::tuple<std::string, std::string, std::string>> pripady = {
+        {"pbrain-flood", "head -c 200000 /dev/zero | tr '\\\\0' x", ""},
+        {"pbrain-quitter", "exit 3", ""},
+        {"pbrain-kids",
+         "sleep 300 & setsid sleep 300 >/dev/null 2>&1 & echo 'name=\"kids\\033[2J\"'",
+         "kids\\x1b[2J"},
+    };
+    for (const auto &[jmeno, about, dane] : pripady) {
+        SCOPED_TRACE(jmeno);
+        const Dobehl d = match({"--about-names", "--opening", "none", mozek(jmeno, about), PBRAIN});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        const std::string nazev = dane.empty() ? jmeno : dane;
+        if (dane.empty()) {
+            EXPECT_TRUE(obsahuje(d.chyby, "gomoku-match: " + jmeno +
+                                              " gave no name=\"...\" to ABOUT (within 5000 ms)"))
+                << d.chyby;
+        }
+        EXPECT_TRUE(
+            obsahuje(d.vystup, "result: crosses (" + nazev + ") lose: answered \"ERROR no\""))
+            << d.vystup;
+        EXPECT_LT(d.sekund, 4.0);
+        nic_nezbylo();
+    }
+}
+
 } // namespace
