@@ -76,13 +76,22 @@ class SeriesRunner : public ::testing::Test {
         z.uloh = 2;
         return z;
     }
-    // All the tables of the games, as printed.
-    static std::string tabulky(const zapas::Serie &serie, const std::vector<zapas::Odehrana> &hry) {
-        const auto s = zapas::statistiky(serie.enginy, hry);
-        return zapas::tabulka(s) +
-               zapas::krizova_tabulka(s,
-                                      zapas::krizova(static_cast<int>(serie.enginy.size()), hry)) +
+    // All the tables of the totals, as printed.
+    static std::string tabulky(const zapas::Prubezne &soucty) {
+        const auto &s = soucty.statistiky();
+        return zapas::tabulka(s) + zapas::krizova_tabulka(s, soucty.krizova()) +
                zapas::tabulka_hodnoceni(s);
+    }
+    static std::string tabulky(const zapas::Serie &serie, const std::vector<zapas::Odehrana> &hry) {
+        zapas::Prubezne soucty(serie.enginy);
+        for (const zapas::Odehrana &o : hry) soucty.pridej(o);
+        return tabulky(soucty);
+    }
+    // The games of a store, read back.
+    static std::vector<zapas::Odehrana> nactene(const zapas::SkladHer &sklad) {
+        std::vector<zapas::Odehrana> hry;
+        sklad.projdi([&](const zapas::Odehrana &o) { hry.push_back(o); });
+        return hry;
     }
     std::string slozka(const std::string &jmeno) {
         const std::string cesta = adresar_.soubor(jmeno);
@@ -99,37 +108,42 @@ TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     const zapas::VysledekSerie v = zapas::odehraj(z);
     EXPECT_EQ(v.chyba, "");
     ASSERT_EQ(v.naplanovano, 12);
-    ASSERT_EQ(v.hry.size(), 12u);
+    ASSERT_EQ(v.soucty.her(), 12);
+    const std::vector<zapas::Odehrana> hry = nactene(v.hry);
+    ASSERT_EQ(hry.size(), 12u);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(v.hry[i].partie.poradi, i);
+        EXPECT_EQ(hry[i].partie.poradi, i);
+        EXPECT_EQ(hry[i].zaznam, i + 1);
         EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1)));
         EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1, ".json")));
     }
     // The strong engines never lose to the weak one, from either colour.
-    const auto k = zapas::krizova(3, v.hry);
+    const auto &k = v.soucty.krizova();
     EXPECT_EQ(k[0][1].vyhry, 4);
     EXPECT_EQ(k[2][1].vyhry, 4);
     EXPECT_EQ(k[0][2].her(), 4);
     // The folder reads back to the same tables.
-    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(z.serie, v.hry));
+    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(v.soucty));
     // Without --resume, the same series into the same folder is another
     // copy, numbered on; merged, the folder gives the same tables.
     zapas::ZadaniSerie znovu = zadani(3, 4);
     znovu.ulozit = z.ulozit;
     zapas::priprav_slozku(znovu);
     EXPECT_EQ(znovu.prvni_zaznam, 13);
-    EXPECT_EQ(zapas::odehraj(znovu).hry.size(), 12u);
+    EXPECT_EQ(zapas::odehraj(znovu).soucty.her(), 12);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-024.psq"));
-    zapas::Serie serie;
-    EXPECT_EQ(tabulky(z.serie, zapas::sluc({z.ulozit}, serie)), tabulky(z.serie, v.hry));
+    const zapas::Sloucene slozka = zapas::sluc({z.ulozit});
+    EXPECT_EQ(slozka.soucty.her(), 12);
+    EXPECT_EQ(slozka.hry.pocet(), 12);
+    EXPECT_EQ(tabulky(slozka.soucty), tabulky(v.soucty));
 }
 
 TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     zapas::ZadaniSerie whole = zadani(3, 6);
     const zapas::VysledekSerie cela = zapas::odehraj(whole);
-    ASSERT_EQ(cela.hry.size(), 18u);
+    ASSERT_EQ(cela.soucty.her(), 18);
     std::vector<std::string> slozky;
-    size_t her = 0;
+    int her = 0;
     for (int k = 1; k <= 3; ++k) {
         zapas::ZadaniSerie z = zadani(3, 6);
         z.dil = {k, 3};
@@ -138,27 +152,26 @@ TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
         const zapas::VysledekSerie v = zapas::odehraj(z);
         EXPECT_EQ(v.chyba, "");
         EXPECT_EQ(v.naplanovano, 6);
-        her += v.hry.size();
+        her += v.soucty.her();
         slozky.push_back(z.ulozit);
     }
-    EXPECT_EQ(her, 18u);
-    zapas::Serie serie;
-    const std::vector<zapas::Odehrana> spojene = zapas::sluc(slozky, serie);
-    EXPECT_TRUE(serie == whole.serie);
-    EXPECT_EQ(spojene.size(), 18u);
-    EXPECT_EQ(tabulky(serie, spojene), tabulky(whole.serie, cela.hry));
+    EXPECT_EQ(her, 18);
+    const zapas::Sloucene spojene = zapas::sluc(slozky);
+    EXPECT_TRUE(spojene.serie == whole.serie);
+    EXPECT_EQ(nactene(spojene.hry).size(), 18u);
+    EXPECT_EQ(tabulky(spojene.soucty), tabulky(cela.soucty));
     // A folder of another series is not merged in.
     zapas::ZadaniSerie jina = zadani(2, 2);
     jina.ulozit = slozka("other");
     zapas::priprav_slozku(jina);
     zapas::odehraj(jina);
     slozky.push_back(jina.ulozit);
-    EXPECT_THROW(zapas::sluc(slozky, serie), std::runtime_error);
+    EXPECT_THROW(zapas::sluc(slozky), std::runtime_error);
 }
 
 TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     zapas::ZadaniSerie z = zadani(3, 4);
-    const std::string cela = tabulky(z.serie, zapas::odehraj(z).hry);
+    const std::string cela = tabulky(zapas::odehraj(z).soucty);
     z.ulozit = slozka("records");
     zapas::priprav_slozku(z);
     // The stop the players poll, as the manager's watcher raises it.
@@ -172,7 +185,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
         }
     };
     const zapas::VysledekSerie prvni = zapas::odehraj(z);
-    EXPECT_EQ(prvni.hry.size(), 5u);
+    EXPECT_EQ(prvni.soucty.her(), 5);
     // The record of game 3 lost (its .json kept): it is made again.
     fs::remove(z.ulozit + "/game-003.psq");
     char s;
@@ -184,8 +197,8 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     zapas::priprav_slozku(z);
     const zapas::VysledekSerie druha = zapas::odehraj(z);
     EXPECT_EQ(odehrano, 7);
-    EXPECT_EQ(druha.hry.size(), 12u);
-    EXPECT_EQ(tabulky(z.serie, druha.hry), cela);
+    EXPECT_EQ(druha.soucty.her(), 12);
+    EXPECT_EQ(tabulky(druha.soucty), cela);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-003.psq"));
     close(stop[0]), close(stop[1]);
 }
@@ -210,16 +223,16 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         ASSERT_TRUE(v.verdikt.has_value());
         EXPECT_EQ(v.verdikt->stav, stav);
         // Every pair won by the strong one: the test needs a few pairs.
-        EXPECT_GE(v.hry.size(), 6u);
-        EXPECT_LE(v.hry.size(), 30u);
-        EXPECT_EQ(v.hry.size() % 2, 0u);
+        EXPECT_GE(v.soucty.her(), 6);
+        EXPECT_LE(v.soucty.her(), 30);
+        EXPECT_EQ(v.soucty.her() % 2, 0);
         EXPECT_EQ(v.naplanovano, 400);
         // Four at once: the games then running finish, the verdict stands.
         z.uloh = 4;
         const zapas::VysledekSerie ctyri = zapas::odehraj(z);
         ASSERT_TRUE(ctyri.verdikt.has_value());
         EXPECT_EQ(ctyri.verdikt->stav, stav);
-        EXPECT_LE(ctyri.hry.size(), 40u);
+        EXPECT_LE(ctyri.soucty.her(), 40);
     }
 }
 
