@@ -5,8 +5,11 @@
 
 #include "hrani.h"
 
+#include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -52,6 +55,32 @@ class Pravidla : public zapas::Hrac {
     std::string jmeno_;
     int rada_;
     bool silny_;
+};
+
+// A player of fixed rules whose answers vary with the stones on the board:
+// its time, a message now and then, and (by its engine) a timeout or an
+// illegal move at one count of stones, so that every column of the tables
+// has something to count.
+class Pestry : public zapas::Hrac {
+  public:
+    Pestry(std::unique_ptr<zapas::Hrac> hrac, int engine)
+        : hrac_(std::move(hrac)), engine_(engine) {}
+    std::string jmeno() const override { return hrac_->jmeno(); }
+    zapas::Odpoved tahni(const zapas::Deska &deska, const zapas::Dotaz &dotaz) override {
+        zapas::Odpoved odpoved = hrac_->tahni(deska, dotaz);
+        const int kamenu = deska.kamenu();
+        odpoved.ms = (kamenu * 7 + engine_) % 11;
+        if (kamenu % 5 == 0) odpoved.zprava = "at " + std::to_string(kamenu);
+        for (int k = 0; engine_ == 1 && kamenu == 7 && k < zapas::ROZMER * zapas::ROZMER; ++k)
+            if (deska[{k % zapas::ROZMER, k / zapas::ROZMER}] != '-') // an occupied cell
+                odpoved.tah = {k % zapas::ROZMER, k / zapas::ROZMER};
+        if (engine_ == 2 && kamenu == 13) odpoved.druh = zapas::Odpoved::CAS;
+        return odpoved;
+    }
+
+  private:
+    std::unique_ptr<zapas::Hrac> hrac_;
+    int engine_;
 };
 
 class SeriesRunner : public ::testing::Test {
@@ -234,6 +263,163 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         EXPECT_EQ(ctyri.verdikt->stav, stav);
         EXPECT_LE(ctyri.soucty.her(), 40);
     }
+}
+
+// What the tables must hold, counted here from the games by the rules of
+// the game: per engine its games, wins, losses, draws, timeouts, illegal
+// moves, crashes and moves, and its move times sorted; the crosstable from
+// the row's side; engine 0's pairs against engine 1 by its half-points.
+struct Secteno {
+    std::vector<std::array<int, 8>> radky;
+    std::vector<std::vector<long>> casy;
+    std::vector<std::vector<std::array<int, 3>>> krizova;
+    zapas::Dvojice dvojice{};
+};
+
+Secteno secti(int enginu, const std::vector<zapas::Odehrana> &hry) {
+    Secteno s;
+    s.radky.assign(enginu, {});
+    s.casy.assign(enginu, {});
+    s.krizova.assign(enginu, std::vector<std::array<int, 3>>(enginu));
+    std::map<int, std::vector<int>> pary; // pair: engine 0's half-points per game
+    for (const zapas::Odehrana &o : hry) {
+        for (const char strana : {'x', 'o'}) {
+            const int ja = strana == 'x' ? o.partie.krizky : o.partie.kolecka;
+            const int on = strana == 'x' ? o.partie.kolecka : o.partie.krizky;
+            std::array<int, 8> &r = s.radky[ja];
+            ++r[0];
+            const int vysledek = o.hra.vitez == 0 ? 1 : o.hra.vitez == strana ? 0 : 2;
+            ++r[vysledek == 0 ? 1 : vysledek == 2 ? 2 : 3];
+            ++s.krizova[ja][on][vysledek];
+            if (vysledek == 2) {
+                r[4] += o.hra.prohra == zapas::Odpoved::CAS;
+                r[5] += o.hra.prohra == zapas::Odpoved::NEPLATNY;
+                r[6] += o.hra.prohra == zapas::Odpoved::PAD;
+            }
+            for (size_t i = static_cast<size_t>(o.hra.zahajeni); i < o.hra.tahy.size(); ++i)
+                if (o.hra.tahy[i].strana == strana) ++r[7], s.casy[ja].push_back(o.hra.tahy[i].ms);
+            if (ja == 0 && on == 1)
+                pary[o.partie.dvojice].push_back(vysledek == 0 ? 2 : vysledek == 1 ? 1 : 0);
+        }
+    }
+    for (std::vector<long> &casy : s.casy) std::sort(casy.begin(), casy.end());
+    for (const auto &[dvojice, body] : pary)
+        if (body.size() == 2) ++s.dvojice[static_cast<size_t>(body[0] + body[1])];
+    return s;
+}
+
+void jako_sectene(const zapas::Prubezne &soucty, const Secteno &cekane) {
+    const auto &s = soucty.statistiky();
+    ASSERT_EQ(s.size(), cekane.radky.size());
+    int her = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        SCOPED_TRACE(s[i].jmeno);
+        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz, s[i].casu,
+                                      s[i].neplatnych, s[i].padu, s[i].tahu}),
+                  cekane.radky[i]);
+        her += s[i].her;
+        std::vector<long> casy;
+        for (const auto &[ms, pocet] : s[i].casy) casy.insert(casy.end(), pocet, ms);
+        EXPECT_EQ(casy, cekane.casy[i]);
+        const std::vector<long> &c = cekane.casy[i];
+        const size_t n = c.size();
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(zapas::median_casu(s[i].casy),
+                  n % 2 ? c[n / 2] : (static_cast<double>(c[n / 2 - 1]) + c[n / 2]) / 2);
+        for (size_t j = 0; j < s.size(); ++j) {
+            const zapas::Skore &k = soucty.krizova()[i][j];
+            EXPECT_EQ((std::array<int, 3>{k.vyhry, k.remizy, k.prohry}), cekane.krizova[i][j])
+                << "against " << j;
+        }
+    }
+    EXPECT_EQ(soucty.her() * 2, her);
+    EXPECT_EQ(soucty.dvojice(), cekane.dvojice);
+}
+
+TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
+    const auto zadani_pestre = [&](zapas::Dil dil, const std::string &ulozit) {
+        zapas::ZadaniSerie z = zadani(3, 8);
+        const zapas::NovyHrac pravidla = z.novy_hrac;
+        z.novy_hrac = [pravidla](int i, const fs::path &cesta, const fs::path &koren) {
+            return std::unique_ptr<zapas::Hrac>(new Pestry(pravidla(i, cesta, koren), i));
+        };
+        z.nastaveni.remiza = 40; // the two strong ones draw
+        z.dil = dil;
+        z.ulozit = ulozit;
+        if (!ulozit.empty()) zapas::priprav_slozku(z);
+        return z;
+    };
+    // The whole series at once, its games kept for a summary.
+    zapas::ZadaniSerie cela = zadani_pestre({1, 1}, "");
+    cela.schovat = true;
+    const zapas::VysledekSerie v = zapas::odehraj(cela);
+    ASSERT_EQ(v.chyba, "");
+    ASSERT_EQ(v.hry.pocet(), 24);
+
+    // Share 1 of 2 at once; share 2 stopped after 4 games, then resumed.
+    zapas::ZadaniSerie a = zadani_pestre({1, 2}, slozka("a"));
+    a.uloh = 3;
+    ASSERT_EQ(zapas::odehraj(a).soucty.her(), 12);
+    zapas::ZadaniSerie b = zadani_pestre({2, 2}, slozka("b"));
+    int stop[2];
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+    b.nastaveni.zastav = stop[0];
+    b.uloh = 1;
+    b.prubeh = [&](const zapas::Prubezne &hotove, int) {
+        if (hotove.her() == 4) {
+            ASSERT_EQ(write(stop[1], "s", 1), 1);
+        }
+    };
+    ASSERT_EQ(zapas::odehraj(b).soucty.her(), 4);
+    char znak;
+    ASSERT_EQ(read(stop[0], &znak, 1), 1);
+    close(stop[0]), close(stop[1]);
+    b.nastaveni.zastav = -1;
+    b.prubeh = nullptr;
+    b.pokracovat = true;
+    b.uloh = 3;
+    zapas::priprav_slozku(b);
+    const zapas::VysledekSerie obnovena = zapas::odehraj(b);
+    ASSERT_EQ(obnovena.soucty.her(), 12);
+
+    const std::vector<zapas::Odehrana> zaznamy_b = zapas::nacti_hry(b.ulozit, b.serie, 1);
+    std::vector<zapas::Odehrana> zaznamy = zapas::nacti_hry(a.ulozit, a.serie, 1);
+    zaznamy.insert(zaznamy.end(), zaznamy_b.begin(), zaznamy_b.end());
+    ASSERT_EQ(zaznamy.size(), 24u);
+    const Secteno sectene = secti(3, zaznamy);
+    // Every column has something to count.
+    EXPECT_GT(sectene.radky[0][3], 0) << "draws";
+    EXPECT_GT(sectene.radky[1][5], 0) << "illegal moves";
+    EXPECT_GT(sectene.radky[2][4], 0) << "timeouts";
+    {
+        SCOPED_TRACE("resumed");
+        jako_sectene(obnovena.soucty, secti(3, zaznamy_b));
+    }
+    const zapas::Sloucene spojene = zapas::sluc({b.ulozit, a.ulozit});
+    {
+        SCOPED_TRACE("merged");
+        jako_sectene(spojene.soucty, sectene);
+    }
+    {
+        SCOPED_TRACE("whole");
+        jako_sectene(v.soucty, sectene);
+    }
+    // The summaries read the games back in schedule order, saved or kept.
+    std::sort(zaznamy.begin(), zaznamy.end(),
+              [](const auto &x, const auto &y) { return x.partie.poradi < y.partie.poradi; });
+    zapas::Souhrn ze_zaznamu = zapas::souhrn_her(a.serie, zaznamy);
+    const auto souhrn = [&](const zapas::Prubezne &soucty, const zapas::SkladHer &hry) {
+        zapas::Souhrn s = ze_zaznamu;
+        s.soucty = soucty;
+        s.hry = [&hry](const std::function<void(const zapas::Odehrana &)> &kam) {
+            hry.projdi(kam);
+        };
+        return s;
+    };
+    EXPECT_EQ(zapas::json_souhrnu(souhrn(spojene.soucty, spojene.hry)),
+              zapas::json_souhrnu(ze_zaznamu));
+    EXPECT_EQ(zapas::html_souhrnu(souhrn(v.soucty, v.hry), ""),
+              zapas::html_souhrnu(ze_zaznamu, ""));
 }
 
 } // namespace
