@@ -3,6 +3,7 @@
 #include "spoustec.h"
 #include "zaznam.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,11 +21,11 @@ namespace {
 
 // The schedule of the share.
 std::vector<Partie> moje_partie(const ZadaniSerie &z) {
-    std::vector<Partie> vsechny =
+    std::vector<Partie> moje =
         rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
-    std::vector<Partie> moje;
-    for (const Partie &p : vsechny)
-        if (v_dilu(p, z.dil)) moje.push_back(p);
+    moje.erase(std::remove_if(moje.begin(), moje.end(),
+                              [&](const Partie &p) { return !v_dilu(p, z.dil); }),
+               moje.end());
     return moje;
 }
 
@@ -56,8 +57,8 @@ void priprav_slozku(ZadaniSerie &z) {
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
     VysledekSerie vysledek;
-    const std::vector<Partie> partie = moje_partie(z);
-    vysledek.naplanovano = static_cast<int>(partie.size());
+    std::vector<Partie> zbyva = moje_partie(z);
+    vysledek.naplanovano = static_cast<int>(zbyva.size());
 
     vysledek.soucty = Prubezne(z.serie.enginy);
     vysledek.hry = SkladHer(z.serie);
@@ -76,9 +77,9 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             prubezne.pridej(o);
             sklad.ulozena(o.partie.poradi, slozka);
         });
-    std::vector<Partie> zbyva;
-    for (const Partie &p : partie)
-        if (!sklad.ma(p.poradi)) zbyva.push_back(p);
+    zbyva.erase(std::remove_if(zbyva.begin(), zbyva.end(),
+                               [&](const Partie &p) { return sklad.ma(p.poradi); }),
+                zbyva.end());
 
     std::mutex zamek;
     std::atomic<size_t> dalsi{0};

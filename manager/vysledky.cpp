@@ -422,8 +422,14 @@ std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, i
     return vysledek;
 }
 
-SkladHer::SkladHer(const Serie &serie)
-    : serie_(serie), rozvrh_(rozvrh_serie(serie)), mista_(rozvrh_.size()) {}
+SkladHer::SkladHer(const Serie &serie) : serie_(serie) {}
+
+void SkladHer::priprav() {
+    // A series that keeps no game needs no place for one.
+    if (!mista_.empty()) return;
+    rozvrh_ = rozvrh_serie(serie_);
+    mista_.resize(rozvrh_.size());
+}
 
 SkladHer::~SkladHer() {
     if (soubor_ >= 0) close(soubor_);
@@ -445,6 +451,7 @@ SkladHer &SkladHer::operator=(SkladHer &&jiny) noexcept {
 }
 
 int SkladHer::slozka(const std::string &slozka, int prvni) {
+    priprav();
     slozky_.emplace_back(slozka, prvni);
     return static_cast<int>(slozky_.size()) - 1;
 }
@@ -457,6 +464,7 @@ void SkladHer::ulozena(int poradi, int zdroj) {
 
 void SkladHer::otevri(const std::string &kde) {
     if (soubor_ >= 0) return;
+    priprav();
     std::string vzor = (fs::path(kde) / "gomoku-match-games-XXXXXX").string();
     soubor_ = mkostemp(vzor.data(), O_CLOEXEC);
     if (soubor_ < 0)

@@ -111,6 +111,7 @@ class SkladHer {
     void projdi(const std::function<void(const Odehrana &)> &kam) const;
 
   private:
+    void priprav();
     struct Misto {
         int32_t zdroj = -1; // a folder, VLASTNI, or -1 for none
         uint32_t delka = 0; // in the store's own file: the game's bytes
