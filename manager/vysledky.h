@@ -140,11 +140,13 @@ struct Souhrn {
 };
 // The summary of games in a list, which must outlive it.
 Souhrn souhrn_her(const Serie &serie, const std::vector<Odehrana> &hry);
-// Both are written a game at a time.
+// The document, written a game at a time.
 void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 // A page with the table, the ratings and the crosstable, and every game
-// linked to its record (records at the link's relative path, "" for none).
+// linked to its record (records at the link's relative path, "" for none),
+// written a game at a time.
 void zapis_html_souhrnu(std::ostream &kam, const Souhrn &souhrn, const std::string &slozka_zaznamu);
+// The same, whole.
 std::string json_souhrnu(const Souhrn &souhrn);
 std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu);
 
