@@ -542,6 +542,39 @@ Souhrn souhrn_her(const Serie &serie, const std::vector<Odehrana> &hry) {
     return souhrn;
 }
 
+namespace {
+
+// A list of the summary written an item at a time at its place in the
+// document, items hloubka spaces deep, as the library lays out the whole.
+class Seznam {
+  public:
+    Seznam(std::ostream &kam, int hloubka) : kam_(kam), odsazeni_(hloubka, ' ') {}
+    void pridej(const json &polozka) {
+        kam_ << (prazdny_ ? "[\n" : ",\n") << odsazeni_;
+        prazdny_ = false;
+        const std::string text = polozka.dump(1, ' ', false, json::error_handler_t::replace);
+        size_t od = 0;
+        for (size_t konec; (konec = text.find('\n', od)) != std::string::npos; od = konec + 1) {
+            kam_.write(text.data() + od, static_cast<std::streamsize>(konec + 1 - od));
+            kam_ << odsazeni_;
+        }
+        kam_.write(text.data() + od, static_cast<std::streamsize>(text.size() - od));
+    }
+    void zavri() {
+        if (prazdny_)
+            kam_ << "[]";
+        else
+            kam_ << "\n" << odsazeni_.substr(1) << "]";
+    }
+
+  private:
+    std::ostream &kam_;
+    std::string odsazeni_;
+    bool prazdny_ = true;
+};
+
+} // namespace
+
 void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     const int n = static_cast<int>(souhrn.serie.enginy.size());
     const std::vector<Statistika> &s = souhrn.soucty.statistiky();
@@ -572,7 +605,11 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     }
     // The document without its games, which go in one at a time where its
     // empty list of games is.
-    json dokument = {{"series", json_serie(souhrn.serie)},
+    // A long series has an opening for every two games: they go in one at a
+    // time too.
+    Serie bez_zahajeni = souhrn.serie;
+    bez_zahajeni.zahajeni.clear();
+    json dokument = {{"series", json_serie(bez_zahajeni)},
                      {"games_scheduled", souhrn.her_celkem},
                      {"games_played", souhrn.soucty.her()},
                      {"engines", enginy},
@@ -593,26 +630,22 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
                                                                           : "continue"}};
     }
     const std::string ramec = text_json(dokument);
-    // A key of the document itself is the only text after a line end and
-    // one space (a string's line end is written \n).
-    const std::string klic = "\n \"games\": ";
-    const size_t hry = ramec.find(klic) + klic.size();
-    kam.write(ramec.data(), static_cast<std::streamsize>(hry));
-    bool prazdne = true;
-    souhrn.hry([&](const Odehrana &o) {
-        kam << (prazdne ? "[\n  " : ",\n  ");
-        prazdne = false;
-        // A game is an element of a list in the document: two spaces deeper.
-        const std::string hra = json_hry(o).dump(1, ' ', false, json::error_handler_t::replace);
-        size_t od = 0;
-        for (size_t konec; (konec = hra.find('\n', od)) != std::string::npos; od = konec + 1) {
-            kam.write(hra.data() + od, static_cast<std::streamsize>(konec + 1 - od));
-            kam << "  ";
-        }
-        kam.write(hra.data() + od, static_cast<std::streamsize>(hra.size() - od));
-    });
-    kam << (prazdne ? "[]" : "\n ]");
-    kam.write(ramec.data() + hry + 2, static_cast<std::streamsize>(ramec.size() - hry - 2));
+    // A key at depth d is the only text after a line end and d spaces (a
+    // string's line end is written \n). The games come before the series.
+    const std::string hry = "\n \"games\": ", zahajeni = "\n  \"openings\": ";
+    const size_t za_hrami = ramec.find(hry) + hry.size();
+    const size_t za_zahajenimi = ramec.find(zahajeni, za_hrami) + zahajeni.size();
+    kam.write(ramec.data(), static_cast<std::streamsize>(za_hrami));
+    Seznam seznam_her(kam, 2);
+    souhrn.hry([&](const Odehrana &o) { seznam_her.pridej(json_hry(o)); });
+    seznam_her.zavri();
+    kam.write(ramec.data() + za_hrami + 2,
+              static_cast<std::streamsize>(za_zahajenimi - za_hrami - 2));
+    Seznam seznam_zahajeni(kam, 3);
+    for (const Zahajeni &z : souhrn.serie.zahajeni) seznam_zahajeni.pridej(json_zahajeni(z));
+    seznam_zahajeni.zavri();
+    kam.write(ramec.data() + za_zahajenimi + 2,
+              static_cast<std::streamsize>(ramec.size() - za_zahajenimi - 2));
 }
 
 std::string json_souhrnu(const Souhrn &souhrn) {

@@ -227,8 +227,11 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
 
 TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
     zapas::Serie serie = trojice();
-    // A name holding what the games' place in the document looks like.
-    serie.enginy[2] = "three\n \"games\": []";
+    // A name holding what the games' place in the document looks like, and
+    // openings beyond the one played, one of them empty.
+    serie.enginy[2] = "three\n \"games\": []\n  \"openings\": []";
+    serie.zahajeni.push_back({});
+    serie.zahajeni.push_back({{1, 2}, {3, 4}, {5, 6}});
     std::vector<zapas::Odehrana> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
                                         hra(serie, 2, 4, 0), hra(serie, 5, 3, 'o')};
     hry[2].hra.duvod = "a line\nend, a \"quote\" and a byte \xff";
@@ -245,7 +248,9 @@ TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
         EXPECT_EQ(text, j.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
         ASSERT_EQ(j["games"].size(), her);
         EXPECT_EQ(j["games_played"], her);
-        EXPECT_EQ(j["series"]["engines"][2], "three\n \"games\": []");
+        EXPECT_EQ(j["series"]["engines"][2], "three\n \"games\": []\n  \"openings\": []");
+        EXPECT_EQ(j["series"]["openings"],
+                  json::parse("[[[10,10],[11,11]],[],[[1,2],[3,4],[5,6]]]"));
         for (size_t i = 0; i < her; ++i) {
             EXPECT_EQ(j["games"][i]["game"], tyto[i].partie.poradi + 1);
             zapas::Odehrana cekana = tyto[i];
