@@ -3,6 +3,7 @@
 #include "spoustec.h"
 #include "zaznam.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,11 @@ namespace {
 
 // The schedule of the share.
 std::vector<Partie> moje_partie(const ZadaniSerie &z) {
-    std::vector<Partie> vsechny =
+    std::vector<Partie> moje =
         rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
-    std::vector<Partie> moje;
-    for (const Partie &p : vsechny)
-        if (v_dilu(p, z.dil)) moje.push_back(p);
+    moje.erase(std::remove_if(moje.begin(), moje.end(),
+                              [&](const Partie &p) { return !v_dilu(p, z.dil); }),
+               moje.end());
     return moje;
 }
 
@@ -57,30 +58,34 @@ void priprav_slozku(ZadaniSerie &z) {
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
     VysledekSerie vysledek;
-    const std::vector<Partie> partie = moje_partie(z);
-    vysledek.naplanovano = static_cast<int>(partie.size());
+    std::vector<Partie> zbyva = moje_partie(z);
+    vysledek.naplanovano = static_cast<int>(zbyva.size());
 
+    vysledek.soucty = Prubezne(z.serie.enginy);
+    vysledek.hry = SkladHer(z.serie);
+    Prubezne &prubezne = vysledek.soucty;
+    SkladHer &sklad = vysledek.hry;
+    const int slozka = z.ulozit.empty() ? -1 : sklad.slozka(z.ulozit, z.prvni_zaznam);
+    if (slozka < 0 && z.schovat) sklad.otevri(z.pracovni);
     // What is saved already counts, and is not played again.
-    std::map<int, Odehrana> hotove;
-    if (!z.ulozit.empty() && z.pokracovat)
-        for (Odehrana &o : nacti_hry(z.ulozit, z.serie, z.prvni_zaznam))
-            if (v_dilu(o.partie, z.dil)) {
-                // The record goes after its .json: one may be missing.
-                const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
-                std::error_code chyba;
-                if (!fs::exists(zaznam, chyba))
-                    uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true);
-                hotove.emplace(o.partie.poradi, std::move(o));
-            }
-    std::vector<Partie> zbyva;
-    for (const Partie &p : partie)
-        if (!hotove.count(p.poradi)) zbyva.push_back(p);
+    if (slozka >= 0 && z.pokracovat)
+        projdi_hry(z.ulozit, z.serie, z.prvni_zaznam, [&](Odehrana &&o) {
+            if (!v_dilu(o.partie, z.dil)) return;
+            // The record goes after its .json: one may be missing.
+            const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
+            std::error_code chyba;
+            if (!fs::exists(zaznam, chyba))
+                uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true);
+            prubezne.pridej(o);
+            sklad.ulozena(o.partie.poradi, slozka);
+        });
+    zbyva.erase(std::remove_if(zbyva.begin(), zbyva.end(),
+                               [&](const Partie &p) { return sklad.ma(p.poradi); }),
+                zbyva.end());
 
     std::mutex zamek;
     std::atomic<size_t> dalsi{0};
     std::atomic<bool> rozhodnuto{false};
-    Prubezne prubezne;
-    for (const auto &[p, o] : hotove) prubezne.pridej(o);
     // The verdict stays the one of the moment the test decided; games
     // already started then still finish and count in the tables.
     const auto zkus_sprt = [&] {
@@ -122,15 +127,17 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                     o.hra = hraj(hraci, zahajeni, z.nastaveni, po_tahu);
                 }
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
-                if (!z.ulozit.empty()) {
+                if (slozka >= 0) {
                     o.zaznam = z.prvni_zaznam + p.poradi;
                     uloz_hru(z.ulozit, o);
                     uloz_zaznamy(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam), p.poradi + 1,
                                  o.zpravy);
+                    sklad.ulozena(p.poradi, slozka);
+                } else if (z.schovat) {
+                    sklad.pridej(o);
                 }
                 std::lock_guard<std::mutex> drzim(zamek);
                 prubezne.pridej(o);
-                hotove.emplace(p.poradi, std::move(o));
                 zkus_sprt();
                 if (z.prubeh) z.prubeh(prubezne, vysledek.naplanovano);
             } catch (const Preruseni &) {
@@ -149,38 +156,44 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
-    for (auto &[p, o] : hotove) vysledek.hry.push_back(std::move(o));
     if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
     return vysledek;
 }
 
-std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie) {
-    std::map<int, std::pair<Odehrana, std::string>> hry;
+Sloucene sluc(const std::vector<std::string> &slozky) {
+    Sloucene vysledek;
     bool mam_serii = false;
     for (const std::string &slozka : slozky) {
         const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
         if (vsechny.empty()) throw std::runtime_error(slozka + " holds no series");
         for (const UlozenaSerie &ulozena : vsechny) {
-            if (!mam_serii)
-                serie = ulozena.serie, mam_serii = true;
-            else if (!(ulozena.serie == serie))
+            if (!mam_serii) {
+                vysledek.serie = ulozena.serie, mam_serii = true;
+                vysledek.soucty = Prubezne(vysledek.serie.enginy);
+                vysledek.hry = SkladHer(vysledek.serie);
+            } else if (!(ulozena.serie == vysledek.serie)) {
                 throw std::runtime_error(slozka + " holds another series than " + slozky[0]);
-            for (Odehrana &o : nacti_hry(slozka, serie, ulozena.prvni)) {
-                const auto [kde, nova] = hry.try_emplace(o.partie.poradi, o, slozka);
+            }
+            const int zdroj = vysledek.hry.slozka(slozka, ulozena.prvni);
+            projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](Odehrana &&o) {
+                const int p = o.partie.poradi;
+                if (!vysledek.hry.ma(p)) {
+                    vysledek.soucty.pridej(o);
+                    vysledek.hry.ulozena(p, zdroj);
+                    return;
+                }
                 // The same game twice must be the same, whatever its number.
                 // (--debug, kept or not, is no part of the game.)
-                Odehrana a = kde->second.first, b = o;
-                a.zaznam = b.zaznam = 0;
-                a.ladeni.clear(), b.ladeni.clear();
-                if (!nova && json_hry(a) != json_hry(b))
-                    throw std::runtime_error("game " + std::to_string(o.partie.poradi + 1) +
-                                             " of the schedule differs in " + kde->second.second +
-                                             " and " + slozka);
-            }
+                Odehrana a = vysledek.hry.hra(p);
+                a.zaznam = o.zaznam = 0;
+                a.ladeni.clear(), o.ladeni.clear();
+                if (json_hry(a) != json_hry(o))
+                    throw std::runtime_error("game " + std::to_string(p + 1) +
+                                             " of the schedule differs in " +
+                                             vysledek.hry.slozka_hry(p) + " and " + slozka);
+            });
         }
     }
-    std::vector<Odehrana> vysledek;
-    for (auto &[p, o] : hry) vysledek.push_back(std::move(o.first));
     return vysledek;
 }
 

@@ -45,14 +45,18 @@ struct ZadaniSerie {
     bool pokracovat = false;  // --resume: games saved there are not played again
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
+    // Keep the games not saved (in a file in pracovni) for a summary
+    // written after the series; saved games are always read back.
+    bool schovat = false;
     // Called under a lock after every game, for the progress line: the
     // totals so far and the games in the share.
     std::function<void(const Prubezne &hotove, int celkem)> prubeh;
 };
 
 struct VysledekSerie {
-    std::vector<Odehrana> hry; // the games played and those found saved, in schedule order
-    int naplanovano = 0;       // games in the share
+    Prubezne soucty;     // the totals of the games played and of those found saved
+    SkladHer hry;        // the same games, saved or kept
+    int naplanovano = 0; // games in the share
     std::optional<VerdiktSprt> verdikt;
     std::string chyba;      // the manager's own failure that ended the series, if any
     bool prerusena = false; // stopped: nastaveni.zastav turned readable
@@ -66,9 +70,14 @@ void priprav_slozku(ZadaniSerie &zadani);
 // starts and the games being played are abandoned.
 VysledekSerie odehraj(const ZadaniSerie &zadani);
 
-// The games saved in the folders (the shares of one series) as one list, in
-// schedule order, and the series into serie. Throws std::runtime_error when
-// the folders hold different series, or one game twice with two results.
-std::vector<Odehrana> sluc(const std::vector<std::string> &slozky, Serie &serie);
+// The games saved in the folders (the shares of one series) as one series,
+// read a game at a time. Throws std::runtime_error when the folders hold
+// different series, or one game twice with two results.
+struct Sloucene {
+    Serie serie;
+    Prubezne soucty;
+    SkladHer hry;
+};
+Sloucene sluc(const std::vector<std::string> &slozky);
 
 } // namespace zapas

@@ -218,12 +218,12 @@ int jedna_hra(const Volby &volby, Hlidac &hlidac, const Vzhled &vzhled, int prod
 
 // The heading, the tables and the ratings of a series' games, and the
 // test's verdict.
-void vypis_serii(std::FILE *kam, const Serie &serie, const std::vector<Odehrana> &hry,
-                 int naplanovano, const std::optional<std::pair<Sprt, VerdiktSprt>> &test) {
-    if (static_cast<int>(hry.size()) < naplanovano)
-        std::fprintf(kam, "%zu of %d games played", hry.size(), naplanovano);
+void vypis_serii(std::FILE *kam, const Serie &serie, const Prubezne &hry, int naplanovano,
+                 const std::optional<std::pair<Sprt, VerdiktSprt>> &test) {
+    if (hry.her() < naplanovano)
+        std::fprintf(kam, "%d of %d games played", hry.her(), naplanovano);
     else
-        std::fprintf(kam, "%zu games", hry.size());
+        std::fprintf(kam, "%d games", hry.her());
     if (serie.enginy.size() > 2)
         std::fprintf(kam,
                      serie.druh == DruhTurnaje::GAUNTLET ? " of a gauntlet" : " of a round robin");
@@ -231,20 +231,20 @@ void vypis_serii(std::FILE *kam, const Serie &serie, const std::vector<Odehrana>
         std::fprintf(kam, ", %s = %s", znacka(static_cast<int>(i)).c_str(),
                      spoustec::bezpecny_text(serie.enginy[i]).c_str());
     std::fprintf(kam, "\n");
-    std::vector<Statistika> s = statistiky(serie.enginy, hry);
+    std::vector<Statistika> s = hry.statistiky();
     for (Statistika &radek : s) radek.jmeno = spoustec::bezpecny_text(radek.jmeno);
     std::fputs(tabulka(s).c_str(), kam);
-    if (serie.enginy.size() > 2)
-        std::fputs(krizova_tabulka(s, krizova(static_cast<int>(serie.enginy.size()), hry)).c_str(),
-                   kam);
+    if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova()).c_str(), kam);
     std::fputs(tabulka_hodnoceni(s).c_str(), kam);
     if (test) std::fputs(popis_sprt(test->first, test->second).c_str(), kam);
 }
 
-// Writes --json and --html; false (with the reason shown) when one fails.
+// Writes --json and --html, reading the games back one at a time; false
+// (with the reason shown) when one fails.
 bool zapis_souhrny(const Volby &volby, const Souhrn &souhrn) {
     try {
-        if (!volby.json.empty()) zapis_cely(volby.json, json_souhrnu(souhrn));
+        if (!volby.json.empty())
+            zapis_cely(volby.json, [&](std::ostream &kam) { zapis_json_souhrnu(kam, souhrn); });
         if (!volby.html.empty()) {
             // The page links each game to its record, relative to the page.
             std::string odkaz;
@@ -255,7 +255,8 @@ bool zapis_souhrny(const Volby &volby, const Souhrn &souhrn) {
                 if (chyba || odkaz.empty()) odkaz = fs::absolute(volby.ulozit).string();
                 odkaz += "/";
             }
-            zapis_cely(volby.html, html_souhrnu(souhrn, odkaz));
+            zapis_cely(volby.html,
+                       [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());
@@ -264,10 +265,19 @@ bool zapis_souhrny(const Volby &volby, const Souhrn &souhrn) {
     return true;
 }
 
+// The summary of the games in a store.
+Souhrn souhrn_skladu(const Serie &serie, const Prubezne &soucty, const SkladHer &hry,
+                     const std::optional<std::pair<Sprt, VerdiktSprt>> &test, int naplanovano) {
+    Souhrn souhrn{serie, soucty, {}, test, naplanovano};
+    souhrn.hry = [&hry](const std::function<void(const Odehrana &)> &kam) { hry.projdi(kam); };
+    return souhrn;
+}
+
 int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
     zadani.novy_hrac = [&volby](int i, const fs::path &adresar, const fs::path &koren) {
         return novy_hrac(volby, static_cast<size_t>(i), adresar, koren);
     };
+    zadani.schovat = !volby.json.empty() || !volby.html.empty();
     const bool terminal = isatty(fileno(stderr));
     const bool dva = zadani.serie.enginy.size() == 2;
     zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
@@ -285,14 +295,15 @@ int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
     std::optional<std::pair<Sprt, VerdiktSprt>> test;
     if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
     const auto vypis = [&](std::FILE *kam) {
-        vypis_serii(kam, zadani.serie, v.hry, v.naplanovano, test);
-        if (!volby.ulozit.empty() && !v.hry.empty())
+        vypis_serii(kam, zadani.serie, v.soucty, v.naplanovano, test);
+        if (!volby.ulozit.empty() && v.soucty.her() > 0)
             std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
     };
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.vypis()) vypis(stderr);
-    bool dobre = zapis_souhrny(volby, {zadani.serie, v.hry, test, v.naplanovano});
+    bool dobre =
+        zapis_souhrny(volby, souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano));
     if (!v.chyba.empty()) {
         std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
         dobre = false;
@@ -302,16 +313,18 @@ int hraj_serii(const Volby &volby, Hlidac &hlidac, ZadaniSerie zadani) {
 
 // --merge: the tables of the games saved in the folders, as the whole run prints them.
 int sluc_slozky(const Volby &volby, Hlidac &hlidac) {
-    Serie serie;
-    const std::vector<Odehrana> hry = sluc(volby.sloucit, serie);
+    const Sloucene hry = sluc(volby.sloucit);
+    const Serie &serie = hry.serie;
     const int naplanovano = static_cast<int>(
         rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici).size());
     std::optional<std::pair<Sprt, VerdiktSprt>> test;
-    vypis_serii(stdout, serie, hry, naplanovano, test);
-    if (!hlidac.vypis()) vypis_serii(stderr, serie, hry, naplanovano, test);
+    vypis_serii(stdout, serie, hry.soucty, naplanovano, test);
+    if (!hlidac.vypis()) vypis_serii(stderr, serie, hry.soucty, naplanovano, test);
     Volby bez_odkazu = volby;
     if (volby.sloucit.size() == 1) bez_odkazu.ulozit = volby.sloucit[0];
-    return zapis_souhrny(bez_odkazu, {serie, hry, test, naplanovano}) ? 0 : 1;
+    return zapis_souhrny(bez_odkazu, souhrn_skladu(serie, hry.soucty, hry.hry, test, naplanovano))
+               ? 0
+               : 1;
 }
 
 // --brain-folder: each brain's folder for files it keeps between games,

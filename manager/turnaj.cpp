@@ -67,7 +67,7 @@ void zapocitej(Statistika &s, const Hra &hra, char strana) {
     for (size_t i = static_cast<size_t>(hra.zahajeni); i < hra.tahy.size(); ++i) {
         if (hra.tahy[i].strana != strana) continue;
         ++s.tahu;
-        s.casy.push_back(hra.tahy[i].ms);
+        ++s.casy[hra.tahy[i].ms];
     }
 }
 
@@ -83,38 +83,41 @@ std::string radek(const char *format, ...) {
 
 } // namespace
 
-std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
-                                   const std::vector<Odehrana> &hry) {
-    std::vector<Statistika> vysledek(jmena.size());
+double median_casu(const std::map<long, long> &casy) {
+    long n = 0;
+    for (const auto &[ms, pocet] : casy) n += pocet;
+    if (n == 0) return 0;
+    // The times at (sorted) places n/2 - 1 and n/2, from 0; an odd count
+    // takes the one at n/2 alone.
+    long pred = 0;
+    double dolni = 0;
+    for (const auto &[ms, pocet] : casy) {
+        if (n % 2 == 0 && pred <= n / 2 - 1 && n / 2 - 1 < pred + pocet)
+            dolni = static_cast<double>(ms);
+        if (pred <= n / 2 && n / 2 < pred + pocet)
+            return n % 2 ? static_cast<double>(ms) : (dolni + static_cast<double>(ms)) / 2.0;
+        pred += pocet;
+    }
+    return 0;
+}
+
+Prubezne::Prubezne(const std::vector<std::string> &jmena)
+    : statistiky_(jmena.size()), krizova_(jmena.size(), std::vector<Skore>(jmena.size())) {
     for (size_t i = 0; i < jmena.size(); ++i)
-        vysledek[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
-    for (const Odehrana &o : hry) {
-        zapocitej(vysledek.at(o.partie.krizky), o.hra, 'x');
-        zapocitej(vysledek.at(o.partie.kolecka), o.hra, 'o');
-    }
-    return vysledek;
-}
-
-std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry) {
-    std::vector<std::vector<Skore>> tabulka(enginu, std::vector<Skore>(enginu));
-    for (const Odehrana &o : hry) {
-        Skore &x = tabulka.at(o.partie.krizky).at(o.partie.kolecka);
-        Skore &y = tabulka.at(o.partie.kolecka).at(o.partie.krizky);
-        if (o.hra.vitez == 'x') ++x.vyhry, ++y.prohry;
-        if (o.hra.vitez == 'o') ++x.prohry, ++y.vyhry;
-        if (o.hra.vitez == 0) ++x.remizy, ++y.remizy;
-    }
-    return tabulka;
-}
-
-Dvojice dvojice(const std::vector<Odehrana> &hry) {
-    Prubezne prubezne;
-    for (const Odehrana &o : hry) prubezne.pridej(o);
-    return prubezne.dvojice();
+        statistiky_[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
 }
 
 void Prubezne::pridej(const Odehrana &o) {
+    // Whether the engines are in the series, before anything is counted.
+    Skore &x = krizova_.at(o.partie.krizky).at(o.partie.kolecka);
+    Skore &y = krizova_.at(o.partie.kolecka).at(o.partie.krizky);
     ++her_;
+    zapocitej(statistiky_[o.partie.krizky], o.hra, 'x');
+    zapocitej(statistiky_[o.partie.kolecka], o.hra, 'o');
+    if (o.hra.vitez == 'x') ++x.vyhry, ++y.prohry;
+    if (o.hra.vitez == 'o') ++x.prohry, ++y.vyhry;
+    if (o.hra.vitez == 0) ++x.remizy, ++y.remizy;
+
     const int a = o.partie.krizky == 0 ? 'x' : o.partie.kolecka == 0 ? 'o' : 0;
     const int b = o.partie.krizky == 1 ? 'x' : o.partie.kolecka == 1 ? 'o' : 0;
     if (a == 0 || b == 0) return;
@@ -127,22 +130,44 @@ void Prubezne::pridej(const Odehrana &o) {
     if (++pocet == 2) ++dvojice_.at(static_cast<size_t>(soucet));
 }
 
+namespace {
+
+Prubezne secti(const std::vector<std::string> &jmena, const std::vector<Odehrana> &hry) {
+    Prubezne prubezne(jmena);
+    for (const Odehrana &o : hry) prubezne.pridej(o);
+    return prubezne;
+}
+
+} // namespace
+
+std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
+                                   const std::vector<Odehrana> &hry) {
+    return secti(jmena, hry).statistiky();
+}
+
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry) {
+    return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).krizova();
+}
+
+Dvojice dvojice(const std::vector<Odehrana> &hry) {
+    int enginu = 2;
+    for (const Odehrana &o : hry)
+        enginu = std::max({enginu, o.partie.krizky + 1, o.partie.kolecka + 1});
+    return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).dvojice();
+}
+
 std::string tabulka(const std::vector<Statistika> &statistiky) {
     std::string text =
         radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
               "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
               "moves/game", "median ms", "max ms");
     text += "|" + std::string(130, '-') + "|\n";
-    for (Statistika s : statistiky) {
-        std::sort(s.casy.begin(), s.casy.end());
-        const size_t n = s.casy.size();
-        const double median = n == 0  ? 0
-                              : n % 2 ? static_cast<double>(s.casy[n / 2])
-                                      : (s.casy[n / 2 - 1] + s.casy[n / 2]) / 2.0;
-        text += radek(
-            "| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
-            s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
-            s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median, n == 0 ? 0L : s.casy.back());
+    for (const Statistika &s : statistiky) {
+        text +=
+            radek("| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
+                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
+                  s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median_casu(s.casy),
+                  s.casy.empty() ? 0L : s.casy.rbegin()->first);
     }
     return text;
 }

@@ -15,6 +15,7 @@
 #include "hodnoceni.h"
 #include "hra.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,41 +59,53 @@ struct Odehrana {
 struct Statistika {
     std::string jmeno;
     int her = 0, vyher = 0, proher = 0, remiz = 0, casu = 0, neplatnych = 0, padu = 0, tahu = 0;
-    std::vector<long> casy; // its thinking times, one a move
+    // Its thinking times: how many moves took each number of ms. A long
+    // series has few distinct times, so this stays small however many moves.
+    std::map<long, long> casy;
     Skore skore() const { return {vyher, remiz, proher}; }
 };
+
+// The median of the times counted (the mean of the middle two for an even
+// count), 0 without any.
+double median_casu(const std::map<long, long> &casy);
 
 // "A", "B", ..., "Z", "AA", "AB", ...: how the tables name the engines.
 std::string znacka(int engine);
 
-// One line per engine, named "A: name" after the letter of its index.
-std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
-                                   const std::vector<Odehrana> &hry);
-
-// krizova[i][j]: the games of engine i against engine j, from i's side.
-std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry);
-
-// The pairs of engine 0 against engine 1 that have both their games: how
-// many scored 0, 1/2, 1, 3/2 and 2 points for engine 0.
-Dvojice dvojice(const std::vector<Odehrana> &hry);
-
-// The totals of engine 0 against engine 1 kept up to date as games finish, in
-// any order, at the same small cost for every game: the progress line and the
-// sequential test read them after each game of a series that may be long.
+// The totals of a series kept up to date as games finish, in any order, at
+// the same small cost for every game: the tables, the progress line and the
+// sequential test read them, so no game need be kept for them.
 class Prubezne {
   public:
+    // The engines' names, in the series' order; a game of an engine beyond
+    // them throws std::out_of_range.
+    explicit Prubezne(const std::vector<std::string> &jmena = {});
     void pridej(const Odehrana &o);
     int her() const { return her_; } // every game counted, of any engines
+    // One line per engine, named "A: name" after the letter of its index.
+    const std::vector<Statistika> &statistiky() const { return statistiky_; }
+    // krizova()[i][j]: the games of engine i against engine j, from i's side.
+    const std::vector<std::vector<Skore>> &krizova() const { return krizova_; }
+    // Engine 0 against engine 1: its games, and the pairs that have both
+    // their games by how many of 0, 1/2, 1, 3/2 and 2 points engine 0 scored.
     const Skore &a_proti_b() const { return skore_; }
     const Dvojice &dvojice() const { return dvojice_; }
 
   private:
     int her_ = 0;
+    std::vector<Statistika> statistiky_;
+    std::vector<std::vector<Skore>> krizova_;
     Skore skore_;
     Dvojice dvojice_{};
     // Per pair of games: engine 0's half-points so far, and how many are in.
     std::vector<std::pair<int, int>> pary_;
 };
+
+// The same tables of a list of games, at once.
+std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
+                                   const std::vector<Odehrana> &hry);
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry);
+Dvojice dvojice(const std::vector<Odehrana> &hry);
 
 // The tables as printed. Per engine: games, wins, losses, draws, timeouts,
 // illegal moves, crashes, moves per game, median and longest move.

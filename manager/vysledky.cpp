@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -272,18 +273,61 @@ Odehrana hra_z_json(const json &j) {
     }
 }
 
-void zapis_cely(const std::string &cesta, const std::string &text) {
+namespace {
+
+// A stream into a file descriptor that keeps the first write's error.
+class ProudDoSouboru : public std::streambuf {
+  public:
+    explicit ProudDoSouboru(int fd) : fd_(fd) { setp(blok_, blok_ + sizeof blok_); }
+    int chyba() const { return chyba_; }
+
+  protected:
+    int_type overflow(int_type znak) override {
+        if (!vyprazdni()) return traits_type::eof();
+        if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
+        *pptr() = traits_type::to_char_type(znak);
+        pbump(1);
+        return znak;
+    }
+    int sync() override { return vyprazdni() ? 0 : -1; }
+
+  private:
+    bool vyprazdni() {
+        for (const char *od = pbase(); chyba_ == 0 && od < pptr();) {
+            const ssize_t n = write(fd_, od, static_cast<size_t>(pptr() - od));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                chyba_ = n < 0 ? errno : EIO;
+            else
+                od += n;
+        }
+        setp(blok_, blok_ + sizeof blok_);
+        return chyba_ == 0;
+    }
+    int fd_;
+    int chyba_ = 0;
+    char blok_[1 << 16];
+};
+
+} // namespace
+
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis) {
     std::string docasny = cesta + ".XXXXXX";
     const int fd = mkstemp(docasny.data());
     if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
-    bool dobre = true;
-    for (size_t hotovo = 0; dobre && hotovo < text.size();) {
-        const ssize_t n = write(fd, text.data() + hotovo, text.size() - hotovo);
-        if (n < 0 && errno == EINTR) continue;
-        dobre = n > 0;
-        if (dobre) hotovo += static_cast<size_t>(n);
+    int chyba_zapisu = 0;
+    try {
+        ProudDoSouboru proud(fd);
+        std::ostream vystup(&proud);
+        zapis(vystup);
+        vystup.flush();
+        chyba_zapisu = proud.chyba();
+    } catch (...) {
+        close(fd);
+        unlink(docasny.c_str());
+        throw;
     }
-    const int chyba_zapisu = dobre ? 0 : errno;
+    bool dobre = chyba_zapisu == 0;
     if (close(fd) != 0 && dobre) dobre = false;
     if (dobre && std::rename(docasny.c_str(), cesta.c_str()) != 0) dobre = false;
     if (!dobre) {
@@ -291,6 +335,10 @@ void zapis_cely(const std::string &cesta, const std::string &text) {
         unlink(docasny.c_str());
         throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
     }
+}
+
+void zapis_cely(const std::string &cesta, const std::string &text) {
+    zapis_cely(cesta, [&](std::ostream &vystup) { vystup.write(text.data(), text.size()); });
 }
 
 std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
@@ -345,61 +393,236 @@ void uloz_hru(const std::string &slozka, const Odehrana &hra) {
                text_json(json_hry(hra)));
 }
 
-std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni) {
-    const std::vector<Partie> rozvrh =
-        rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
-    std::map<int, Odehrana> hry;
+namespace {
+
+// The game-NNN.json at cesta (its file name jmeno) of the series from
+// record prvni on, checked against its place in the schedule.
+Odehrana nacti_hru(const std::string &cesta, const std::string &jmeno, const Serie &serie,
+                   const std::vector<Partie> &rozvrh, int prvni) {
+    Odehrana o;
+    try {
+        o = hra_z_json(nacti_json(cesta));
+    } catch (const std::runtime_error &e) {
+        const std::string zprava = e.what();
+        throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
+    }
+    const int p = o.partie.poradi;
+    o.zaznam = prvni + p;
+    if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 || p >= static_cast<int>(rozvrh.size()))
+        throw std::runtime_error(cesta + ": not a game of this series");
+    const Partie &mela = rozvrh[p];
+    const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
+    // Swap2 may have given the schedule's crosses circles, and its opening
+    // is the exchange's three to six stones.
+    const bool prohozeno =
+        serie.swap2 && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
+    bool shoda =
+        ((mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka) || prohozeno) &&
+        mela.zahajeni == o.partie.zahajeni && mela.dvojice == o.partie.dvojice &&
+        (serie.swap2 ? o.hra.zahajeni >= 3 && o.hra.zahajeni <= 6
+                     : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
+    for (size_t i = 0; shoda && !serie.swap2 && i < zahajeni.size(); ++i)
+        shoda = o.hra.tahy[i].pole == zahajeni[i];
+    if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+    return o;
+}
+
+std::vector<Partie> rozvrh_serie(const Serie &serie) {
+    return rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
+}
+
+} // namespace
+
+void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
+                const std::function<void(Odehrana &&)> &kam) {
+    const std::vector<Partie> rozvrh = rozvrh_serie(serie);
+    // Their names first, then the games in the order of their numbers: the
+    // first fault found is the first in the schedule.
+    std::vector<std::pair<int, std::string>> jmena;
     std::error_code chyba;
     for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
-        const std::string jmeno = polozka.path().filename().string();
+        std::string jmeno = polozka.path().filename().string();
         const int cislo = cislo_zaznamu(jmeno, ".json");
         // Numbers outside the series' own belong to other series.
         if (cislo < prvni || cislo >= prvni + static_cast<int>(rozvrh.size())) continue;
-        const std::string cesta = polozka.path().string();
-        Odehrana o;
-        try {
-            o = hra_z_json(nacti_json(cesta));
-        } catch (const std::runtime_error &e) {
-            const std::string zprava = e.what();
-            throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
-        }
-        const int p = o.partie.poradi;
-        o.zaznam = prvni + p;
-        if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 ||
-            p >= static_cast<int>(rozvrh.size()))
-            throw std::runtime_error(cesta + ": not a game of this series");
-        const Partie &mela = rozvrh[p];
-        const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
-        // Swap2 may have given the schedule's crosses circles, and its
-        // opening is the exchange's three to six stones.
-        const bool prohozeno =
-            serie.swap2 && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
-        bool shoda =
-            ((mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka) || prohozeno) &&
-            mela.zahajeni == o.partie.zahajeni && mela.dvojice == o.partie.dvojice &&
-            (serie.swap2 ? o.hra.zahajeni >= 3 && o.hra.zahajeni <= 6
-                         : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
-        for (size_t i = 0; shoda && !serie.swap2 && i < zahajeni.size(); ++i)
-            shoda = o.hra.tahy[i].pole == zahajeni[i];
-        if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
-        hry.emplace(p, std::move(o));
+        jmena.emplace_back(cislo, std::move(jmeno));
     }
     if (chyba) throw std::runtime_error(slozka + ": cannot be read: " + chyba.message());
+    std::sort(jmena.begin(), jmena.end());
+    for (const auto &[cislo, jmeno] : jmena)
+        kam(nacti_hru((fs::path(slozka) / jmeno).string(), jmeno, serie, rozvrh, prvni));
+}
+
+std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni) {
+    std::map<int, Odehrana> hry;
+    projdi_hry(slozka, serie, prvni,
+               [&](Odehrana &&o) { hry.emplace(o.partie.poradi, std::move(o)); });
     std::vector<Odehrana> vysledek;
     for (auto &[p, o] : hry) vysledek.push_back(std::move(o));
     return vysledek;
 }
 
-std::string json_souhrnu(const Souhrn &souhrn) {
+SkladHer::SkladHer(const Serie &serie) : serie_(serie) {}
+
+void SkladHer::priprav() {
+    // A series that keeps no game needs no place for one.
+    if (!mista_.empty()) return;
+    rozvrh_ = rozvrh_serie(serie_);
+    mista_.resize(rozvrh_.size());
+}
+
+SkladHer::~SkladHer() {
+    if (soubor_ >= 0) close(soubor_);
+}
+
+SkladHer::SkladHer(SkladHer &&jiny) noexcept { *this = std::move(jiny); }
+
+SkladHer &SkladHer::operator=(SkladHer &&jiny) noexcept {
+    if (this == &jiny) return *this;
+    if (soubor_ >= 0) close(soubor_);
+    serie_ = std::move(jiny.serie_);
+    rozvrh_ = std::move(jiny.rozvrh_);
+    slozky_ = std::move(jiny.slozky_);
+    mista_ = std::move(jiny.mista_);
+    soubor_ = std::exchange(jiny.soubor_, -1);
+    konec_ = jiny.konec_.exchange(0);
+    pocet_ = jiny.pocet_.exchange(0);
+    return *this;
+}
+
+int SkladHer::slozka(const std::string &slozka, int prvni) {
+    priprav();
+    slozky_.emplace_back(slozka, prvni);
+    return static_cast<int>(slozky_.size()) - 1;
+}
+
+void SkladHer::ulozena(int poradi, int zdroj) {
+    Misto &misto = mista_.at(static_cast<size_t>(poradi));
+    if (misto.zdroj == -1) ++pocet_;
+    misto = {zdroj, 0, 0};
+}
+
+void SkladHer::otevri(const std::string &kde) {
+    if (soubor_ >= 0) return;
+    priprav();
+    std::string vzor = (fs::path(kde) / "gomoku-match-games-XXXXXX").string();
+    soubor_ = mkostemp(vzor.data(), O_CLOEXEC);
+    if (soubor_ < 0)
+        throw std::runtime_error("cannot make a file for the games in " + kde + ": " +
+                                 std::strerror(errno));
+    unlink(vzor.c_str());
+}
+
+void SkladHer::pridej(const Odehrana &o) {
+    Misto &misto = mista_.at(static_cast<size_t>(o.partie.poradi));
+    const std::string text = json_hry(o).dump(-1, ' ', false, json::error_handler_t::replace);
+    const uint64_t posun = konec_.fetch_add(text.size());
+    for (size_t hotovo = 0; hotovo < text.size();) {
+        const ssize_t n = pwrite(soubor_, text.data() + hotovo, text.size() - hotovo,
+                                 static_cast<off_t>(posun + hotovo));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw std::runtime_error(std::string("cannot keep a finished game: ") +
+                                     (n < 0 ? std::strerror(errno) : "nothing written"));
+        hotovo += static_cast<size_t>(n);
+    }
+    if (misto.zdroj == -1) ++pocet_;
+    misto = {VLASTNI, static_cast<uint32_t>(text.size()), posun};
+}
+
+bool SkladHer::ma(int poradi) const {
+    return poradi >= 0 && static_cast<size_t>(poradi) < mista_.size() &&
+           mista_[static_cast<size_t>(poradi)].zdroj != -1;
+}
+
+std::string SkladHer::slozka_hry(int poradi) const {
+    const Misto &misto = mista_.at(static_cast<size_t>(poradi));
+    return misto.zdroj >= 0 ? slozky_.at(static_cast<size_t>(misto.zdroj)).first : "";
+}
+
+Odehrana SkladHer::hra(int poradi) const {
+    const Misto &misto = mista_.at(static_cast<size_t>(poradi));
+    if (misto.zdroj >= 0) {
+        const auto &[slozka, prvni] = slozky_.at(static_cast<size_t>(misto.zdroj));
+        const std::string jmeno = jmeno_zaznamu(prvni + poradi, ".json");
+        return nacti_hru((fs::path(slozka) / jmeno).string(), jmeno, serie_, rozvrh_, prvni);
+    }
+    if (misto.zdroj != VLASTNI)
+        throw std::runtime_error("game " + std::to_string(poradi + 1) + " is not kept");
+    std::string text(misto.delka, '\0');
+    for (size_t hotovo = 0; hotovo < text.size();) {
+        const ssize_t n = pread(soubor_, text.data() + hotovo, text.size() - hotovo,
+                                static_cast<off_t>(misto.posun + hotovo));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw std::runtime_error(std::string("cannot read a finished game back: ") +
+                                     (n < 0 ? std::strerror(errno) : "the file is short"));
+        hotovo += static_cast<size_t>(n);
+    }
+    try {
+        return hra_z_json(json::parse(text));
+    } catch (const json::exception &e) {
+        throw std::runtime_error(std::string("a finished game reads back wrong: ") + e.what());
+    }
+}
+
+void SkladHer::projdi(const std::function<void(const Odehrana &)> &kam) const {
+    for (size_t p = 0; p < mista_.size(); ++p)
+        if (mista_[p].zdroj != -1) kam(hra(static_cast<int>(p)));
+}
+
+Souhrn souhrn_her(const Serie &serie, const std::vector<Odehrana> &hry) {
+    Souhrn souhrn;
+    souhrn.serie = serie;
+    souhrn.soucty = Prubezne(serie.enginy);
+    for (const Odehrana &o : hry) souhrn.soucty.pridej(o);
+    souhrn.hry = [&hry](const std::function<void(const Odehrana &)> &kam) {
+        for (const Odehrana &o : hry) kam(o);
+    };
+    return souhrn;
+}
+
+namespace {
+
+// A list of the summary written an item at a time at its place in the
+// document, items hloubka spaces deep, as the library lays out the whole.
+class Seznam {
+  public:
+    Seznam(std::ostream &kam, int hloubka) : kam_(kam), odsazeni_(hloubka, ' ') {}
+    void pridej(const json &polozka) {
+        kam_ << (prazdny_ ? "[\n" : ",\n") << odsazeni_;
+        prazdny_ = false;
+        const std::string text = polozka.dump(1, ' ', false, json::error_handler_t::replace);
+        size_t od = 0;
+        for (size_t konec; (konec = text.find('\n', od)) != std::string::npos; od = konec + 1) {
+            kam_.write(text.data() + od, static_cast<std::streamsize>(konec + 1 - od));
+            kam_ << odsazeni_;
+        }
+        kam_.write(text.data() + od, static_cast<std::streamsize>(text.size() - od));
+    }
+    void zavri() {
+        if (prazdny_)
+            kam_ << "[]";
+        else
+            kam_ << "\n" << odsazeni_.substr(1) << "]";
+    }
+
+  private:
+    std::ostream &kam_;
+    std::string odsazeni_;
+    bool prazdny_ = true;
+};
+
+} // namespace
+
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     const int n = static_cast<int>(souhrn.serie.enginy.size());
-    const std::vector<Statistika> s = statistiky(souhrn.serie.enginy, souhrn.hry);
-    const auto k = krizova(n, souhrn.hry);
-    json enginy = json::array(), tabulka = json::array(), hry = json::array();
+    const std::vector<Statistika> &s = souhrn.soucty.statistiky();
+    const auto &k = souhrn.soucty.krizova();
+    json enginy = json::array(), tabulka = json::array();
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
         const OdhadElo odhad = odhad_elo(skore);
-        std::vector<long> casy = s[i].casy;
-        std::sort(casy.begin(), casy.end());
         enginy.push_back({{"label", znacka(i)},
                           {"name", souhrn.serie.enginy[i]},
                           {"games", s[i].her},
@@ -410,7 +633,7 @@ std::string json_souhrnu(const Souhrn &souhrn) {
                           {"illegal", s[i].neplatnych},
                           {"crashes", s[i].padu},
                           {"moves", s[i].tahu},
-                          {"max_ms", casy.empty() ? 0 : casy.back()},
+                          {"max_ms", s[i].casy.empty() ? 0 : s[i].casy.rbegin()->first},
                           {"points", skore.body()},
                           {"elo", cislo(odhad.elo)},
                           {"elo_low", cislo(odhad.dolni)},
@@ -420,13 +643,18 @@ std::string json_souhrnu(const Souhrn &souhrn) {
             radek.push_back({k[i][j].vyhry, k[i][j].remizy, k[i][j].prohry});
         tabulka.push_back(radek);
     }
-    for (const Odehrana &o : souhrn.hry) hry.push_back(json_hry(o));
-    json dokument = {{"series", json_serie(souhrn.serie)},
+    // The document without its games, which go in one at a time where its
+    // empty list of games is.
+    // A long series has an opening for every two games: they go in one at a
+    // time too.
+    Serie bez_zahajeni = souhrn.serie;
+    bez_zahajeni.zahajeni.clear();
+    json dokument = {{"series", json_serie(bez_zahajeni)},
                      {"games_scheduled", souhrn.her_celkem},
-                     {"games_played", souhrn.hry.size()},
+                     {"games_played", souhrn.soucty.her()},
                      {"engines", enginy},
                      {"crosstable", tabulka},
-                     {"games", hry}};
+                     {"games", json::array()}};
     if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
     if (souhrn.sprt) {
         const auto &[test, verdikt] = *souhrn.sprt;
@@ -441,19 +669,41 @@ std::string json_souhrnu(const Souhrn &souhrn) {
                                         : verdikt.stav == VerdiktSprt::H0 ? "H0"
                                                                           : "continue"}};
     }
-    return text_json(dokument);
+    const std::string ramec = text_json(dokument);
+    // A key at depth d is the only text after a line end and d spaces (a
+    // string's line end is written \n). The games come before the series.
+    const std::string hry = "\n \"games\": ", zahajeni = "\n  \"openings\": ";
+    const size_t za_hrami = ramec.find(hry) + hry.size();
+    const size_t za_zahajenimi = ramec.find(zahajeni, za_hrami) + zahajeni.size();
+    kam.write(ramec.data(), static_cast<std::streamsize>(za_hrami));
+    Seznam seznam_her(kam, 2);
+    souhrn.hry([&](const Odehrana &o) { seznam_her.pridej(json_hry(o)); });
+    seznam_her.zavri();
+    kam.write(ramec.data() + za_hrami + 2,
+              static_cast<std::streamsize>(za_zahajenimi - za_hrami - 2));
+    Seznam seznam_zahajeni(kam, 3);
+    for (const Zahajeni &z : souhrn.serie.zahajeni) seznam_zahajeni.pridej(json_zahajeni(z));
+    seznam_zahajeni.zavri();
+    kam.write(ramec.data() + za_zahajenimi + 2,
+              static_cast<std::streamsize>(ramec.size() - za_zahajenimi - 2));
 }
 
-std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu) {
+std::string json_souhrnu(const Souhrn &souhrn) {
+    std::ostringstream text;
+    zapis_json_souhrnu(text, souhrn);
+    return text.str();
+}
+
+void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string &slozka_zaznamu) {
     const int n = static_cast<int>(souhrn.serie.enginy.size());
-    const std::vector<Statistika> s = statistiky(souhrn.serie.enginy, souhrn.hry);
-    const auto k = krizova(n, souhrn.hry);
-    std::ostringstream h;
-    h << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>gomoku-match: "
-      << souhrn.hry.size() << " games</title>\n<style>table{border-collapse:collapse}"
+    const std::vector<Statistika> &s = souhrn.soucty.statistiky();
+    const auto &k = souhrn.soucty.krizova();
+    const int her = souhrn.soucty.her();
+    h << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>gomoku-match: " << her
+      << " games</title>\n<style>table{border-collapse:collapse}"
       << "td,th{border:1px solid #999;padding:2px 8px;text-align:right}"
       << "td.n,th.n{text-align:left}</style></head><body>\n";
-    h << "<h1>" << souhrn.hry.size() << " of " << souhrn.her_celkem << " games</h1>\n";
+    h << "<h1>" << her << " of " << souhrn.her_celkem << " games</h1>\n";
     h << "<h2>Engines</h2>\n<table><tr><th class=n>engine</th><th>games</th><th>wins</th>"
       << "<th>losses</th><th>draws</th><th>timeouts</th><th>illegal</th><th>crashes</th>"
       << "<th>score</th><th>elo</th><th>95 % interval</th></tr>\n";
@@ -493,7 +743,7 @@ std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu
     h << "</table>\n<h2>Games</h2>\n<table><tr><th>game</th><th class=n>crosses</th>"
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"
       << "<th class=n>how it ended</th></tr>\n";
-    for (const Odehrana &o : souhrn.hry) {
+    souhrn.hry([&](const Odehrana &o) {
         const std::string zaznam = jmeno_zaznamu(o.zaznam);
         h << "<tr><td>";
         if (slozka_zaznamu.empty() || o.zaznam <= 0)
@@ -509,9 +759,14 @@ std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu
               : o.hra.vitez == 'o' ? "0-1"
                                    : "&frac12;-&frac12;")
           << "</td><td class=n>" << html(o.hra.duvod) << "</td></tr>\n";
-    }
+    });
     h << "</table>\n</body></html>\n";
-    return h.str();
+}
+
+std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu) {
+    std::ostringstream text;
+    zapis_html_souhrnu(text, souhrn, slozka_zaznamu);
+    return text.str();
 }
 
 } // namespace zapas

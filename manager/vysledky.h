@@ -18,7 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,25 +78,90 @@ void uloz_hru(const std::string &slozka, const Odehrana &hra);
 
 // The games of the series found in the folder, by schedule position. Each
 // must match its place in the schedule. Throws std::runtime_error naming
-// the file of the first fault.
+// the file of the first fault. projdi_hry hands them over one at a time, in
+// the order of their numbers.
 std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, int prvni);
+void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
+                const std::function<void(Odehrana &&)> &kam);
+
+// A series' finished games kept on disk and read back one at a time, in
+// schedule order: each saved game from its records' folder, and the games
+// not saved from a file of the store's own. Only where each game is stays
+// in memory.
+class SkladHer {
+  public:
+    SkladHer() = default;
+    explicit SkladHer(const Serie &serie);
+    ~SkladHer();
+    SkladHer(SkladHer &&jiny) noexcept;
+    SkladHer &operator=(SkladHer &&jiny) noexcept;
+    SkladHer(const SkladHer &) = delete;
+    SkladHer &operator=(const SkladHer &) = delete;
+
+    // A folder holding the series from record prvni on; its index for ulozena.
+    int slozka(const std::string &slozka, int prvni);
+    // The game at this place of the schedule is saved in folder zdroj.
+    void ulozena(int poradi, int zdroj);
+    // Games not saved go into a file made in the folder kde, which is
+    // unlinked at once: nothing is left there however the manager ends.
+    // Throws std::runtime_error when it cannot be made.
+    void otevri(const std::string &kde);
+    // Writes the game into that file. Games at different places may be
+    // added from several threads at once. Throws std::runtime_error.
+    void pridej(const Odehrana &o);
+
+    int pocet() const { return pocet_; } // the games in the store
+    bool ma(int poradi) const;
+    // The folder a saved game is read from, "" for one kept in the own file.
+    std::string slozka_hry(int poradi) const;
+    Odehrana hra(int poradi) const; // throws std::runtime_error
+    // Every game in schedule order, one at a time.
+    void projdi(const std::function<void(const Odehrana &)> &kam) const;
+
+  private:
+    void priprav();
+    struct Misto {
+        int32_t zdroj = -1; // a folder, VLASTNI, or -1 for none
+        uint32_t delka = 0; // in the store's own file: the game's bytes
+        uint64_t posun = 0; // and where they start
+    };
+    static constexpr int32_t VLASTNI = -2;
+    Serie serie_;
+    std::vector<Partie> rozvrh_;
+    std::vector<std::pair<std::string, int>> slozky_; // folder, its first record
+    std::vector<Misto> mista_;                        // by schedule position
+    int soubor_ = -1;
+    std::atomic<uint64_t> konec_{0};
+    std::atomic<int> pocet_{0};
+};
 
 // The results of the games played so far as one document: the series, each
 // engine's sums and rating, the crosstable, every game, and the test's
 // verdict when there is one.
 struct Souhrn {
     Serie serie;
-    std::vector<Odehrana> hry; // in schedule order
+    Prubezne soucty; // the totals of the games
+    // Hands every game to its argument, one at a time, in schedule order.
+    std::function<void(const std::function<void(const Odehrana &)> &)> hry;
     std::optional<std::pair<Sprt, VerdiktSprt>> sprt;
     int her_celkem = 0; // games in the schedule (or the share) asked for
 };
-std::string json_souhrnu(const Souhrn &souhrn);
+// The summary of games in a list, which must outlive it.
+Souhrn souhrn_her(const Serie &serie, const std::vector<Odehrana> &hry);
+// The document, written a game at a time.
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 // A page with the table, the ratings and the crosstable, and every game
-// linked to its record (records at the link's relative path, "" for none).
+// linked to its record (records at the link's relative path, "" for none),
+// written a game at a time.
+void zapis_html_souhrnu(std::ostream &kam, const Souhrn &souhrn, const std::string &slozka_zaznamu);
+// The same, whole.
+std::string json_souhrnu(const Souhrn &souhrn);
 std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu);
 
 // Writes text into the file whole (a temporary file beside it, renamed).
-// Throws std::runtime_error saying what failed.
+// Throws std::runtime_error saying what failed; the other form writes what
+// zapis puts into the stream, and passes on what zapis throws.
 void zapis_cely(const std::string &cesta, const std::string &text);
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis);
 
 } // namespace zapas

@@ -5,8 +5,11 @@
 
 #include "hrani.h"
 
+#include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,6 +57,32 @@ class Pravidla : public zapas::Hrac {
     bool silny_;
 };
 
+// A player of fixed rules whose answers vary with the stones on the board:
+// its time, a message now and then, and (by its engine) a timeout or an
+// illegal move at one count of stones, so that every column of the tables
+// has something to count.
+class Pestry : public zapas::Hrac {
+  public:
+    Pestry(std::unique_ptr<zapas::Hrac> hrac, int engine)
+        : hrac_(std::move(hrac)), engine_(engine) {}
+    std::string jmeno() const override { return hrac_->jmeno(); }
+    zapas::Odpoved tahni(const zapas::Deska &deska, const zapas::Dotaz &dotaz) override {
+        zapas::Odpoved odpoved = hrac_->tahni(deska, dotaz);
+        const int kamenu = deska.kamenu();
+        odpoved.ms = (kamenu * 7 + engine_) % 11;
+        if (kamenu % 5 == 0) odpoved.zprava = "at " + std::to_string(kamenu);
+        for (int k = 0; engine_ == 1 && kamenu == 7 && k < zapas::ROZMER * zapas::ROZMER; ++k)
+            if (deska[{k % zapas::ROZMER, k / zapas::ROZMER}] != '-') // an occupied cell
+                odpoved.tah = {k % zapas::ROZMER, k / zapas::ROZMER};
+        if (engine_ == 2 && kamenu == 13) odpoved.druh = zapas::Odpoved::CAS;
+        return odpoved;
+    }
+
+  private:
+    std::unique_ptr<zapas::Hrac> hrac_;
+    int engine_;
+};
+
 class SeriesRunner : public ::testing::Test {
   protected:
     // Engines: "strong" (row 0), "weak" (row 3), "other" (row 16, strong).
@@ -76,13 +105,22 @@ class SeriesRunner : public ::testing::Test {
         z.uloh = 2;
         return z;
     }
-    // All the tables of the games, as printed.
-    static std::string tabulky(const zapas::Serie &serie, const std::vector<zapas::Odehrana> &hry) {
-        const auto s = zapas::statistiky(serie.enginy, hry);
-        return zapas::tabulka(s) +
-               zapas::krizova_tabulka(s,
-                                      zapas::krizova(static_cast<int>(serie.enginy.size()), hry)) +
+    // All the tables of the totals, as printed.
+    static std::string tabulky(const zapas::Prubezne &soucty) {
+        const auto &s = soucty.statistiky();
+        return zapas::tabulka(s) + zapas::krizova_tabulka(s, soucty.krizova()) +
                zapas::tabulka_hodnoceni(s);
+    }
+    static std::string tabulky(const zapas::Serie &serie, const std::vector<zapas::Odehrana> &hry) {
+        zapas::Prubezne soucty(serie.enginy);
+        for (const zapas::Odehrana &o : hry) soucty.pridej(o);
+        return tabulky(soucty);
+    }
+    // The games of a store, read back.
+    static std::vector<zapas::Odehrana> nactene(const zapas::SkladHer &sklad) {
+        std::vector<zapas::Odehrana> hry;
+        sklad.projdi([&](const zapas::Odehrana &o) { hry.push_back(o); });
+        return hry;
     }
     std::string slozka(const std::string &jmeno) {
         const std::string cesta = adresar_.soubor(jmeno);
@@ -99,37 +137,42 @@ TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     const zapas::VysledekSerie v = zapas::odehraj(z);
     EXPECT_EQ(v.chyba, "");
     ASSERT_EQ(v.naplanovano, 12);
-    ASSERT_EQ(v.hry.size(), 12u);
+    ASSERT_EQ(v.soucty.her(), 12);
+    const std::vector<zapas::Odehrana> hry = nactene(v.hry);
+    ASSERT_EQ(hry.size(), 12u);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(v.hry[i].partie.poradi, i);
+        EXPECT_EQ(hry[i].partie.poradi, i);
+        EXPECT_EQ(hry[i].zaznam, i + 1);
         EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1)));
         EXPECT_TRUE(fs::exists(z.ulozit + "/" + zapas::jmeno_zaznamu(i + 1, ".json")));
     }
     // The strong engines never lose to the weak one, from either colour.
-    const auto k = zapas::krizova(3, v.hry);
+    const auto &k = v.soucty.krizova();
     EXPECT_EQ(k[0][1].vyhry, 4);
     EXPECT_EQ(k[2][1].vyhry, 4);
     EXPECT_EQ(k[0][2].her(), 4);
     // The folder reads back to the same tables.
-    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(z.serie, v.hry));
+    EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(v.soucty));
     // Without --resume, the same series into the same folder is another
     // copy, numbered on; merged, the folder gives the same tables.
     zapas::ZadaniSerie znovu = zadani(3, 4);
     znovu.ulozit = z.ulozit;
     zapas::priprav_slozku(znovu);
     EXPECT_EQ(znovu.prvni_zaznam, 13);
-    EXPECT_EQ(zapas::odehraj(znovu).hry.size(), 12u);
+    EXPECT_EQ(zapas::odehraj(znovu).soucty.her(), 12);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-024.psq"));
-    zapas::Serie serie;
-    EXPECT_EQ(tabulky(z.serie, zapas::sluc({z.ulozit}, serie)), tabulky(z.serie, v.hry));
+    const zapas::Sloucene slozka = zapas::sluc({z.ulozit});
+    EXPECT_EQ(slozka.soucty.her(), 12);
+    EXPECT_EQ(slozka.hry.pocet(), 12);
+    EXPECT_EQ(tabulky(slozka.soucty), tabulky(v.soucty));
 }
 
 TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     zapas::ZadaniSerie whole = zadani(3, 6);
     const zapas::VysledekSerie cela = zapas::odehraj(whole);
-    ASSERT_EQ(cela.hry.size(), 18u);
+    ASSERT_EQ(cela.soucty.her(), 18);
     std::vector<std::string> slozky;
-    size_t her = 0;
+    int her = 0;
     for (int k = 1; k <= 3; ++k) {
         zapas::ZadaniSerie z = zadani(3, 6);
         z.dil = {k, 3};
@@ -138,27 +181,26 @@ TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
         const zapas::VysledekSerie v = zapas::odehraj(z);
         EXPECT_EQ(v.chyba, "");
         EXPECT_EQ(v.naplanovano, 6);
-        her += v.hry.size();
+        her += v.soucty.her();
         slozky.push_back(z.ulozit);
     }
-    EXPECT_EQ(her, 18u);
-    zapas::Serie serie;
-    const std::vector<zapas::Odehrana> spojene = zapas::sluc(slozky, serie);
-    EXPECT_TRUE(serie == whole.serie);
-    EXPECT_EQ(spojene.size(), 18u);
-    EXPECT_EQ(tabulky(serie, spojene), tabulky(whole.serie, cela.hry));
+    EXPECT_EQ(her, 18);
+    const zapas::Sloucene spojene = zapas::sluc(slozky);
+    EXPECT_TRUE(spojene.serie == whole.serie);
+    EXPECT_EQ(nactene(spojene.hry).size(), 18u);
+    EXPECT_EQ(tabulky(spojene.soucty), tabulky(cela.soucty));
     // A folder of another series is not merged in.
     zapas::ZadaniSerie jina = zadani(2, 2);
     jina.ulozit = slozka("other");
     zapas::priprav_slozku(jina);
     zapas::odehraj(jina);
     slozky.push_back(jina.ulozit);
-    EXPECT_THROW(zapas::sluc(slozky, serie), std::runtime_error);
+    EXPECT_THROW(zapas::sluc(slozky), std::runtime_error);
 }
 
 TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     zapas::ZadaniSerie z = zadani(3, 4);
-    const std::string cela = tabulky(z.serie, zapas::odehraj(z).hry);
+    const std::string cela = tabulky(zapas::odehraj(z).soucty);
     z.ulozit = slozka("records");
     zapas::priprav_slozku(z);
     // The stop the players poll, as the manager's watcher raises it.
@@ -172,7 +214,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
         }
     };
     const zapas::VysledekSerie prvni = zapas::odehraj(z);
-    EXPECT_EQ(prvni.hry.size(), 5u);
+    EXPECT_EQ(prvni.soucty.her(), 5);
     // The record of game 3 lost (its .json kept): it is made again.
     fs::remove(z.ulozit + "/game-003.psq");
     char s;
@@ -184,8 +226,8 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     zapas::priprav_slozku(z);
     const zapas::VysledekSerie druha = zapas::odehraj(z);
     EXPECT_EQ(odehrano, 7);
-    EXPECT_EQ(druha.hry.size(), 12u);
-    EXPECT_EQ(tabulky(z.serie, druha.hry), cela);
+    EXPECT_EQ(druha.soucty.her(), 12);
+    EXPECT_EQ(tabulky(druha.soucty), cela);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-003.psq"));
     close(stop[0]), close(stop[1]);
 }
@@ -210,17 +252,174 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         ASSERT_TRUE(v.verdikt.has_value());
         EXPECT_EQ(v.verdikt->stav, stav);
         // Every pair won by the strong one: the test needs a few pairs.
-        EXPECT_GE(v.hry.size(), 6u);
-        EXPECT_LE(v.hry.size(), 30u);
-        EXPECT_EQ(v.hry.size() % 2, 0u);
+        EXPECT_GE(v.soucty.her(), 6);
+        EXPECT_LE(v.soucty.her(), 30);
+        EXPECT_EQ(v.soucty.her() % 2, 0);
         EXPECT_EQ(v.naplanovano, 400);
         // Four at once: the games then running finish, the verdict stands.
         z.uloh = 4;
         const zapas::VysledekSerie ctyri = zapas::odehraj(z);
         ASSERT_TRUE(ctyri.verdikt.has_value());
         EXPECT_EQ(ctyri.verdikt->stav, stav);
-        EXPECT_LE(ctyri.hry.size(), 40u);
+        EXPECT_LE(ctyri.soucty.her(), 40);
     }
+}
+
+// What the tables must hold, counted here from the games by the rules of
+// the game: per engine its games, wins, losses, draws, timeouts, illegal
+// moves, crashes and moves, and its move times sorted; the crosstable from
+// the row's side; engine 0's pairs against engine 1 by its half-points.
+struct Secteno {
+    std::vector<std::array<int, 8>> radky;
+    std::vector<std::vector<long>> casy;
+    std::vector<std::vector<std::array<int, 3>>> krizova;
+    zapas::Dvojice dvojice{};
+};
+
+Secteno secti(int enginu, const std::vector<zapas::Odehrana> &hry) {
+    Secteno s;
+    s.radky.assign(enginu, {});
+    s.casy.assign(enginu, {});
+    s.krizova.assign(enginu, std::vector<std::array<int, 3>>(enginu));
+    std::map<int, std::vector<int>> pary; // pair: engine 0's half-points per game
+    for (const zapas::Odehrana &o : hry) {
+        for (const char strana : {'x', 'o'}) {
+            const int ja = strana == 'x' ? o.partie.krizky : o.partie.kolecka;
+            const int on = strana == 'x' ? o.partie.kolecka : o.partie.krizky;
+            std::array<int, 8> &r = s.radky[ja];
+            ++r[0];
+            const int vysledek = o.hra.vitez == 0 ? 1 : o.hra.vitez == strana ? 0 : 2;
+            ++r[vysledek == 0 ? 1 : vysledek == 2 ? 2 : 3];
+            ++s.krizova[ja][on][vysledek];
+            if (vysledek == 2) {
+                r[4] += o.hra.prohra == zapas::Odpoved::CAS;
+                r[5] += o.hra.prohra == zapas::Odpoved::NEPLATNY;
+                r[6] += o.hra.prohra == zapas::Odpoved::PAD;
+            }
+            for (size_t i = static_cast<size_t>(o.hra.zahajeni); i < o.hra.tahy.size(); ++i)
+                if (o.hra.tahy[i].strana == strana) ++r[7], s.casy[ja].push_back(o.hra.tahy[i].ms);
+            if (ja == 0 && on == 1)
+                pary[o.partie.dvojice].push_back(vysledek == 0 ? 2 : vysledek == 1 ? 1 : 0);
+        }
+    }
+    for (std::vector<long> &casy : s.casy) std::sort(casy.begin(), casy.end());
+    for (const auto &[dvojice, body] : pary)
+        if (body.size() == 2) ++s.dvojice[static_cast<size_t>(body[0] + body[1])];
+    return s;
+}
+
+void jako_sectene(const zapas::Prubezne &soucty, const Secteno &cekane) {
+    const auto &s = soucty.statistiky();
+    ASSERT_EQ(s.size(), cekane.radky.size());
+    int her = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        SCOPED_TRACE(s[i].jmeno);
+        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz, s[i].casu,
+                                      s[i].neplatnych, s[i].padu, s[i].tahu}),
+                  cekane.radky[i]);
+        her += s[i].her;
+        std::vector<long> casy;
+        for (const auto &[ms, pocet] : s[i].casy) casy.insert(casy.end(), pocet, ms);
+        EXPECT_EQ(casy, cekane.casy[i]);
+        const std::vector<long> &c = cekane.casy[i];
+        const size_t n = c.size();
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(zapas::median_casu(s[i].casy),
+                  n % 2 ? c[n / 2] : (static_cast<double>(c[n / 2 - 1]) + c[n / 2]) / 2);
+        for (size_t j = 0; j < s.size(); ++j) {
+            const zapas::Skore &k = soucty.krizova()[i][j];
+            EXPECT_EQ((std::array<int, 3>{k.vyhry, k.remizy, k.prohry}), cekane.krizova[i][j])
+                << "against " << j;
+        }
+    }
+    EXPECT_EQ(soucty.her() * 2, her);
+    EXPECT_EQ(soucty.dvojice(), cekane.dvojice);
+}
+
+TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
+    const auto zadani_pestre = [&](zapas::Dil dil, const std::string &ulozit) {
+        zapas::ZadaniSerie z = zadani(3, 8);
+        const zapas::NovyHrac pravidla = z.novy_hrac;
+        z.novy_hrac = [pravidla](int i, const fs::path &cesta, const fs::path &koren) {
+            return std::unique_ptr<zapas::Hrac>(new Pestry(pravidla(i, cesta, koren), i));
+        };
+        z.nastaveni.remiza = 40; // the two strong ones draw
+        z.dil = dil;
+        z.ulozit = ulozit;
+        if (!ulozit.empty()) zapas::priprav_slozku(z);
+        return z;
+    };
+    // The whole series at once, its games kept for a summary.
+    zapas::ZadaniSerie cela = zadani_pestre({1, 1}, "");
+    cela.schovat = true;
+    const zapas::VysledekSerie v = zapas::odehraj(cela);
+    ASSERT_EQ(v.chyba, "");
+    ASSERT_EQ(v.hry.pocet(), 24);
+
+    // Share 1 of 2 at once; share 2 stopped after 4 games, then resumed.
+    zapas::ZadaniSerie a = zadani_pestre({1, 2}, slozka("a"));
+    a.uloh = 3;
+    ASSERT_EQ(zapas::odehraj(a).soucty.her(), 12);
+    zapas::ZadaniSerie b = zadani_pestre({2, 2}, slozka("b"));
+    int stop[2];
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+    b.nastaveni.zastav = stop[0];
+    b.uloh = 1;
+    b.prubeh = [&](const zapas::Prubezne &hotove, int) {
+        if (hotove.her() == 4) {
+            ASSERT_EQ(write(stop[1], "s", 1), 1);
+        }
+    };
+    ASSERT_EQ(zapas::odehraj(b).soucty.her(), 4);
+    char znak;
+    ASSERT_EQ(read(stop[0], &znak, 1), 1);
+    close(stop[0]), close(stop[1]);
+    b.nastaveni.zastav = -1;
+    b.prubeh = nullptr;
+    b.pokracovat = true;
+    b.uloh = 3;
+    zapas::priprav_slozku(b);
+    const zapas::VysledekSerie obnovena = zapas::odehraj(b);
+    ASSERT_EQ(obnovena.soucty.her(), 12);
+
+    const std::vector<zapas::Odehrana> zaznamy_b = zapas::nacti_hry(b.ulozit, b.serie, 1);
+    std::vector<zapas::Odehrana> zaznamy = zapas::nacti_hry(a.ulozit, a.serie, 1);
+    zaznamy.insert(zaznamy.end(), zaznamy_b.begin(), zaznamy_b.end());
+    ASSERT_EQ(zaznamy.size(), 24u);
+    const Secteno sectene = secti(3, zaznamy);
+    // Every column has something to count.
+    EXPECT_GT(sectene.radky[0][3], 0) << "draws";
+    EXPECT_GT(sectene.radky[1][5], 0) << "illegal moves";
+    EXPECT_GT(sectene.radky[2][4], 0) << "timeouts";
+    {
+        SCOPED_TRACE("resumed");
+        jako_sectene(obnovena.soucty, secti(3, zaznamy_b));
+    }
+    const zapas::Sloucene spojene = zapas::sluc({b.ulozit, a.ulozit});
+    {
+        SCOPED_TRACE("merged");
+        jako_sectene(spojene.soucty, sectene);
+    }
+    {
+        SCOPED_TRACE("whole");
+        jako_sectene(v.soucty, sectene);
+    }
+    // The summaries read the games back in schedule order, saved or kept.
+    std::sort(zaznamy.begin(), zaznamy.end(),
+              [](const auto &x, const auto &y) { return x.partie.poradi < y.partie.poradi; });
+    zapas::Souhrn ze_zaznamu = zapas::souhrn_her(a.serie, zaznamy);
+    const auto souhrn = [&](const zapas::Prubezne &soucty, const zapas::SkladHer &hry) {
+        zapas::Souhrn s = ze_zaznamu;
+        s.soucty = soucty;
+        s.hry = [&hry](const std::function<void(const zapas::Odehrana &)> &kam) {
+            hry.projdi(kam);
+        };
+        return s;
+    };
+    EXPECT_EQ(zapas::json_souhrnu(souhrn(spojene.soucty, spojene.hry)),
+              zapas::json_souhrnu(ze_zaznamu));
+    EXPECT_EQ(zapas::html_souhrnu(souhrn(v.soucty, v.hry), ""),
+              zapas::html_souhrnu(ze_zaznamu, ""));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -138,9 +139,8 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
                                       s[i].neplatnych, s[i].padu, s[i].tahu}),
                   cekano[i]);
     }
-    std::vector<long> casy_a = s[0].casy;
-    std::sort(casy_a.begin(), casy_a.end());
-    EXPECT_EQ(casy_a, (std::vector<long>{1, 3, 5, 6, 6, 8}));
+    // A's times 1, 3, 5, 6, 6, 8: how many moves took each.
+    EXPECT_EQ(s[0].casy, (std::map<long, long>{{1, 1}, {3, 1}, {5, 1}, {6, 2}, {8, 1}}));
 
     const auto k = zapas::krizova(3, hry);
     const auto wdl = [](const zapas::Skore &x) {
@@ -171,6 +171,31 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
               std::string::npos)
         << hodn;
     EXPECT_EQ(hodn.find("likelihood of superiority"), std::string::npos);
+}
+
+TEST(Tournament, TheMedianMoveTimeComesFromHowManyMovesTookEachTime) {
+    struct Pripad {
+        std::map<long, long> casy; // ms: moves
+        double median;
+    };
+    const Pripad pripady[] = {
+        {{}, 0},
+        {{{7, 1}}, 7},
+        {{{5, 4}}, 5},                                       // 5 5 5 5
+        {{{0, 1}, {1, 1}}, 0.5},                             // 0 1
+        {{{2, 3}, {7, 1}, {10, 1}}, 2},                      // 2 2 [2] 7 10
+        {{{1, 2}, {7, 1}, {10, 2}}, 7},                      // 1 1 [7] 10 10
+        {{{1, 1}, {3, 1}, {5, 1}, {6, 2}, {8, 1}}, 5.5},     // 1 3 [5 6] 6 8
+        {{{4, 2}, {9, 2}}, 6.5},                             // 4 [4 9] 9
+        {{{4, 3}, {9, 1}}, 4},                               // 4 [4 4] 9
+        {{{10, 1000000}, {20, 1000001}}, 20},                // the 1,000,001st of 2,000,001
+        {{{10, 1000000}, {20, 1000000}}, 15},                // the 1,000,000th and the next
+        {{{3, 1}, {2000000000L, 1}, {4000000000L, 1}}, 2e9}, // times beyond an int
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(testing::PrintToString(p.casy));
+        EXPECT_EQ(zapas::median_casu(p.casy), p.median);
+    }
 }
 
 TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
@@ -215,7 +240,7 @@ TEST(Tournament, RunningTotalsFollowTheGamesAsTheyFinishInAnyOrder) {
     const auto wdl = [](const zapas::Skore &x) {
         return std::array<int, 3>{x.vyhry, x.remizy, x.prohry};
     };
-    zapas::Prubezne prubezne;
+    zapas::Prubezne prubezne({"a", "b"});
     std::vector<zapas::Odehrana> dosud;
     int her = 0;
     for (const Krok &k : kroky) {

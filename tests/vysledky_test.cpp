@@ -230,12 +230,12 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
 
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     const zapas::Serie serie = trojice();
-    zapas::Souhrn souhrn;
-    souhrn.serie = serie;
-    souhrn.her_celkem = 6;
     // A beats B twice; A and C draw once, then C wins when A runs out of time.
-    souhrn.hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'), hra(serie, 2, 4, 0),
-                  hra(serie, 3, 4, 'x', zapas::Odpoved::CAS)};
+    const std::vector<zapas::Odehrana> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
+                                              hra(serie, 2, 4, 0),
+                                              hra(serie, 3, 4, 'x', zapas::Odpoved::CAS)};
+    zapas::Souhrn souhrn = zapas::souhrn_her(serie, hry);
+    souhrn.her_celkem = 6;
     const json j = json::parse(zapas::json_souhrnu(souhrn));
     EXPECT_EQ(j["games_scheduled"], 6);
     EXPECT_EQ(j["games_played"], 4);
@@ -265,17 +265,97 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     EXPECT_EQ(zapas::html_souhrnu(souhrn, "").find("<a href"), std::string::npos);
 
     // Two engines: the likelihood of superiority and the test's verdict.
-    zapas::Souhrn dva;
-    dva.serie = serie;
-    dva.serie.enginy.pop_back();
-    dva.hry = {hra(dva.serie, 0, 9, 'x'), hra(dva.serie, 1, 9, 'o')};
-    dva.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(dva.hry))};
+    zapas::Serie dvou = serie;
+    dvou.enginy.pop_back();
+    const std::vector<zapas::Odehrana> hry_dvou = {hra(dvou, 0, 9, 'x'), hra(dvou, 1, 9, 'o')};
+    zapas::Souhrn dva = zapas::souhrn_her(dvou, hry_dvou);
+    dva.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(hry_dvou))};
     const json d = json::parse(zapas::json_souhrnu(dva));
     EXPECT_NEAR(d["likelihood_of_superiority"].get<double>(), 0.5 * (1 + std::erf(1.0)), 1e-12);
     EXPECT_EQ(d["sprt"]["verdict"], "continue");
     EXPECT_NEAR(d["sprt"]["upper_bound"].get<double>(), 2.9444389791664403, 1e-12);
     EXPECT_NE(zapas::html_souhrnu(dva, "").find("likelihood of superiority of A over B: 92.1 %"),
               std::string::npos);
+}
+
+TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
+    zapas::Serie serie = trojice();
+    // A name holding what the games' place in the document looks like, and
+    // openings beyond the one played, one of them empty.
+    serie.enginy[2] = "three\n \"games\": []\n  \"openings\": []";
+    serie.zahajeni.push_back({});
+    serie.zahajeni.push_back({{1, 2}, {3, 4}, {5, 6}});
+    std::vector<zapas::Odehrana> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
+                                        hra(serie, 2, 4, 0), hra(serie, 5, 3, 'o')};
+    hry[2].hra.duvod = "a line\nend, a \"quote\" and a byte \xff";
+    hry[3].zpravy.clear();
+    for (const size_t her : {0u, 1u, 4u}) {
+        SCOPED_TRACE(her);
+        const std::vector<zapas::Odehrana> tyto(hry.begin(), hry.begin() + her);
+        zapas::Souhrn souhrn = zapas::souhrn_her(serie, tyto);
+        souhrn.her_celkem = 6;
+        if (her == 4) souhrn.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, {})};
+        const std::string text = zapas::json_souhrnu(souhrn);
+        // The library's layout of the same document: one space a level.
+        const json j = json::parse(text);
+        EXPECT_EQ(text, j.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
+        ASSERT_EQ(j["games"].size(), her);
+        EXPECT_EQ(j["games_played"], her);
+        EXPECT_EQ(j["series"]["engines"][2], "three\n \"games\": []\n  \"openings\": []");
+        EXPECT_EQ(j["series"]["openings"],
+                  json::parse("[[[10,10],[11,11]],[],[[1,2],[3,4],[5,6]]]"));
+        for (size_t i = 0; i < her; ++i) {
+            EXPECT_EQ(j["games"][i]["game"], tyto[i].partie.poradi + 1);
+            zapas::Odehrana cekana = tyto[i];
+            // A byte that is no UTF-8 is written as U+FFFD.
+            if (i == 2) cekana.hra.duvod = "a line\nend, a \"quote\" and a byte \xef\xbf\xbd";
+            stejne(zapas::hra_z_json(j["games"][i]), cekana);
+        }
+    }
+}
+
+TEST(Results, AStoreGivesItsGamesBackInScheduleOrderFromItsFoldersAndItsOwnFile) {
+    Adresar adresar;
+    const zapas::Serie serie = trojice();
+    const std::string slozka = adresar.soubor("records");
+    fs::create_directories(slozka);
+    const std::string vlastni = adresar.soubor("work");
+    fs::create_directories(vlastni);
+    std::vector<zapas::Odehrana> hry;
+    for (int p = 0; p < 6; ++p) hry.push_back(hra(serie, p, 3 + p, p % 2 ? 'o' : 'x'));
+    {
+        zapas::SkladHer sklad(serie);
+        sklad.otevri(vlastni);
+        // Its own file is gone from the folder at once, whatever comes.
+        EXPECT_TRUE(fs::is_empty(vlastni));
+        // Games 2 and 3 saved as records 2 and 3 of a series from record
+        // 1 on; 4, 1 and 6 kept, finishing out of order; 5 never played.
+        const int zdroj = sklad.slozka(slozka, 1);
+        for (const int p : {1, 2}) {
+            zapas::uloz_hru(slozka, hry[p]);
+            sklad.ulozena(p, zdroj);
+        }
+        for (const int p : {3, 0, 5}) {
+            hry[p].zaznam = 0;
+            sklad.pridej(hry[p]);
+        }
+        EXPECT_EQ(sklad.pocet(), 5);
+        EXPECT_TRUE(sklad.ma(5));
+        EXPECT_FALSE(sklad.ma(4));
+        EXPECT_FALSE(sklad.ma(6));
+        EXPECT_EQ(sklad.slozka_hry(2), slozka);
+        EXPECT_EQ(sklad.slozka_hry(3), "");
+        EXPECT_THROW(sklad.hra(4), std::runtime_error);
+        zapas::SkladHer presunuty = std::move(sklad);
+        std::vector<int> poradi;
+        presunuty.projdi([&](const zapas::Odehrana &o) {
+            poradi.push_back(o.partie.poradi);
+            stejne(o, hry.at(static_cast<size_t>(o.partie.poradi)));
+            EXPECT_EQ(o.zaznam, hry.at(static_cast<size_t>(o.partie.poradi)).zaznam);
+        });
+        EXPECT_EQ(poradi, (std::vector<int>{0, 1, 2, 3, 5}));
+    }
+    EXPECT_TRUE(fs::is_empty(vlastni));
 }
 
 TEST(Results, WholeFileWritesLeaveNothingHalfDone) {
@@ -285,9 +365,21 @@ TEST(Results, WholeFileWritesLeaveNothingHalfDone) {
     zapas::zapis_cely(adresar.soubor("a.json"), "[]\n");
     EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "[]\n");
     EXPECT_THROW(zapas::zapis_cely(adresar.soubor("missing/a.json"), "{}"), std::runtime_error);
+    // A write that fails half way leaves the file as it was.
+    EXPECT_THROW(zapas::zapis_cely(adresar.soubor("a.json"),
+                                   [](std::ostream &kam) {
+                                       kam << std::string(200000, '[');
+                                       throw std::runtime_error("a game does not read");
+                                   }),
+                 std::runtime_error);
+    EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "[]\n");
+    zapas::zapis_cely(adresar.soubor("b.json"), [](std::ostream &kam) {
+        for (int i = 0; i < 100000; ++i) kam << i << '\n';
+    });
+    EXPECT_EQ(fs::file_size(adresar.soubor("b.json")), 588890u);
     int souboru = 0;
     for ([[maybe_unused]] const auto &polozka : fs::directory_iterator(adresar.cesta())) ++souboru;
-    EXPECT_EQ(souboru, 1);
+    EXPECT_EQ(souboru, 2);
 }
 
 } // namespace
