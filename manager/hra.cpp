@@ -120,7 +120,7 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
     Hra hra;
     // The game's board and names once the colours are known; with a wrong
     // answer of the player holding strana, its loss.
-    const auto konec = [&](int krizky, Odpoved odpoved, char strana) {
+    const auto konec = [&](int krizky, const Odpoved &odpoved, char strana) {
         hra.prohozeno = krizky == 1;
         hra.jmena[0] = hraci[krizky]->jmeno();
         hra.jmena[1] = hraci[1 - krizky]->jmeno();

@@ -582,9 +582,7 @@ template <typename Cislo> CLI::Validator rozsah(Cislo od, Cislo po) {
         "", "");
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+int hlavni(int argc, char **argv) {
     Volby volby;
     volby.pracovni = spoustec::misto_pro_adresare();
     std::string seminko;
@@ -858,4 +856,20 @@ int main(int argc, char **argv) {
     // Every engine is dead and every directory gone by now.
     hlidac.skonci_signalem();
     return kod;
+}
+
+} // namespace
+
+// What escapes the run itself (the options' own set-up, memory running out)
+// ends the manager with its reason and exit code 1, never as an uncaught
+// exception.
+int main(int argc, char **argv) {
+    try {
+        return hlavni(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "gomoku-match: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "gomoku-match: an unknown failure\n");
+    }
+    return 1;
 }

@@ -253,7 +253,7 @@ Odehrana hra_z_json(const json &j) {
         const std::string vitez = j.at("winner").get<std::string>();
         if (vitez != "crosses" && vitez != "circles" && vitez != "draw")
             throw std::runtime_error("winner " + vitez);
-        o.hra.vitez = vitez == "crosses" ? 'x' : vitez == "circles" ? 'o' : 0;
+        o.hra.vitez = vitez == "crosses" ? 'x' : vitez == "circles" ? 'o' : '\0';
         const std::string prohra = j.at("loss").get<std::string>();
         o.hra.prohra = Odpoved::TAH;
         for (const Odpoved::Druh d :
@@ -338,7 +338,9 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
 }
 
 void zapis_cely(const std::string &cesta, const std::string &text) {
-    zapis_cely(cesta, [&](std::ostream &vystup) { vystup.write(text.data(), text.size()); });
+    zapis_cely(cesta, [&](std::ostream &vystup) {
+        vystup.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
 }
 
 std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
@@ -458,6 +460,7 @@ std::vector<Odehrana> nacti_hry(const std::string &slozka, const Serie &serie, i
     projdi_hry(slozka, serie, prvni,
                [&](Odehrana &&o) { hry.emplace(o.partie.poradi, std::move(o)); });
     std::vector<Odehrana> vysledek;
+    vysledek.reserve(hry.size());
     for (auto &[p, o] : hry) vysledek.push_back(std::move(o));
     return vysledek;
 }
