@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -312,6 +313,28 @@ class ProudDoSouboru : public std::streambuf {
 } // namespace
 
 void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis) {
+    // A device or a FIFO (/dev/null, /dev/stdout, a pipe to a reader) is
+    // written into as it is: a file renamed over it would put a plain file
+    // in its place.
+    struct stat stav;
+    if (stat(cesta.c_str(), &stav) == 0 && !S_ISREG(stav.st_mode) && !S_ISDIR(stav.st_mode)) {
+        const int fd = open(cesta.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
+        ProudDoSouboru proud(fd);
+        std::ostream vystup(&proud);
+        try {
+            zapis(vystup);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        vystup.flush();
+        const int chyba = proud.chyba() ? proud.chyba() : close(fd) != 0 ? errno : 0;
+        if (proud.chyba()) close(fd);
+        if (chyba != 0)
+            throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
+        return;
+    }
     std::string docasny = cesta + ".XXXXXX";
     const int fd = mkstemp(docasny.data());
     if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));

@@ -4,7 +4,10 @@
 
 #include "vysledky.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -380,6 +383,30 @@ TEST(Results, WholeFileWritesLeaveNothingHalfDone) {
     int souboru = 0;
     for ([[maybe_unused]] const auto &polozka : fs::directory_iterator(adresar.cesta())) ++souboru;
     EXPECT_EQ(souboru, 2);
+}
+
+TEST(Results, AFifoOrADeviceIsWrittenIntoNeverReplaced) {
+    // --json /dev/stdout, or a FIFO a reader waits on: the text goes through,
+    // and the name keeps what it was (a device takes the same way, unseen
+    // here, where replacing one by mistake would harm the machine).
+    Adresar adresar;
+    const std::string fifo = adresar.soubor("results.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is there first, without blocking: the writer then opens
+    // the FIFO at once, and a FIFO replaced would leave it no writer at all.
+    const int ctenar = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(ctenar, 0);
+    zapas::zapis_cely(fifo, "{\"games\": []}\n");
+    std::string precteno;
+    char blok[256];
+    for (ssize_t n; (n = read(ctenar, blok, sizeof blok)) > 0;)
+        precteno.append(blok, static_cast<size_t>(n));
+    close(ctenar);
+    EXPECT_EQ(precteno, "{\"games\": []}\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    int souboru = 0;
+    for ([[maybe_unused]] const auto &polozka : fs::directory_iterator(adresar.cesta())) ++souboru;
+    EXPECT_EQ(souboru, 1);
 }
 
 } // namespace
