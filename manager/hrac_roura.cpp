@@ -394,7 +394,8 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
                     prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
         prikaz += "\nDONE";
     }
-    if (!posli({"INFO time_left ", std::to_string(zbyva_ms)}) || !posli(prikaz))
+    // One write: the brain wakes once for the clock and the command.
+    if (!posli({"INFO time_left ", std::to_string(zbyva_ms), "\n", prikaz}))
         return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     const auto zacatek = Hodiny::now();
     const Cteni c =
@@ -426,7 +427,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     std::string prikaz = "SWAP2BOARD";
     for (const Pole p : kameny) prikaz += "\n" + text_pole(p);
     prikaz += "\nDONE";
-    if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms)}) || !posli(prikaz))
+    if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz}))
         return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     const auto zacatek = Hodiny::now();
     bool dlouhy = false;
