@@ -1,5 +1,6 @@
 #include "hrani.h"
 
+#include "opustene.h"
 #include "spoustec.h"
 #include "zaznam.h"
 
@@ -39,10 +40,22 @@ bool zastaveno(int zastav) {
 } // namespace
 
 AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
-    std::string vzor = (fs::path(kde) / "gomoku-match-XXXXXX").string();
-    if (mkdtemp(vzor.data()) == nullptr)
+    // What managers killed before they could clean up left here goes first,
+    // once: their directories say whose they were (opustene.h).
+    static std::once_flag uklizeno;
+    std::call_once(uklizeno, [&] { spoustec::uklid_opustene(kde, "gomoku-match"); });
+    int chyba = 0;
+    std::string vzor;
+    if (nechat) {
+        // Kept for the user to look at: a name no later sweep takes.
+        vzor = (fs::path(kde) / "gomoku-match-kept-XXXXXX").string();
+        if (mkdtemp(vzor.data()) == nullptr) chyba = errno, vzor.clear();
+    } else {
+        vzor = spoustec::novy_adresar(kde, "gomoku-match", chyba);
+    }
+    if (vzor.empty())
         throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
-                           std::strerror(errno));
+                           std::strerror(chyba));
     cesta = vzor;
     koren = cesta.parent_path();
 }

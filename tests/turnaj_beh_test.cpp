@@ -204,6 +204,50 @@ TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSa
     EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
 }
 
+// SIGKILL leaves the manager no time to clean up: the working directories of
+// the games it was playing stay. The next manager in that place removes them
+// as it starts, and leaves what a live one or --keep made.
+TEST_F(TournamentRunner, WhatAKilledSeriesLeftIsRemovedByTheNextRun) {
+    const std::string pomaly = skript("slow", "sleep 0.2; exec '" + gm_ + "'");
+    const std::string slozka = adresar_.soubor("records");
+    const std::vector<std::string> prikaz = {pomaly, pomaly,   "--games", "12",     "--jobs",
+                                             "3",    "--save", slozka,    "--seed", "5"};
+    const auto polozky = [&] {
+        std::vector<std::string> jmena;
+        std::error_code e;
+        for (const auto &polozka : fs::directory_iterator(prace_, e))
+            jmena.push_back(polozka.path().filename().string());
+        return jmena;
+    };
+    const Dobehl zabita = match(prikaz, [&](int pid, const std::string &) {
+        if (polozky().size() < 3) return false;
+        kill(pid, SIGKILL);
+        return true;
+    });
+    ASSERT_TRUE(WIFSIGNALED(zabita.stav) && WTERMSIG(zabita.stav) == SIGKILL) << zabita.stav;
+    const std::vector<std::string> po_zabiti = polozky();
+    ASSERT_GE(po_zabiti.size(), 3u);
+    for (const std::string &jmeno : po_zabiti)
+        EXPECT_EQ(jmeno.rfind("gomoku-match-", 0), 0u) << jmeno;
+    // A directory kept on purpose by an earlier run stays.
+    const Dobehl drzena = match({gm_, gm_, "--keep", "--opening", "none"});
+    ASSERT_TRUE(skoncil_s(drzena, 0)) << drzena.chyby;
+    std::vector<std::string> drzene;
+    for (const std::string &jmeno : polozky())
+        if (std::find(po_zabiti.begin(), po_zabiti.end(), jmeno) == po_zabiti.end())
+            drzene.push_back(jmeno);
+    ASSERT_EQ(drzene.size(), 1u);
+    // The killed run's are gone already: that game was the next run.
+    EXPECT_EQ(polozky(), drzene);
+
+    std::vector<std::string> dal = prikaz;
+    dal.push_back("--resume");
+    const Dobehl dokoncena = match(dal);
+    ASSERT_TRUE(skoncil_s(dokoncena, 0)) << dokoncena.chyby;
+    EXPECT_EQ(polozky(), drzene);
+    fs::remove_all(fs::path(prace_) / drzene[0]);
+}
+
 TEST_F(TournamentRunner, TheSequentialTestStopsEarlyWithTheRightVerdict) {
     const std::string los = nahodny();
     struct Pripad {
