@@ -185,7 +185,8 @@ Sloucene sluc(const std::vector<std::string> &slozky) {
                 vysledek.soucty = Prubezne(vysledek.serie.enginy);
                 vysledek.hry = SkladHer(vysledek.serie);
             } else if (!(ulozena.serie == vysledek.serie)) {
-                throw std::runtime_error(slozka + " holds another series than " + slozky[0]);
+                throw std::runtime_error(slozka + " holds another series than " + slozky[0] + " (" +
+                                         rozdil_serii(ulozena.serie, vysledek.serie) + ")");
             }
             const int zdroj = vysledek.hry.slozka(slozka, ulozena.prvni);
             projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](Odehrana &&o) {

@@ -812,6 +812,7 @@ int hlavni(int argc, char **argv) {
             serie.her_na_dvojici = volby.her;
             serie.pravidlo = volby.nastaveni.pravidlo;
             serie.swap2 = swap2;
+            serie.remiza = volby.nastaveni.remiza;
             for (int k = 0; 2 * k < volby.her; ++k)
                 serie.zahajeni.push_back(
                     !zahajeni_souboru.empty()

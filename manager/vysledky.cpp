@@ -106,6 +106,7 @@ std::string elo_text(double elo) {
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
            zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
+           remiza == jina.remiza &&
            (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni);
 }
 
@@ -119,7 +120,38 @@ static json zaklad_serie(const Serie &serie) {
               {"rule_code", kod(serie.pravidlo)},
               {"openings", zahajeni}};
     if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
+    // A full board, the default, is left out: such files stay as they were.
+    if (serie.remiza != 400) j["draw_at"] = serie.remiza;
     return j;
+}
+
+std::string rozdil_serii(const Serie &a, const Serie &b) {
+    const auto dvoje = [](const std::string &co, const std::string &x, const std::string &y) {
+        return co + ": " + x + " and " + y;
+    };
+    const auto seznam = [](const std::vector<std::string> &v) {
+        std::string text;
+        for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
+        return text;
+    };
+    if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
+    if (a.druh != b.druh) return "the kind of tournament";
+    if (a.her_na_dvojici != b.her_na_dvojici)
+        return dvoje("the games per pairing", std::to_string(a.her_na_dvojici),
+                     std::to_string(b.her_na_dvojici));
+    if (a.zahajeni != b.zahajeni) return "the openings";
+    if (a.pravidlo != b.pravidlo)
+        return dvoje("the rule", popis(a.pravidlo).jmeno, popis(b.pravidlo).jmeno);
+    if (a.swap2 != b.swap2) return "the opening rule";
+    if (a.remiza != b.remiza)
+        return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
+                     std::to_string(b.remiza));
+    if (!a.nastaveni.empty() && !b.nastaveni.empty() && a.nastaveni != b.nastaveni)
+        for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
+            if (a.nastaveni[i] != b.nastaveni[i])
+                return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
+                             a.nastaveni[i], b.nastaveni[i]);
+    return "";
 }
 
 // A plain series' file stays as it was before the opening rule.
@@ -157,6 +189,7 @@ Serie serie_z_json(const json &j) {
         }
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
+        if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
         if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1 ||
             (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()))
             throw std::runtime_error("too few engines or games");

@@ -43,8 +43,13 @@ struct Serie {
     // protocol, arguments, INFO); empty in a series saved before they were
     // kept, which then matches any.
     std::vector<std::string> nastaveni;
+    int remiza = 400; // a draw once the board holds this many stones (--draw-at)
     bool operator==(const Serie &jina) const;
 };
+
+// What of the two series differs, in words ("the draw limit: 8 and 400"),
+// the first in the order of the fields; "" for the same series.
+std::string rozdil_serii(const Serie &a, const Serie &b);
 
 nlohmann::json json_serie(const Serie &serie);
 Serie serie_z_json(const nlohmann::json &json); // throws std::runtime_error

@@ -9,6 +9,7 @@
 #include <array>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -196,6 +197,52 @@ TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     zapas::odehraj(jina);
     slozky.push_back(jina.ulozit);
     EXPECT_THROW(zapas::sluc(slozky), std::runtime_error);
+}
+
+TEST_F(SeriesRunner, SharesPlayedUnderOtherSettingsAreNotMergedAndTheSettingIsNamed) {
+    struct Pripad {
+        const char *popis;
+        std::function<void(zapas::ZadaniSerie &)> zmena;
+        const char *duvod;
+    };
+    const Pripad pripady[] = {
+        {"draw limit", [](zapas::ZadaniSerie &z) { z.serie.remiza = z.nastaveni.remiza = 8; },
+         "(the draw limit (--draw-at): 400 and 8)"},
+        {"rule",
+         [](zapas::ZadaniSerie &z) {
+             z.serie.pravidlo = z.nastaveni.pravidlo = zapas::Pravidlo::PRESNE_PET;
+         },
+         "(the rule: five or more and exactly five)"},
+        {"engine settings",
+         [](zapas::ZadaniSerie &z) {
+             z.serie.nastaveni = {"tc=0/2", "tc=0/5"};
+         },
+         "(the settings of engine A: tc=0/5 and tc=0/2)"},
+    };
+    // The folder the message names first gives its value first.
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        zapas::ZadaniSerie prvni = zadani(2, 4);
+        if (std::string(p.popis) == "engine settings") prvni.serie.nastaveni = {"tc=0/5", "tc=0/5"};
+        prvni.dil = {1, 2};
+        prvni.ulozit = slozka(std::string("first-") + p.popis);
+        zapas::priprav_slozku(prvni);
+        zapas::odehraj(prvni);
+        zapas::ZadaniSerie druha = zadani(2, 4);
+        if (std::string(p.popis) == "engine settings") druha.serie.nastaveni = {"tc=0/5", "tc=0/5"};
+        p.zmena(druha);
+        druha.dil = {2, 2};
+        druha.ulozit = slozka(std::string("second-") + p.popis);
+        zapas::priprav_slozku(druha);
+        zapas::odehraj(druha);
+        try {
+            zapas::sluc({druha.ulozit, prvni.ulozit});
+            ADD_FAILURE() << "merged";
+        } catch (const std::runtime_error &e) {
+            const std::string zprava = e.what();
+            EXPECT_NE(zprava.find(p.duvod), std::string::npos) << zprava;
+        }
+    }
 }
 
 TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
