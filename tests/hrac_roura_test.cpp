@@ -24,14 +24,12 @@ class PipePlayer : public ::testing::Test {
   protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
-        znacka_ = "GOMOKU_TEST_BRAIN=" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        setenv("GOMOKU_TEST_BRAIN", znacka_.substr(znacka_.find('=') + 1).c_str(), 1);
+        znacka_ = oznac_mozky();
         nastaveni_.tah_ms = 2000;
     }
     void TearDown() override {
         EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
-        unsetenv("GOMOKU_TEST_BRAIN");
+        odznac_mozky();
     }
     // A fake brain named pbrain-NAME: it logs every line it gets into
     // NAME.log, answers START with OK, exits at END, and does tah (a shell

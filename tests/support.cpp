@@ -415,3 +415,12 @@ int oznacenych(const std::string &znacka) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return n;
 }
+
+std::string oznac_mozky(const std::string &druh) {
+    const std::string hodnota = std::to_string(getpid()) + "-" + druh +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    setenv("GOMOKU_TEST_BRAIN", hodnota.c_str(), 1);
+    return "GOMOKU_TEST_BRAIN=" + hodnota;
+}
+
+void odznac_mozky() { unsetenv("GOMOKU_TEST_BRAIN"); }

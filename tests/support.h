@@ -179,3 +179,9 @@ std::string zapis_skript(const std::string &cesta, const std::string &telo);
 // The processes, other than this one, whose environment holds the mark
 // (NAME=VALUE), given a moment for the processes just killed to go.
 int oznacenych(const std::string &znacka);
+
+// Marks the fake brains the running test starts: GOMOKU_TEST_BRAIN=
+// <pid>-<druh><the test's name> in the environment they inherit. Returns the
+// whole variable, for oznacenych; odznac_mozky takes the mark away.
+std::string oznac_mozky(const std::string &druh = "");
+void odznac_mozky();

@@ -40,14 +40,12 @@ class Swap2 : public ::testing::Test {
   protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
-        znacka_ = "GOMOKU_TEST_BRAIN=" + std::to_string(getpid()) + "-swap2-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        setenv("GOMOKU_TEST_BRAIN", znacka_.substr(znacka_.find('=') + 1).c_str(), 1);
+        znacka_ = oznac_mozky("swap2-");
         nastaveni_.tah_ms = 2000;
     }
     void TearDown() override {
         EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
-        unsetenv("GOMOKU_TEST_BRAIN");
+        odznac_mozky();
     }
     // A fake brain pbrain-NAME logging every line into NAME.log: its k-th
     // SWAP2BOARD is answered by odpovedi[k - 1] (a shell command), and its
