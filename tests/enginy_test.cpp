@@ -16,10 +16,7 @@
 
 namespace {
 
-struct Beh_spravce {
-    int kod;
-    std::string text; // standard output and error
-};
+using Beh_spravce = VystupPrikazu;
 
 std::string uvozeny(const std::string &text) {
     std::string vysledek = "'";
@@ -54,15 +51,7 @@ class EngineRuns : public ::testing::Test {
         std::string prikaz = "cd " + uvozeny(adresar_.cesta()) +
                              " && '" GOMOKU_MATCH "' --no-color --delay-ms 0 --opening none";
         for (const std::string &a : argumenty) prikaz += " " + uvozeny(a);
-        prikaz += " 2>&1 </dev/null";
-        Beh_spravce beh{-1, ""};
-        std::FILE *roura = popen(prikaz.c_str(), "r");
-        if (roura == nullptr) return beh;
-        char blok[4096];
-        for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) beh.text.append(blok, n);
-        const int stav = pclose(roura);
-        beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-        return beh;
+        return spust_prikaz(prikaz);
     }
     std::vector<std::string> radky(const std::string &jmeno) const {
         std::vector<std::string> vysledek;

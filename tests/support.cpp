@@ -424,3 +424,14 @@ std::string oznac_mozky(const std::string &druh) {
 }
 
 void odznac_mozky() { unsetenv("GOMOKU_TEST_BRAIN"); }
+
+VystupPrikazu spust_prikaz(const std::string &prikaz) {
+    VystupPrikazu beh{-1, ""};
+    std::FILE *roura = popen(("(" + prikaz + ") 2>&1 </dev/null").c_str(), "r");
+    if (roura == nullptr) return beh;
+    char blok[4096];
+    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) beh.text.append(blok, n);
+    const int stav = pclose(roura);
+    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    return beh;
+}

@@ -184,4 +184,12 @@ int oznacenych(const std::string &znacka);
 // <pid>-<druh><the test's name> in the environment they inherit. Returns the
 // whole variable, for oznacenych; odznac_mozky takes the mark away.
 std::string oznac_mozky(const std::string &druh = "");
+
+// A shell command run with its input from /dev/null: its exit code (-1 when
+// it did not exit) and all it printed, standard error too.
+struct VystupPrikazu {
+    int kod;
+    std::string text;
+};
+VystupPrikazu spust_prikaz(const std::string &prikaz);
 void odznac_mozky();

@@ -23,22 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Beh {
-    int kod;
-    std::string text;
-};
+using Beh = VystupPrikazu;
 
 // A command's exit code and all it printed (standard error too).
-Beh spust(const std::string &prikaz) {
-    Beh beh{-1, ""};
-    std::FILE *roura = popen(("(" + prikaz + ") 2>&1 </dev/null").c_str(), "r");
-    if (roura == nullptr) return beh;
-    char blok[4096];
-    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) beh.text.append(blok, n);
-    const int stav = pclose(roura);
-    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-    return beh;
-}
+Beh spust(const std::string &prikaz) { return spust_prikaz(prikaz); }
 
 Beh match(const std::string &adresar, const std::string &argumenty) {
     return spust("cd '" + adresar + "' && '" GOMOKU_MATCH "' --no-color --delay-ms 0 " + argumenty);
