@@ -25,9 +25,32 @@
 // series of one kind of pair (every pair won, say) still has a likelihood
 // under each hypothesis. The test accepts H1 once the ratio reaches
 // ln((1 - beta) / alpha), H0 once it falls to ln(beta / (1 - alpha)).
+//
+// Normalized Elo (nElo) measures a difference in standard deviations of the
+// result rather than in points: nElo = (800 / ln 10) (mu - 1/2) / sigma, with
+// mu the score per game and sigma the standard deviation of one game's
+// result; from pairs sigma = sqrt(2 var), var the variance of a pair's mean
+// score. 800 / ln 10 makes nElo equal logistic Elo for small differences
+// between engines that never draw. Its interval takes sigma as measured:
+// nElo -+ 1.96 (800 / ln 10) / sqrt(games). In the test with nElo bounds each
+// hypothesis fits the pair distribution of the largest likelihood whose
+// t-value (mu - 1/2) / sigma_pair is the bound's, sigma_pair = sigma / sqrt 2.
+//
+// Joint ratings of three or more engines are the maximum-likelihood ratings
+// of the logistic (Bradley-Terry) model over every game at once: engine i
+// scores against j with the expectation 1 / (1 + 10^((r_j - r_i) / 400)),
+// and a game's likelihood is e^s (1 - e)^(1 - s) for its result s, so a draw
+// counts as half a win and half a loss. The ratings are those whose expected
+// score equals the real one for every engine. Their intervals are 1.96
+// standard errors of the sandwich estimate H^-1 J H^-1, H the model's
+// information and J the spread of the results actually seen, summed over
+// each pair of games played on one opening (a game alone where it has no
+// partner), so draws and the opening's bias narrow or widen them as they do
+// the pair figures of two engines.
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace zapas {
@@ -58,9 +81,30 @@ OdhadElo odhad_elo(const Skore &skore);
 // decided game.
 double prevaha(const Skore &skore);
 
+// The normalized Elo of a t-value (mu - 1/2) / sigma per game.
+constexpr double NELO_NA_T = 347.43558552260146; // 800 / ln 10
+
+// The figures of complete pairs: the score per game, the variance of a
+// pair's mean score, and the logistic and normalized Elo with their 95 %
+// intervals (infinite where a score of 0 or 1, or no spread, allows no
+// other). Without a pair: all 0.
+struct OdhadDvojic {
+    int par = 0;
+    double skore = 0.5, rozptyl = 0;
+    OdhadElo elo, nelo;
+};
+OdhadDvojic odhad_dvojic(const Dvojice &dvojice);
+
 struct Sprt {
     double elo0 = 0, elo1 = 5, alfa = 0.05, beta = 0.05;
+    bool normalizovane = false; // elo0 and elo1 are nElo
 };
+
+// --sprt: "elo0=A,elo1=B[,alpha=X][,beta=Y][,model=logistic|normalized]"
+// (keys in any order), or the shorthand "A,B[,X,Y]", logistic. The error
+// rates must lie between 0 and 0.5 and elo0 below elo1. Returns what is
+// wrong, or "" with the test filled in.
+std::string precti_sprt(const std::string &text, Sprt &test);
 
 struct VerdiktSprt {
     enum Stav { POKRACUJ, H0, H1 } stav = POKRACUJ; // continue, accept H0, accept H1
@@ -71,8 +115,30 @@ struct VerdiktSprt {
 // hodnoty[i] (scores from 0 to 1) seen pocty[i] times.
 double llr(const std::vector<double> &hodnoty, const std::vector<double> &pocty, double elo0,
            double elo1);
+// The same with the hypotheses as t-values (mu - 1/2) / sigma of the
+// results' own distribution (a pair's mean score for pairs).
+double llr_t(const std::vector<double> &hodnoty, const std::vector<double> &pocty, double t0,
+             double t1);
 
 // The test on game pairs, as above.
 VerdiktSprt sprt(const Sprt &test, const Dvojice &dvojice);
+
+// The games of engine a against engine b, from a's side: the complete
+// pairs by a's points, and the games without their partner.
+struct Stretnuti {
+    int a = 0, b = 0;
+    Dvojice dvojice{};
+    Skore jednotlive{};
+};
+
+// Joint ratings, anchored so that they average 0 (or with the first engine
+// at 0). An engine that never scored against the rest of the field, or that
+// the rest never scored against, has no finite rating: it is -inf or +inf,
+// and the others are rated among themselves. Which group is rated: the one
+// holding the first engine when it is anchored at 0, else the largest (the
+// earliest engine's among equals); an engine neither above nor below it, or
+// without a game, is NaN.
+std::vector<OdhadElo> spolecne_hodnoceni(int enginu, const std::vector<Stretnuti> &stretnuti,
+                                         bool prvni_nula);
 
 } // namespace zapas
