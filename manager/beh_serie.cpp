@@ -1,5 +1,6 @@
 #include "beh_serie.h"
 
+#include "hlaseni.h"
 #include "plan_behu.h"
 #include "souhrn.h"
 #include "zaznamy_serie.h"
@@ -39,9 +40,26 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
         }
         std::fprintf(stderr, "%s", terminal ? "" : "\n");
     };
+    // A line per finished game, and the score every --rating-interval games.
+    const bool oba_terminal = terminal && isatty(fileno(stdout));
+    int vypsano_pri = -1;
+    zadani.hotova = [&](const OdehranaHra &o, const Prubezne &hotove) {
+        // The progress line on the same terminal is cleared first; it comes
+        // back after.
+        if (oba_terminal) std::fputs("\r\033[K", stderr);
+        std::string text = radek_hotove_hry(zadani.serie, o);
+        if (volby.interval_hodnoceni > 0 && hotove.her() % volby.interval_hodnoceni == 0) {
+            text += skore_serie(zadani.serie, hotove, zadani.sprt);
+            vypsano_pri = hotove.her();
+        }
+        std::fputs(text.c_str(), stdout);
+        hlidac.odesli_vystup();
+    };
     priprav_slozku(zadani);
     const VysledekSerie v = odehraj(zadani);
     if (terminal) std::fprintf(stderr, "\n");
+    if (v.soucty.her() > 0 && vypsano_pri != v.soucty.her())
+        std::fputs(skore_serie(zadani.serie, v.soucty, zadani.sprt).c_str(), stdout);
 
     std::optional<std::pair<Sprt, VerdiktSprt>> test;
     if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};

@@ -109,6 +109,7 @@ std::string precti_sprt(const std::string &text, Sprt &test);
 struct VerdiktSprt {
     enum Stav { POKRACUJ, H0, H1 } stav = POKRACUJ; // continue, accept H0, accept H1
     double llr = 0, dolni = 0, horni = 0;           // the ratio and the two bounds
+    int her = 0; // the series' games counted when it was reached (0: not known)
 };
 
 // The generalized log-likelihood ratio of elo1 against elo0 for results

@@ -104,6 +104,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     const auto zkus_sprt = [&] {
         if (!z.sprt || rozhodnuto) return;
         vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
+        vysledek.verdikt->her = prubezne.her();
         if (vysledek.verdikt->stav != VerdiktSprt::POKRACUJ) rozhodnuto = true;
     };
     zkus_sprt();
@@ -152,6 +153,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 std::lock_guard<std::mutex> drzim(zamek);
                 prubezne.pridej(o);
                 zkus_sprt();
+                if (z.hotova) z.hotova(o, prubezne);
                 if (z.prubeh) z.prubeh(prubezne, vysledek.naplanovano);
             } catch (const Preruseni &) {
                 // The game was abandoned, its players already gone.
@@ -169,7 +171,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     for (int j = 0; j < std::max(1, z.her_naraz); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
-    if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
+    if (z.sprt && !rozhodnuto) {
+        vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
+        vysledek.verdikt->her = prubezne.her();
+    }
     return vysledek;
 }
 

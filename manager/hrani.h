@@ -49,6 +49,9 @@ struct ZadaniSerie {
     // Keep the games not saved (in a file in pracovni) for a summary
     // written after the series; saved games are always read back.
     bool schovat = false;
+    // Called under a lock after every game played, before prubeh: the game
+    // and the totals with it.
+    std::function<void(const OdehranaHra &hra, const Prubezne &hotove)> hotova;
     // Called under a lock after every game, for the progress line: the
     // totals so far and the games in the share.
     std::function<void(const Prubezne &hotove, int celkem)> prubeh;

@@ -186,27 +186,6 @@ std::string nastav_enginy(Volby &volby) {
     return "";
 }
 
-// ELO0,ELO1[,ALPHA,BETA]: the hypotheses in Elo, the error rates (0.05).
-std::optional<Sprt> precti_sprt(const std::string &text) {
-    std::vector<double> cisla;
-    for (size_t od = 0; od <= text.size();) {
-        const size_t carka = std::min(text.find(',', od), text.size());
-        const std::string kus = text.substr(od, carka - od);
-        char *konec = nullptr;
-        const double x = std::strtod(kus.c_str(), &konec);
-        if (kus.empty() || *konec != '\0' || !std::isfinite(x)) return std::nullopt;
-        cisla.push_back(x);
-        od = carka + 1;
-    }
-    if (cisla.size() != 2 && cisla.size() != 4) return std::nullopt;
-    Sprt test{cisla[0], cisla[1]};
-    if (cisla.size() == 4) test.alfa = cisla[2], test.beta = cisla[3];
-    if (!(test.elo0 < test.elo1) || !(test.alfa > 0 && test.alfa < 0.5) ||
-        !(test.beta > 0 && test.beta < 0.5))
-        return std::nullopt;
-    return test;
-}
-
 } // namespace
 
 // The player of engine i of the command, in its working directory below koren.
@@ -225,7 +204,7 @@ std::string priprav_beh(Volby &volby) {
     for (const std::string &engine : volby.enginy)
         if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
     const size_t vsech = volby.enginy.size() + volby.engine_slova.size();
-    if (!volby.clovek.empty() && volby.pocet_her != 1)
+    if (!volby.clovek.empty() && (volby.pocet_her != 1 || volby.kola != 1))
         return "a person plays single games only (--games 1)";
     if (!volby.clovek.empty() && vsech > 1)
         return "with --human, name one engine (the person's opponent)";
@@ -279,10 +258,13 @@ std::string priprav_beh(Volby &volby) {
 
 std::string naplanuj(Volby &volby, PlanBehu &plan) {
     std::optional<Sprt> test;
-    if (!volby.sprt.empty() && !(test = precti_sprt(volby.sprt)))
-        return "--sprt " + volby.sprt +
-               ": must be ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA with ELO0 below ELO1 and ALPHA, BETA "
-               "between 0 and 0.5";
+    if (!volby.sprt.empty()) {
+        test.emplace();
+        if (const std::string chyba = precti_sprt(volby.sprt, *test); !chyba.empty())
+            return "--sprt " + volby.sprt + ": " + chyba +
+                   " (elo0=E0,elo1=E1[,alpha=A][,beta=B][,model=logistic|normalized], or "
+                   "E0,E1[,A,B])";
+    }
     ZadaniSerie &zadani = plan.zadani;
     if (!volby.dil.empty()) zadani.dil = precti_dil(volby.dil);
     const bool swap2 = volby.pravidlo_zahajeni == "swap2";
@@ -312,6 +294,12 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
         volby.pocet_her = static_cast<int>(2 * zahajeni_souboru.size());
     // Each engine of a pairing opens the exchange once.
     if (turnaj && !volby.her_dano && swap2) volby.pocet_her = 2;
+    // --rounds plays that schedule again and again: the pairs of one opening
+    // stay games 2k and 2k + 1 across rounds.
+    if (static_cast<long long>(volby.pocet_her) * volby.kola > 1000000)
+        return "--rounds " + std::to_string(volby.kola) + " of " + std::to_string(volby.pocet_her) +
+               " games a pairing is more than 1000000 games";
+    volby.pocet_her *= volby.kola;
     const int kamenu = volby.zahajeni == "none"
                            ? 0
                            : std::stoi(volby.zahajeni.substr(std::string("random:").size()));

@@ -69,10 +69,13 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     const int n = static_cast<int>(souhrn.serie.enginy.size());
     const std::vector<Statistika> &s = souhrn.soucty.statistiky();
     const auto &k = souhrn.soucty.krizova();
+    const Hodnoceni h = hodnoceni(souhrn.serie.druh, souhrn.serie.her_na_dvojici, souhrn.soucty);
     json enginy = json::array(), tabulka = json::array();
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
-        const OdhadElo odhad = odhad_elo(skore);
+        OdhadElo odhad = odhad_elo(skore);
+        if (h.spolecne) odhad = h.enginu.at(static_cast<size_t>(i));
+        if (h.z_dvojic) odhad = i == 0 ? h.elo : OdhadElo{-h.elo.elo, -h.elo.horni, -h.elo.dolni};
         enginy.push_back({{"label", znacka(i)},
                           {"name", souhrn.serie.enginy[i]},
                           {"games", s[i].her},
@@ -106,18 +109,50 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
                      {"crosstable", tabulka},
                      {"games", json::array()}};
     if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
+    // How the engines' elo was found, and the pairs it rests on.
+    json pary = json::array();
+    for (const Stretnuti &st : souhrn.soucty.stretnuti()) {
+        const Skore &k_ab = k[static_cast<size_t>(st.a)][static_cast<size_t>(st.b)];
+        pary.push_back({{"a", znacka(st.a)},
+                        {"b", znacka(st.b)},
+                        {"wins", k_ab.vyhry},
+                        {"draws", k_ab.remizy},
+                        {"losses", k_ab.prohry},
+                        {"pentanomial", st.dvojice}});
+    }
+    dokument["pairings"] = pary;
+    if (h.spolecne) {
+        dokument["rating"] = {{"model", "joint"}, {"anchor", h.prvni_nula ? "first" : "average"}};
+    } else if (n == 2) {
+        const OdhadDvojic &d = h.dvojice;
+        dokument["rating"] = {
+            {"model", h.z_dvojic ? "pairs" : "games"}, {"pairs", d.par},
+            {"pentanomial", souhrn.soucty.dvojice()},  {"nelo", cislo(d.nelo.elo)},
+            {"nelo_low", cislo(d.nelo.dolni)},         {"nelo_high", cislo(d.nelo.horni)}};
+    }
     if (souhrn.sprt) {
         const auto &[test, verdikt] = *souhrn.sprt;
-        dokument["sprt"] = {{"elo0", test.elo0},
-                            {"elo1", test.elo1},
-                            {"alpha", test.alfa},
-                            {"beta", test.beta},
-                            {"llr", verdikt.llr},
-                            {"lower_bound", verdikt.dolni},
-                            {"upper_bound", verdikt.horni},
-                            {"verdict", verdikt.stav == VerdiktSprt::H1   ? "H1"
-                                        : verdikt.stav == VerdiktSprt::H0 ? "H0"
-                                                                          : "continue"}};
+        // The ratio over the games this document holds; the decision's own
+        // where the test decided (with --jobs, games under way then finish
+        // after it).
+        const VerdiktSprt vsech = sprt(test, souhrn.soucty.dvojice());
+        const auto slovo = [](VerdiktSprt::Stav stav) {
+            return stav == VerdiktSprt::H1 ? "H1" : stav == VerdiktSprt::H0 ? "H0" : "continue";
+        };
+        json j = {{"model", test.normalizovane ? "normalized" : "logistic"},
+                  {"elo0", test.elo0},
+                  {"elo1", test.elo1},
+                  {"alpha", test.alfa},
+                  {"beta", test.beta},
+                  {"llr", vsech.llr},
+                  {"lower_bound", verdikt.dolni},
+                  {"upper_bound", verdikt.horni},
+                  {"verdict", slovo(verdikt.stav)}};
+        if (verdikt.stav != VerdiktSprt::POKRACUJ) {
+            j["llr_at_decision"] = verdikt.llr;
+            j["games_at_decision"] = verdikt.her;
+        }
+        dokument["sprt"] = j;
     }
     const std::string ramec = text_json(dokument);
     // A key at depth d is the only text after a line end and d spaces (a
@@ -162,8 +197,13 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     for (Statistika &radek : s) radek.jmeno = spoustec::bezpecny_text(radek.jmeno);
     std::fputs(tabulka(s).c_str(), kam);
     if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova()).c_str(), kam);
-    std::fputs(tabulka_hodnoceni(s).c_str(), kam);
-    if (souhrn.sprt) std::fputs(popis_sprt(souhrn.sprt->first, souhrn.sprt->second).c_str(), kam);
+    std::fputs(tabulka_hodnoceni(s, hodnoceni(serie.druh, serie.her_na_dvojici, hry), hry).c_str(),
+               kam);
+    if (souhrn.sprt) {
+        const VerdiktSprt vsech = sprt(souhrn.sprt->first, hry.dvojice());
+        std::fputs(popis_sprt(souhrn.sprt->first, souhrn.sprt->second, &vsech, hry.her()).c_str(),
+                   kam);
+    }
 }
 
 bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
@@ -102,7 +103,8 @@ double median_casu(const std::map<long, long> &casy) {
 }
 
 Prubezne::Prubezne(const std::vector<std::string> &jmena)
-    : statistiky_(jmena.size()), krizova_(jmena.size(), std::vector<Skore>(jmena.size())) {
+    : statistiky_(jmena.size()), krizova_(jmena.size(), std::vector<Skore>(jmena.size())),
+      dvojice_par_(jmena.size(), std::vector<Dvojice>(jmena.size(), Dvojice{})) {
     for (size_t i = 0; i < jmena.size(); ++i)
         statistiky_[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
 }
@@ -118,16 +120,38 @@ void Prubezne::pridej(const OdehranaHra &o) {
     if (o.hra.vitez == 'o') ++x.prohry, ++y.vyhry;
     if (o.hra.vitez == 0) ++x.remizy, ++y.remizy;
 
-    const int a = o.partie.krizky == 0 ? 'x' : o.partie.kolecka == 0 ? 'o' : 0;
-    const int b = o.partie.krizky == 1 ? 'x' : o.partie.kolecka == 1 ? 'o' : 0;
-    if (a == 0 || b == 0) return;
-    const int pulbody = o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
-    (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
-    const auto dvojice = static_cast<size_t>(o.partie.par_her);
-    if (pary_.size() <= dvojice) pary_.resize(dvojice + 1);
-    auto &[soucet, pocet] = pary_[dvojice];
-    soucet += pulbody;
-    if (++pocet == 2) ++dvojice_.at(static_cast<size_t>(soucet));
+    // The pair's lower engine and its side in this game.
+    const int a = std::min(o.partie.krizky, o.partie.kolecka);
+    const int b = std::max(o.partie.krizky, o.partie.kolecka);
+    const char strana = o.partie.krizky == a ? 'x' : 'o';
+    const int pulbody = o.hra.vitez == strana ? 2 : o.hra.vitez == 0 ? 1 : 0;
+    if (a == 0 && b == 1)
+        (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
+    const auto cislo = static_cast<size_t>(o.partie.par_her);
+    if (pary_.size() <= cislo) pary_.resize(cislo + 1);
+    Par &par = pary_[cislo];
+    par.a = a, par.b = b, par.pulbody += pulbody;
+    if (++par.her != 2) return;
+    ++dvojice_par_[a][b].at(static_cast<size_t>(par.pulbody));
+    if (a == 0 && b == 1) ++dvojice_.at(static_cast<size_t>(par.pulbody));
+}
+
+std::vector<Stretnuti> Prubezne::stretnuti() const {
+    const int n = static_cast<int>(krizova_.size());
+    std::vector<Stretnuti> vsechna;
+    std::vector<std::vector<int>> misto(krizova_.size(), std::vector<int>(krizova_.size(), -1));
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            if (krizova_[a][b].her() > 0) {
+                misto[a][b] = static_cast<int>(vsechna.size());
+                vsechna.push_back({a, b, dvojice_par_[a][b], {}});
+            }
+    for (const Par &par : pary_) {
+        if (par.her != 1) continue;
+        Skore &s = vsechna.at(static_cast<size_t>(misto[par.a][par.b])).jednotlive;
+        (par.pulbody == 2 ? s.vyhry : par.pulbody == 1 ? s.remizy : s.prohry)++;
+    }
+    return vsechna;
 }
 
 namespace {
@@ -196,33 +220,95 @@ std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
     return text;
 }
 
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky) {
+Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty) {
+    Hodnoceni h;
+    const int n = static_cast<int>(soucty.statistiky().size());
+    if (n > 2) {
+        h.spolecne = true;
+        h.prvni_nula = druh == DruhTurnaje::GAUNTLET;
+        h.enginu = spolecne_hodnoceni(n, soucty.stretnuti(), h.prvni_nula);
+        return h;
+    }
+    if (n < 2) return h;
+    h.dvojice = odhad_dvojic(soucty.dvojice());
+    h.z_dvojic = her_na_dvojici % 2 == 0 && h.dvojice.par > 0;
+    h.elo = h.z_dvojic ? h.dvojice.elo : odhad_elo(soucty.statistiky()[0].skore());
+    return h;
+}
+
+namespace {
+
+std::string elo_text(double elo) { return std::isnan(elo) ? "-" : radek("%+.1f", elo); }
+
+} // namespace
+
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty) {
     std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
                              "elo", "elo, 95 % interval");
     text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
             "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
-    for (const Statistika &s : statistiky) {
+    for (size_t i = 0; i < statistiky.size(); ++i) {
+        const Statistika &s = statistiky[i];
         const Skore skore = s.skore();
-        const OdhadElo odhad = odhad_elo(skore);
-        text += radek("| %-24s | %8s | %7.1f | %+7.1f | %19s |\n", s.jmeno.c_str(),
-                      radek("%g/%d", skore.body(), skore.her()).c_str(),
-                      skore.her() ? 100 * skore.body() / skore.her() : 0.0, odhad.elo,
-                      radek("%+.1f to %+.1f", odhad.dolni, odhad.horni).c_str());
+        OdhadElo odhad = odhad_elo(skore);
+        if (hodnoceni.spolecne) odhad = hodnoceni.enginu.at(i);
+        // B's Elo over A is A's over B turned round.
+        if (hodnoceni.z_dvojic)
+            odhad = i == 0
+                        ? hodnoceni.elo
+                        : OdhadElo{-hodnoceni.elo.elo, -hodnoceni.elo.horni, -hodnoceni.elo.dolni};
+        text +=
+            radek("| %-24s | %8s | %7.1f | %7s | %19s |\n", s.jmeno.c_str(),
+                  radek("%g/%d", skore.body(), skore.her()).c_str(),
+                  skore.her() ? 100 * skore.body() / skore.her() : 0.0, elo_text(odhad.elo).c_str(),
+                  std::isnan(odhad.elo)
+                      ? "-"
+                      : (elo_text(odhad.dolni) + " to " + elo_text(odhad.horni)).c_str());
     }
-    text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
+    if (hodnoceni.spolecne) {
+        bool dvojice = false;
+        for (const Stretnuti &s : soucty.stretnuti())
+            for (const int k : s.dvojice) dvojice = dvojice || k > 0;
+        text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw "
+                      "half a win and half a loss), %s; intervals from the %s\n",
+                      hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
+                      dvojice ? "pairs of games" : "games");
+        return text;
+    }
+    if (hodnoceni.z_dvojic)
+        text += radek("elo: the logistic Elo difference of A over B from its %d pairs of games "
+                      "(an opening played with colours swapped)\n",
+                      hodnoceni.dvojice.par);
+    else
+        text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
+    if (hodnoceni.dvojice.par > 0) {
+        const Dvojice &d = soucty.dvojice();
+        const OdhadElo &n = hodnoceni.dvojice.nelo;
+        text += radek("pairs of A (LL, LD, DD/WL, WD, WW): %d, %d, %d, %d, %d; normalized elo %s "
+                      "(%s to %s)\n",
+                      d[0], d[1], d[2], d[3], d[4], elo_text(n.elo).c_str(),
+                      elo_text(n.dolni).c_str(), elo_text(n.horni).c_str());
+    }
     if (statistiky.size() == 2)
         text += radek("likelihood of superiority of A over B: %.1f %%\n",
                       100 * prevaha(statistiky[0].skore()));
     return text;
 }
 
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt) {
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt, const VerdiktSprt *vsech,
+                       int her) {
     const char *slovo = verdikt.stav == VerdiktSprt::H1   ? "H1 accepted"
                         : verdikt.stav == VerdiktSprt::H0 ? "H0 accepted"
                                                           : "no decision yet";
-    return radek("sprt elo0 %g, elo1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)\n",
-                 test.elo0, test.elo1, test.alfa, test.beta, slovo, verdikt.llr, verdikt.dolni,
-                 verdikt.horni);
+    const char *jednotka = test.normalizovane ? "nelo" : "elo";
+    std::string text =
+        radek("sprt %s0 %g, %s1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)", jednotka,
+              test.elo0, jednotka, test.elo1, test.alfa, test.beta, slovo, verdikt.llr,
+              verdikt.dolni, verdikt.horni);
+    if (verdikt.her > 0 && vsech && her > verdikt.her)
+        text += radek(" at %d games; llr %.3f over all %d", verdikt.her, vsech->llr, her);
+    return text + "\n";
 }
 
 } // namespace zapas

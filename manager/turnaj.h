@@ -93,6 +93,9 @@ class Prubezne {
     // their games by how many of 0, 1/2, 1, 3/2 and 2 points engine 0 scored.
     const Skore &a_proti_b() const { return skore_; }
     const Dvojice &dvojice() const { return dvojice_; }
+    // Every pairing that played, from its lower engine's side: its complete
+    // pairs, and its games whose partner is not in (yet).
+    std::vector<Stretnuti> stretnuti() const;
 
   private:
     int her_ = 0;
@@ -100,8 +103,13 @@ class Prubezne {
     std::vector<std::vector<Skore>> krizova_;
     Skore skore_;
     Dvojice dvojice_{};
-    // Per pair of games: engine 0's half-points so far, and how many are in.
-    std::vector<std::pair<int, int>> pary_;
+    std::vector<std::vector<Dvojice>> dvojice_par_; // [a][b], a < b
+    // Per pair of games: its engines (a the lower), a's half-points so far,
+    // and how many of its games are in.
+    struct Par {
+        int a = 0, b = 0, pulbody = 0, her = 0;
+    };
+    std::vector<Par> pary_;
 };
 
 // The same tables of a list of games, at once.
@@ -116,10 +124,29 @@ std::string tabulka(const std::vector<Statistika> &statistiky);
 // Row engine's wins-draws-losses against each column engine, and its score.
 std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
                             const std::vector<std::vector<Skore>> &krizova);
-// Each engine's score against its opponents as an Elo difference with its
-// 95 % interval; for two engines, the likelihood that A is the stronger.
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
-// The verdict of the test, its ratio and bounds, in one line.
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
+// The ratings of a series, as the tables and the JSON show them.
+struct Hodnoceni {
+    // Two engines: A's Elo over B, from the complete pairs when the series
+    // plays in pairs (an even number of games a pairing) and has one, else
+    // from the games; the pairs' figures; the likelihood of superiority.
+    bool z_dvojic = false;
+    OdhadElo elo;
+    OdhadDvojic dvojice;
+    // Three or more: each engine's joint rating (hodnoceni.h), the average 0,
+    // or in a gauntlet the first engine 0.
+    bool spolecne = false, prvni_nula = false;
+    std::vector<OdhadElo> enginu;
+};
+Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty);
+
+// The ratings as printed: per engine its score and rating with its 95 %
+// interval; for two engines the pairs, nElo and the likelihood that A is the
+// stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty);
+// The verdict of the test, its ratio and bounds, in one line; the ratio over
+// all of the series' games too when more finished after the decision.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
+                       const VerdiktSprt *vsech = nullptr, int her = 0);
 
 } // namespace zapas

@@ -123,8 +123,21 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "against each other); default openings: the built-in balanced suite")
         ->check(CLI::IsMember({"round-robin", "gauntlet"}));
     app.add_option("--sprt", volby.sprt,
-                   "ELO0,ELO1[,ALPHA,BETA]: stop the series of two engines once the "
-                   "sequential test decides (alpha and beta 0.05 unless given)");
+                   "elo0=E0,elo1=E1[,alpha=A][,beta=B][,model=logistic|normalized]: stop the "
+                   "series of two engines once the sequential test on game pairs decides (alpha "
+                   "and beta 0.05 unless given; normalized: the bounds in nElo); E0,E1[,A,B] is "
+                   "short for the logistic model");
+    app.add_option("--rating-interval", volby.interval_hodnoceni,
+                   "print the score, Elo, LOS and draw ratio (a tournament: the ratings) every N "
+                   "finished games, and at the end")
+        ->check(rozsah(1, 1000000));
+    app.add_option("--rounds", volby.kola,
+                   "play the schedule N times: N times --games games a pairing (one game, or a "
+                   "tournament's suite twice, without --games)")
+        ->check(rozsah(1, 1000000));
+    app.add_flag("--repeat", volby.opakovat,
+                 "play each opening twice, colours swapped (always so here: games 2k and 2k + 1 "
+                 "share an opening); taken so that testers' command lines run");
     app.add_option("--shard", volby.dil, "K/N: play only the K-th of N shares of the schedule");
     app.add_flag("--resume", volby.pokracovat,
                  "play only the games of the series not yet in the --save folder");

@@ -33,7 +33,10 @@ struct Volby {
     bool bez_barev = false;
     int prodleva_ms = -1;
     std::string turnaj;               // "round-robin" or "gauntlet"; "" for a plain series
-    std::string sprt;                 // ELO0,ELO1[,ALPHA,BETA]
+    std::string sprt;                 // KEY=VALUE,... or ELO0,ELO1[,ALPHA,BETA]
+    int interval_hodnoceni = 0;       // --rating-interval, 0: only at the end
+    int kola = 1;                     // --rounds
+    bool opakovat = false;            // --repeat
     std::string dil;                  // K/N
     bool pokracovat = false;          // --resume
     std::vector<std::string> sloucit; // --merge folders

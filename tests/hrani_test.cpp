@@ -111,7 +111,8 @@ class SeriesRunner : public ::testing::Test {
     static std::string tabulky(const zapas::Prubezne &soucty) {
         const auto &s = soucty.statistiky();
         return zapas::tabulka(s) + zapas::krizova_tabulka(s, soucty.krizova()) +
-               zapas::tabulka_hodnoceni(s);
+               zapas::tabulka_hodnoceni(
+                   s, zapas::hodnoceni(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, soucty), soucty);
     }
     static std::string tabulky(const zapas::Serie &serie,
                                const std::vector<zapas::OdehranaHra> &hry) {

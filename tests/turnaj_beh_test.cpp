@@ -293,10 +293,11 @@ TEST_F(TournamentRunner, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
 
 TEST_F(TournamentRunner, BadTournamentOptionsExitTwoWithAMessage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,5,0.5,0.05"}, "must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,x"}, "must be ELO0,ELO1"},
+        {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: elo0 must be below elo1 (elo0=E0,elo1=E1"},
+        {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: give ELO0,ELO1 or ELO0,ELO1,ALPHA"},
+        {{gm_, gm_, "--sprt", "0,5,0.5,0.05"}, "alpha and beta must lie between 0 and 0.5"},
+        {{gm_, gm_, "--sprt", "elo0=0,elo1=5,model=x"}, "model=x: must be logistic or normalized"},
+        {{gm_, gm_, "--rounds", "2", "--games", "600000"}, "more than 1000000 games"},
         {{gm_, gm_, gm_, "--sprt", "0,5"}, "--sprt tests one engine against another: name two"},
         {{gm_, gm_, "--shard", "4/3"}, "--shard 4/3: K must be from 1 to N"},
         {{gm_, gm_, "--shard", "2"}, "--shard 2: must be K/N, such as 2/3"},

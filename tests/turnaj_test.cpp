@@ -114,6 +114,17 @@ zapas::OdehranaHra hra(const zapas::MistoRozvrhu &partie, char vitez, std::vecto
     return o;
 }
 
+// The rating table of the games, as a series of this kind prints it.
+std::string tabulka_hodnoceni(const std::vector<std::string> &jmena,
+                              const std::vector<zapas::OdehranaHra> &hry,
+                              zapas::DruhTurnaje druh = zapas::DruhTurnaje::KAZDY_S_KAZDYM,
+                              int her_na_dvojici = 2) {
+    zapas::Prubezne soucty(jmena);
+    for (const zapas::OdehranaHra &o : hry) soucty.pridej(o);
+    return zapas::tabulka_hodnoceni(soucty.statistiky(),
+                                    zapas::hodnoceni(druh, her_na_dvojici, soucty), soucty);
+}
+
 TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
     const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 3, 2);
     // A-B: A wins both; A-C: a draw, C wins on A's timeout; B-C: B wins, C
@@ -165,12 +176,19 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
     EXPECT_NE(kriz.find("| C: three                 |     1-1-0 |     0-0-2 |           |"),
               std::string::npos)
         << kriz;
-    const std::string hodn = zapas::tabulka_hodnoceni(s);
-    // A: 2.5 of 4, s = 0.625: +88.7 Elo.
-    EXPECT_NE(hodn.find("| A: one                   |    2.5/4 |    62.5 |   +88.7 |"),
+    // Three engines: the joint ratings, A's score as it is.
+    const std::string hodn = tabulka_hodnoceni({"one", "two", "three"}, hry);
+    EXPECT_NE(hodn.find("| A: one                   |    2.5/4 |    62.5 |"), std::string::npos)
+        << hodn;
+    EXPECT_NE(hodn.find("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a "
+                        "draw half a win and half a loss), averaging 0; intervals from the pairs "
+                        "of games\n"),
               std::string::npos)
         << hodn;
     EXPECT_EQ(hodn.find("likelihood of superiority"), std::string::npos);
+    EXPECT_NE(tabulka_hodnoceni({"one", "two", "three"}, hry, zapas::DruhTurnaje::GAUNTLET)
+                  .find("the first engine at 0;"),
+              std::string::npos);
 }
 
 TEST(Tournament, TheMedianMoveTimeComesFromHowManyMovesTookEachTime) {
@@ -208,8 +226,8 @@ TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
         hra(r[7], 0, {}),   hra(r[6], 'x', {}), hra(r[8], 'x', {}),
     };
     EXPECT_EQ(zapas::dvojice(hry), (zapas::Dvojice{1, 0, 1, 1, 1}));
-    const auto s = zapas::statistiky({"a", "b"}, hry);
-    const std::string hodn = zapas::tabulka_hodnoceni(s);
+    const std::string hodn =
+        tabulka_hodnoceni({"a", "b"}, hry, zapas::DruhTurnaje::KAZDY_S_KAZDYM, 9);
     // A: 5 wins, 1 draw, 3 losses: 1/2 (1 + erf(2/4)) = 76.0 %.
     EXPECT_NE(hodn.find("likelihood of superiority of A over B: 76.0 %"), std::string::npos)
         << hodn;

@@ -253,9 +253,19 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     EXPECT_EQ(j["engines"][0]["losses"], 1);
     EXPECT_EQ(j["engines"][0]["timeouts"], 1);
     EXPECT_EQ(j["engines"][0]["points"], 2.5);
-    EXPECT_NEAR(j["engines"][0]["elo"].get<double>(), 88.73949984654251, 1e-9);
-    // B lost both: an infinite Elo is null.
+    // Joint ratings: B lost its only games, so it lies below the field
+    // (-inf, null); A and C, who scored against each other, are rated
+    // between themselves: A's quarter of the points against C is 400 log10 3
+    // below it, and they average 0.
+    EXPECT_EQ(j["rating"], json::parse(R"({"model": "joint", "anchor": "average"})"));
+    EXPECT_NEAR(j["engines"][0]["elo"].get<double>(), -200 * std::log10(3.0), 1e-6);
+    EXPECT_NEAR(j["engines"][2]["elo"].get<double>(), 200 * std::log10(3.0), 1e-6);
     EXPECT_TRUE(j["engines"][1]["elo"].is_null());
+    // Each pairing with its pairs by the lower engine's points: A-B one
+    // pair won twice, A-C one pair of a draw and a loss.
+    EXPECT_EQ(j["pairings"], json::parse(R"([
+        {"a": "A", "b": "B", "wins": 2, "draws": 0, "losses": 0, "pentanomial": [0, 0, 0, 0, 1]},
+        {"a": "A", "b": "C", "wins": 0, "draws": 1, "losses": 1, "pentanomial": [0, 1, 0, 0, 0]}])"));
     EXPECT_EQ(j["crosstable"][0][1], json::parse("[2,0,0]"));
     EXPECT_EQ(j["crosstable"][2][0], json::parse("[1,1,0]"));
     EXPECT_EQ(j["games"][3]["loss"], "timeout");
@@ -280,7 +290,15 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     const json d = json::parse(zapas::json_souhrnu(dva));
     EXPECT_NEAR(d["likelihood_of_superiority"].get<double>(), 0.5 * (1 + std::erf(1.0)), 1e-12);
     EXPECT_EQ(d["sprt"]["verdict"], "continue");
+    EXPECT_EQ(d["sprt"]["model"], "logistic");
+    EXPECT_FALSE(d["sprt"].contains("llr_at_decision"));
     EXPECT_NEAR(d["sprt"]["upper_bound"].get<double>(), 2.9444389791664403, 1e-12);
+    // One pair, both games A's: an infinite Elo and nElo (null) from it.
+    EXPECT_EQ(d["rating"]["model"], "pairs");
+    EXPECT_EQ(d["rating"]["pairs"], 1);
+    EXPECT_EQ(d["rating"]["pentanomial"], json::parse("[0, 0, 0, 0, 1]"));
+    EXPECT_TRUE(d["rating"]["nelo"].is_null());
+    EXPECT_TRUE(d["engines"][0]["elo"].is_null());
     EXPECT_NE(zapas::html_souhrnu(dva, "").find("likelihood of superiority of A over B: 92.1 %"),
               std::string::npos);
 }
