@@ -1,14 +1,20 @@
 // The built gomoku-match as a tournament runner: engines of both protocols
 // in one round robin, a seeded series whole and in shards merged, a series
 // stopped by a signal and resumed, the sequential test stopping early, the
-// opening suite, and the options' checks. Every engine runs with a mark in
+// opening suite, the options' checks, and what the testers' users read: the
+// line of each finished game, the score every interval, the test's ratio
+// with several jobs, joint ratings and rounds. Every engine runs with a mark in
 // its environment, and no marked process may be left afterwards.
+#include "hodnoceni.h"
 #include "support.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -500,3 +506,191 @@ TEST_F(TournamentRunner, TheMemoryLimitHoldsForFileEnginesAndIsAnnounced) {
 }
 
 } // namespace
+
+namespace {
+
+// A's score block as the testers print it, worked out here from the
+// results: A's wins, losses and draws, and its pairs by A's half-points.
+std::string skore_a(const std::string &a, const std::string &b, int w, int l, int d,
+                    const std::vector<int> &pary) {
+    const int n = w + l + d;
+    // A pair's mean score is its half-points over 4: the sums are whole.
+    const double m = static_cast<double>(pary.size());
+    double soucet = 0, ctverce = 0;
+    for (const int p : pary) soucet += p, ctverce += p * p;
+    const double mu = soucet / (4 * m), var = ctverce / (16 * m) - mu * mu;
+    // An even score is +0, never -0.
+    const auto elo = [](double s) {
+        return s <= 0 ? -INFINITY : s >= 1 ? INFINITY : -400 * std::log10(1 / s - 1) + 0.0;
+    };
+    const double sirka = 1.959963984540054 * std::sqrt(var / m);
+    const double dolni = elo(mu - sirka), horni = elo(mu + sirka);
+    const double plus =
+        std::isfinite(dolni) && std::isfinite(horni) ? (horni - dolni) / 2 : INFINITY;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Score of %s vs %s: %d - %d - %d  [%.3f]  %d\n"
+                  "Elo difference: %.1f +/- %.1f, LOS: %.1f %%, DrawRatio: %.1f %%\n",
+                  a.c_str(), b.c_str(), w, l, d, (w + d / 2.0) / n, n, elo(mu), plus,
+                  50 * (1 + std::erf((w - l) / std::sqrt(2.0 * (w + l)))), 100.0 * d / n);
+    std::string vysledek = text;
+    int k[5] = {};
+    for (const int p : pary) ++k[p];
+    const double nelo = var > 0     ? 800 / std::log(10.0) * (mu - 0.5) / std::sqrt(2 * var)
+                        : mu == 0.5 ? 0
+                        : mu > 0.5  ? INFINITY
+                                    : -INFINITY;
+    // No spread at all: an even score is 0 nElo, any other infinite.
+    const double nplus = var > 0     ? 1.959963984540054 * 800 / std::log(10.0) / std::sqrt(2 * m)
+                         : mu == 0.5 ? 0
+                                     : INFINITY;
+    std::snprintf(text, sizeof text, "Ptnml(0-2): [%d, %d, %d, %d, %d], nElo: %.1f +/- %.1f\n",
+                  k[0], k[1], k[2], k[3], k[4], nelo, nplus);
+    return vysledek + text;
+}
+
+} // namespace
+
+TEST_F(TournamentRunner, ASeriesPrintsEachFinishedGameAndTheTestersScoreEveryInterval) {
+    // The random mover against the baseline from random openings: pairs
+    // won twice and pairs split.
+    const Dobehl d = match({nahodny(), GOMOKU_BASELINE, "--games", "12", "--seed", "7", "--opening",
+                            "random:6", "--rating-interval", "4", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    ASSERT_EQ(j["games"].size(), 12u);
+    // Expected: per game its line from the game's own record in the JSON,
+    // and after every fourth the score of the games so far.
+    std::string cekano = "random openings, seed 7\n";
+    int w = 0, l = 0, dr = 0;
+    std::vector<int> pary;
+    int pul = 0;
+    const std::string jmena[] = {"random", "gomoku-baseline"};
+    for (const auto &hra : j["games"]) {
+        const int g = hra["game"], kx = hra["crosses"];
+        const std::string vitez = hra["winner"];
+        // A on crosses in odd games (the first of each pair).
+        EXPECT_EQ(kx, (g - 1) % 2);
+        cekano += "Finished game " + std::to_string(g) + " (" + jmena[kx] + " vs " + jmena[1 - kx] +
+                  "): " +
+                  (vitez == "crosses"   ? "1-0"
+                   : vitez == "circles" ? "0-1"
+                                        : "1/2-1/2") +
+                  " {" + hra["reason"].get<std::string>() + "}\n";
+        const bool a_vyhral = (vitez == "crosses") == (kx == 0) && vitez != "draw";
+        const int body = vitez == "draw" ? 1 : a_vyhral ? 2 : 0;
+        (body == 2 ? w : body == 1 ? dr : l)++;
+        pul += body;
+        if (g % 2 == 0) pary.push_back(pul), pul = 0;
+        if (g % 4 == 0) cekano += skore_a(jmena[0], jmena[1], w, l, dr, pary);
+    }
+    EXPECT_GT(w, 0);
+    EXPECT_GT(l, 0);
+    const size_t konec = d.vystup.find("12 games, A = ");
+    ASSERT_NE(konec, std::string::npos) << d.vystup;
+    EXPECT_EQ(d.vystup.substr(0, konec), cekano);
+    // The tables give the same pairs, and A's Elo from them.
+    std::string ptnml = "pairs of A (LL, LD, DD/WL, WD, WW): ";
+    for (int k = 0; k < 5; ++k)
+        ptnml += std::to_string(std::count(pary.begin(), pary.end(), k)) + (k < 4 ? ", " : ";");
+    EXPECT_TRUE(obsahuje(d.vystup, ptnml)) << d.vystup;
+    EXPECT_TRUE(obsahuje(d.vystup, "elo: the logistic Elo difference of A over B from its 6 pairs"))
+        << d.vystup;
+}
+
+TEST_F(TournamentRunner, WithFourJobsTheJsonsRatioIsOverTheGamesItHolds) {
+    const std::string zaklad = GOMOKU_BASELINE;
+    const Dobehl d = match({gm_, zaklad, "--games", "400", "--sprt", "elo0=0,elo1=100", "--jobs",
+                            "4", "--seed", "1", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    const nlohmann::json &t = j["sprt"];
+    EXPECT_EQ(t["verdict"], "H1");
+    EXPECT_EQ(t["model"], "logistic");
+    const int vsech = j["games_played"], pri = t["games_at_decision"];
+    EXPECT_EQ(static_cast<int>(j["games"].size()), vsech);
+    EXPECT_LE(pri, vsech);
+    EXPECT_GE(t["llr_at_decision"].get<double>(), t["upper_bound"].get<double>());
+    // The pairs of the games in the file, by A's half-points.
+    std::map<int, std::pair<int, int>> pary; // pair: A's half-points, games
+    for (const auto &hra : j["games"]) {
+        const bool a_krizky = hra["crosses"] == 0;
+        const std::string vitez = hra["winner"];
+        auto &[pul, her] = pary[hra["pair"].get<int>()];
+        pul += vitez == "draw" ? 1 : (vitez == "crosses") == a_krizky ? 2 : 0;
+        ++her;
+    }
+    zapas::Dvojice dvojice{};
+    for (const auto &[p, ph] : pary)
+        if (ph.second == 2) ++dvojice[static_cast<size_t>(ph.first)];
+    EXPECT_NEAR(t["llr"].get<double>(), zapas::sprt({0, 100}, dvojice).llr, 1e-12);
+    EXPECT_EQ(j["rating"]["pentanomial"], nlohmann::json(dvojice));
+    // Every pair won: more games can only have raised the ratio.
+    EXPECT_GE(t["llr"].get<double>(), t["llr_at_decision"].get<double>());
+    if (vsech > pri) {
+        EXPECT_TRUE(obsahuje(d.vystup, " at " + std::to_string(pri) + " games; llr ")) << d.vystup;
+    }
+}
+
+TEST_F(TournamentRunner, JointRatingsOfARoundRobinMakeEachExpectedScoreTheReal) {
+    // Four engines: the engine, the bridge, a random mover and the baseline.
+    const std::string pb = PBRAIN, zaklad = GOMOKU_BASELINE;
+    const Dobehl d = match({gm_, pb, nahodny(), zaklad, "--games", "4", "--opening", "random:3",
+                            "--seed", "2", "--jobs", "4", "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+    EXPECT_EQ(j["rating"]["anchor"], "average");
+    EXPECT_EQ(j["pairings"].size(), 6u);
+    std::vector<double> r;
+    std::vector<bool> konecne;
+    for (const auto &e : j["engines"]) {
+        konecne.push_back(!e["elo"].is_null());
+        r.push_back(konecne.back() ? e["elo"].get<double>() : 0);
+    }
+    // Among the engines with a finite rating, each one's points against the
+    // others are what the ratings expect; and they average 0.
+    double soucet = 0;
+    int konecnych = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (!konecne[i]) continue;
+        soucet += r[i], ++konecnych;
+        double body = 0, ocekavane = 0;
+        for (size_t k = 0; k < r.size(); ++k) {
+            if (k == i || !konecne[k]) continue;
+            const auto &wdl = j["crosstable"][i][k];
+            const int her = wdl[0].get<int>() + wdl[1].get<int>() + wdl[2].get<int>();
+            body += wdl[0].get<int>() + wdl[1].get<int>() / 2.0;
+            ocekavane += her / (1 + std::pow(10.0, (r[k] - r[i]) / 400));
+        }
+        EXPECT_NEAR(body, ocekavane, 1e-6) << i;
+    }
+    EXPECT_GE(konecnych, 2);
+    EXPECT_NEAR(soucet, 0, 1e-6);
+    EXPECT_TRUE(obsahuje(d.vystup, "elo: joint maximum-likelihood ratings over all games"))
+        << d.vystup;
+    EXPECT_TRUE(obsahuje(d.vystup, "Rank Name")) << d.vystup;
+}
+
+TEST_F(TournamentRunner, RoundsPlayTheScheduleAgainAndRepeatIsTheDefault) {
+    struct Pripad {
+        std::vector<std::string> volby;
+        int her;
+    };
+    const Pripad pripady[] = {
+        {{"--rounds", "3"}, 3},
+        {{"--rounds", "3", "--repeat"}, 3},
+        {{"--rounds", "2", "--games", "3"}, 6},
+        {{"--repeat", "--games", "4"}, 4},
+    };
+    for (const Pripad &p : pripady) {
+        std::vector<std::string> a = {gm_, gm_, "--seed", "1", "--json", "r.json"};
+        a.insert(a.end(), p.volby.begin(), p.volby.end());
+        const Dobehl d = match(a);
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
+        EXPECT_EQ(j["games_scheduled"], p.her) << p.volby[0];
+        // Games 2k and 2k + 1 share opening k, across rounds too.
+        for (const auto &hra : j["games"])
+            EXPECT_EQ(hra["opening"].get<int>(), (hra["game"].get<int>() - 1) / 2);
+    }
+}
