@@ -58,7 +58,9 @@ std::vector<double> nejblizsi(const std::vector<double> &x, const std::vector<do
 // under q is then mu - 1/2 - t sigma, 0 as asked.
 std::vector<double> nejblizsi_t(const std::vector<double> &x, const std::vector<double> &p,
                                 double t) {
-    std::vector<double> q = p, v(x.size());
+    // From the uniform distribution: from p itself, a p nearly all on one
+    // value, the first step's sigma is too small to reach any root.
+    std::vector<double> q(x.size(), 1.0 / static_cast<double>(x.size())), v(x.size());
     for (int k = 0; k < 1000; ++k) {
         double mu = 0, m2 = 0;
         for (size_t i = 0; i < x.size(); ++i) mu += q[i] * x[i], m2 += q[i] * x[i] * x[i];

@@ -172,8 +172,9 @@ double nejlepsi(const std::vector<double> &n, double m, double var) {
         } else {
             da = f1 / j11, db = 0;
         }
+        if (!std::isfinite(da) || !std::isfinite(db) || std::abs(f1) + std::abs(f2) < 1e-15) break;
         // Halve the step while a denominator would turn negative.
-        for (double k = 1;; k /= 2) {
+        for (double k = 1; k > 1e-20; k /= 2) {
             bool kladne = true;
             for (size_t i = 0; i < p.size(); ++i)
                 kladne = kladne && 1 + (a - k * da) * u[i] + (b - k * db) * w[i] > 0;
@@ -261,9 +262,20 @@ TEST(Pentanomial, SprtOfBothModelsAgainstLikelihoodsFittedApart) {
         double elo0, elo1;
     };
     const Pripad pripady[] = {
-        {{2, 5, 10, 8, 5}, 0, 10},   {{20, 50, 100, 50, 20}, 0, 5}, {{30, 60, 130, 70, 25}, 0, 10},
-        {{0, 3, 20, 3, 0}, 0, 5},    {{6, 9, 12, 2, 1}, 0, 20},     {{0, 0, 0, 0, 25}, 0, 50},
-        {{0, 2, 10, 20, 30}, 0, 10}, {{30, 20, 10, 2, 0}, 0, 10},   {{3, 1, 2, 0, 0}, -10, 10},
+        {{2, 5, 10, 8, 5}, 0, 10},
+        {{20, 50, 100, 50, 20}, 0, 5},
+        {{30, 60, 130, 70, 25}, 0, 10},
+        {{0, 3, 20, 3, 0}, 0, 5},
+        {{6, 9, 12, 2, 1}, 0, 20},
+        {{0, 0, 0, 0, 25}, 0, 50},
+        {{0, 2, 10, 20, 30}, 0, 10},
+        {{30, 20, 10, 2, 0}, 0, 10},
+        {{3, 1, 2, 0, 0}, -10, 10},
+        // Few pairs, nearly all their weight on one value: a split pair
+        // alone is weak evidence against H1, not a decision.
+        {{0, 0, 1, 0, 0}, 0, 150},
+        {{0, 0, 1, 0, 1}, 0, 150},
+        {{0, 0, 3, 0, 1}, 0, 150},
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(testing::Message()
