@@ -59,7 +59,7 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
     const VysledekSerie v = odehraj(zadani);
     if (terminal) std::fprintf(stderr, "\n");
     if (v.soucty.her() > 0 && vypsano_pri != v.soucty.her())
-        std::fputs(skore_serie(zadani.serie, v.soucty, zadani.sprt).c_str(), stdout);
+        std::fputs(skore_serie(zadani.serie, v.soucty, zadani.sprt, v.verdikt).c_str(), stdout);
 
     std::optional<std::pair<Sprt, VerdiktSprt>> test;
     if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};

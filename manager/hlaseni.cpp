@@ -40,8 +40,8 @@ std::string radek_hotove_hry(const Serie &serie, const OdehranaHra &o) {
            spoustec::bezpecny_text(o.hra.duvod) + "}\n";
 }
 
-std::string skore_serie(const Serie &serie, const Prubezne &hotove,
-                        const std::optional<Sprt> &test) {
+std::string skore_serie(const Serie &serie, const Prubezne &hotove, const std::optional<Sprt> &test,
+                        const std::optional<VerdiktSprt> &rozhodnuti) {
     const Hodnoceni h = hodnoceni(serie.druh, serie.her_na_dvojici, hotove);
     const std::vector<Statistika> &s = hotove.statistiky();
     std::string text;
@@ -60,7 +60,8 @@ std::string skore_serie(const Serie &serie, const Prubezne &hotove,
                           d[2], d[3], d[4], h.dvojice.nelo.elo, polovina(h.dvojice.nelo));
         }
         if (test) {
-            const VerdiktSprt v = sprt(*test, hotove.dvojice());
+            VerdiktSprt v = sprt(*test, hotove.dvojice());
+            if (rozhodnuti && rozhodnuti->stav != VerdiktSprt::POKRACUJ) v.stav = rozhodnuti->stav;
             text += radek("SPRT: llr %.3f (%.1f%%), lbound %.2f, ubound %.2f%s\n", v.llr,
                           100 * v.llr / (v.llr >= 0 ? v.horni : -v.dolni), v.dolni, v.horni,
                           v.stav == VerdiktSprt::H1   ? " - H1 was accepted"
