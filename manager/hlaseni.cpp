@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <limits>
 #include <numeric>
@@ -12,16 +11,6 @@
 namespace zapas {
 
 namespace {
-
-std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string radek(const char *format, ...) {
-    char blok[512];
-    va_list argumenty;
-    va_start(argumenty, format);
-    std::vsnprintf(blok, sizeof blok, format, argumenty);
-    va_end(argumenty);
-    return blok;
-}
 
 // Half the interval's width, infinite when either end is.
 double polovina(const OdhadElo &o) {

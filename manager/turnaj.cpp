@@ -72,7 +72,8 @@ void zapocitej(Statistika &s, const Hra &hra, char strana) {
     }
 }
 
-std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+} // namespace
+
 std::string radek(const char *format, ...) {
     char blok[512];
     va_list argumenty;
@@ -81,8 +82,6 @@ std::string radek(const char *format, ...) {
     va_end(argumenty);
     return blok;
 }
-
-} // namespace
 
 double median_casu(const std::map<long, long> &casy) {
     long n = 0;

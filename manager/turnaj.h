@@ -118,6 +118,9 @@ std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
 std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry);
 Dvojice dvojice(const std::vector<OdehranaHra> &hry);
 
+// printf into a line of a table, at most 511 bytes.
+std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // The tables as printed. Per engine: games, wins, losses, draws, timeouts,
 // illegal moves, crashes, moves per game, median and longest move.
 std::string tabulka(const std::vector<Statistika> &statistiky);
