@@ -26,6 +26,7 @@ class Engine : public Hrac {
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
+    Odpoved tah_enginu(const Deska &deska, const Dotaz &dotaz);
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     std::string cesta_;
     std::vector<std::string> argumenty_;
@@ -51,7 +52,20 @@ std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &d
     };
 }
 
+// The board file of another size than the protocol's own is written as
+// asked; an engine that cannot read it loses, and the reason says why it
+// most likely failed.
 Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
+    Odpoved odpoved = tah_enginu(deska, dotaz);
+    if (odpoved.druh != Odpoved::TAH && deska.rozmer() != ROZMER) {
+        const std::string n = std::to_string(deska.rozmer());
+        odpoved.duvod += " (the board file PLOCHA.dat was " + n + " x " + n +
+                         "; the file protocol's board is 20 x 20)";
+    }
+    return odpoved;
+}
+
+Odpoved Engine::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.argumenty = argumenty_;
@@ -128,7 +142,7 @@ OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) 
         odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
         return odpoved;
     }
-    Deska deska;
+    Deska deska(nastaveni_.rozmer);
     for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
     Dotaz bily = dotaz;
     bily.strana = 'o';
@@ -161,8 +175,8 @@ class Clovek : public Hrac {
             if (!precti_tah(radek, tah)) {
                 vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
             } else if (platnost(deska, tah) == Platnost::MIMO) {
-                vystup_ << text_pole(tah)
-                        << " is off the board: columns and rows go from 0 to 19.\n";
+                vystup_ << text_pole(tah) << " is off the board: columns and rows go from 0 to "
+                        << deska.rozmer() - 1 << ".\n";
             } else if (platnost(deska, tah) == Platnost::OBSAZENO) {
                 vystup_ << text_pole(tah) << " is taken.\n";
             } else {
