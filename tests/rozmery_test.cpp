@@ -12,13 +12,20 @@
 #include "zahajeni.h"
 #include "zaznam.h"
 
+#include <nlohmann/json.hpp>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <sys/wait.h>
 
 #ifndef GOMOKU_MOVE
 #error "GOMOKU_MOVE must name the built engine"
+#endif
+#ifndef GOMOKU_MATCH
+#error "GOMOKU_MATCH must name the built manager"
 #endif
 
 namespace fs = std::filesystem;
@@ -519,6 +526,206 @@ TEST_F(SizedPlayers, AFileEngineGetsTheBoardFileOfTheSizeAndLosesWithAClearReaso
     EXPECT_EQ(hra.duvod, "circles (gomoku-move) lose: tah.dat holds no move: \"o\\r\\n\" (the "
                          "board file PLOCHA.dat was 15 x 15; the file protocol's board is 20 x "
                          "20)");
+}
+
+// ---- The built gomoku-match with --size, in a fresh folder, against fake
+// pipe brains that play a scripted line of moves on any size.
+
+class SizedMatch : public ::testing::Test {
+  protected:
+    // A brain that logs what it gets into its path with ".log", answers
+    // START with odpoved_na_start, and plays the moves in turn.
+    std::string mozek(const std::string &jmeno, const std::string &tahy,
+                      const std::string &odpoved_na_start = "OK") {
+        return zapis_skript(adresar_.soubor(jmeno),
+                            "set -- " + tahy +
+                                "\nwhile IFS= read -r line; do\n"
+                                "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
+                                "  case \"$line\" in\n"
+                                "    START*) echo '" +
+                                odpoved_na_start +
+                                "' ;;\n"
+                                "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
+                                "    END) exit 0 ;;\n  esac\ndone");
+    }
+    Dobehl match(const std::vector<std::string> &argumenty) {
+        Spusteni s;
+        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
+        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+        s.prostredi = {znacka_.promenna()};
+        s.adresar = adresar_.cesta();
+        return spust_program(s);
+    }
+    std::string soubor(const std::string &jmeno) { return precti_soubor(adresar_.soubor(jmeno)); }
+    void SetUp() override { fs::create_directory(prace_); }
+    // Every brain ends with its game, and its directories with it.
+    void TearDown() override {
+        EXPECT_TRUE(znacka_.zbyle().empty());
+        EXPECT_TRUE(fs::is_empty(prace_));
+    }
+    Adresar adresar_;
+    Znacka znacka_;
+    const std::string prace_ = adresar_.soubor("work");
+};
+
+bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
+
+// The times a machine takes, in the records, as 0.
+std::string bez_casu(const std::string &text) {
+    return std::regex_replace(
+        std::regex_replace(text, std::regex(R"(^(\d+,\d+),\d+$)", std::regex::multiline), "$1,0"),
+        std::regex(R"(C\[\d+ ms)"), "C[0 ms");
+}
+
+TEST_F(SizedMatch, AGameOn15By15IsPlayedToItsEdgeAndSavedAtItsSize) {
+    const std::string dolu = mozek("pbrain-low", "0,14 1,14 2,14 3,14 4,14");
+    const std::string vpravo = mozek("pbrain-right", "14,0 14,1 14,2 14,3");
+    const Dobehl d = match({"--size", "15", "--opening", "none", dolu, vpravo, "--save", "rec"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-low) win with five in a row\n"))
+        << d.vystup;
+    // The board drawn is 15 cells wide, its last row 14 holding the five.
+    EXPECT_TRUE(obsahuje(d.vystup, "\n     0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 \n"));
+    EXPECT_TRUE(obsahuje(d.vystup, "\n  14 X  X  X  X [X] .  .  .  .  .  .  .  .  .  .  14\n"))
+        << d.vystup;
+    EXPECT_FALSE(obsahuje(d.vystup, "\n  15 "));
+    EXPECT_EQ(soubor("pbrain-low.log").substr(0, 9), "START 15\n");
+    EXPECT_EQ(soubor("pbrain-right.log").substr(0, 9), "START 15\n");
+    EXPECT_EQ(bez_casu(soubor("rec/game-001.psq")),
+              "Piskvorky 15x15, 11:11, 0\n1,15,0\n15,1,0\n2,15,0\n15,2,0\n3,15,0\n15,3,0\n"
+              "4,15,0\n15,4,0\n5,15,0\npbrain-low\npbrain-right\n1\n0\n");
+    EXPECT_EQ(bez_casu(soubor("rec/game-001.sgf")),
+              "(;FF[4]GM[4]SZ[15]CA[UTF-8]PB[pbrain-low]PW[pbrain-right]RE[B+]\n"
+              ";B[ao]C[0 ms]\n;W[oa]C[0 ms]\n;B[bo]C[0 ms]\n;W[ob]C[0 ms]\n;B[co]C[0 ms]\n"
+              ";W[oc]C[0 ms]\n;B[do]C[0 ms]\n;W[od]C[0 ms]\n;B[eo]C[0 ms]\n)\n");
+    EXPECT_TRUE(obsahuje(soubor("rec/results.pgn"), "[BoardSize \"15x15\"]\n"));
+    // Both records replay as the same game, on their own size.
+    for (const char *zaznam : {"rec/game-001.psq", "rec/game-001.sgf"}) {
+        SCOPED_TRACE(zaznam);
+        const Dobehl r = match({"--replay", zaznam});
+        EXPECT_TRUE(skoncil_s(r, 0)) << r.chyby;
+        EXPECT_TRUE(obsahuje(r.vystup, "pbrain-low (crosses) against pbrain-right (circles), 9 "
+                                       "moves, on 15 x 15\n"))
+            << r.vystup;
+        EXPECT_TRUE(obsahuje(r.vystup, "\nresult: crosses (pbrain-low) won with five in a row\n"))
+            << r.vystup;
+    }
+}
+
+// Thirteen crosses and twelve circles fill 5 x 5 in rows x x o o x /
+// o o x x o ..., which hold no five: the default draw is the full board.
+TEST_F(SizedMatch, A5By5BoardIsPlayedFullToADraw) {
+    const std::string krizky = mozek("pbrain-x", "0,0 1,0 4,0 2,1 3,1 0,2 1,2 4,2 2,3 3,3 0,4 "
+                                                 "1,4 4,4");
+    const std::string kolecka =
+        mozek("pbrain-o", "2,0 3,0 0,1 1,1 4,1 2,2 3,2 0,3 1,3 4,3 2,4 3,4");
+    const Dobehl d =
+        match({"--size", "5", "--opening", "none", krizky, kolecka, "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(soubor("r.json"));
+    EXPECT_EQ(j.at("series").at("board_size"), 5);
+    EXPECT_FALSE(j.at("series").contains("draw_at")); // the full board, the default
+    ASSERT_EQ(j.at("games").size(), 1u);
+    EXPECT_EQ(j.at("games")[0].at("winner"), "draw");
+    EXPECT_EQ(j.at("games")[0].at("reason"), "the board is full: a draw");
+    EXPECT_EQ(j.at("games")[0].at("moves").size(), 25u);
+    // At 20 x 20 the series says nothing of its size, as before.
+    const Dobehl dvacet = match({"--opening", "none", "--games", "1", krizky, kolecka, "--json",
+                                 "r20.json", "--draw-at", "4"});
+    ASSERT_TRUE(skoncil_s(dvacet, 0)) << dvacet.chyby;
+    const nlohmann::json j20 = nlohmann::json::parse(soubor("r20.json"));
+    EXPECT_FALSE(j20.at("series").contains("board_size"));
+    EXPECT_EQ(j20.at("series").at("draw_at"), 4);
+}
+
+TEST_F(SizedMatch, WhatCannotBePlayedOnTheSizeIsRefusedBeforeAnyGame) {
+    const std::string a = mozek("pbrain-a", "0,0"), b = mozek("pbrain-b", "1,1");
+    zapis_soubor(adresar_.soubor("openings.txt"), "0,0, 1,1\n0,0, 8,0\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
+        {{"--size", "15", GOMOKU_MOVE, GOMOKU_MOVE},
+         "gomoku-match: --size 15: every game of the series has a file engine (gomoku-move), and "
+         "the file protocol's board (PLOCHA.dat) is 20 x 20: on 15 x 15 only pipe brains play "
+         "(pbrain-... or --protocol pipe, sent START 15)\n"},
+        // Every game of a gauntlet whose first engine is a file engine has it.
+        {{"--size", "15", "--tournament", "gauntlet", "--opening", "none", GOMOKU_MOVE, a, b},
+         "every game of the series has a file engine (gomoku-move)"},
+        {{"--size", "15", "--human", "x", GOMOKU_MOVE},
+         "every game of the series has a file engine"},
+        {{"--size", "15", "--draw-at", "300", a, b},
+         "gomoku-match: --draw-at: must be a whole number from 1 to 225, not 300 (a 15 x 15 board "
+         "holds 225 stones)\n"},
+        {{"--size", "15", "--openings", "openings.txt", a, b},
+         "gomoku-match: openings.txt:2: move offset 8,0 is off the board\n"},
+        {{"--size", "15", "--tournament", "round-robin", a, b},
+         "the built-in opening suite (openings/balanced-20.txt) is balanced for 20 x 20: a "
+         "tournament on 15 x 15 needs its openings named"},
+        {{"--size", "4", a, b}, "--size: must be a whole number from 5 to 22, not 4"},
+        {{"--size", "23", a, b}, "--size: must be a whole number from 5 to 22, not 23"},
+    };
+    for (const auto &[argumenty, zprava] : pripady) {
+        SCOPED_TRACE(zprava);
+        const Dobehl d = match(argumenty);
+        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav << d.vystup << d.chyby;
+        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
+        EXPECT_FALSE(obsahuje(d.vystup, "result:")) << d.vystup;
+    }
+    EXPECT_FALSE(fs::exists(adresar_.soubor("pbrain-a.log"))) << "a brain was started";
+    // On 20 x 20 the same file engines play, and the suite is there.
+    const Dobehl dvacet = match({GOMOKU_MOVE, GOMOKU_MOVE, "--opening", "none", "--games", "2"});
+    EXPECT_TRUE(skoncil_s(dvacet, 0)) << dvacet.chyby;
+}
+
+// A brain refuses START 15 in each game it is in, and loses each with
+// its reason; the series goes on with its other games.
+TEST_F(SizedMatch, ABrainThatAnswersErrorToStartLosesEveryGameWithItsReason) {
+    const std::string odmita = mozek("pbrain-only20", "0,0", "ERROR only 20 x 20");
+    const std::string hraje = mozek("pbrain-plays", "14,14 13,14 12,14 11,14 10,14");
+    const Dobehl d = match(
+        {"--size", "15", "--opening", "none", "--games", "2", odmita, hraje, "--json", "r.json"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const nlohmann::json j = nlohmann::json::parse(soubor("r.json"));
+    ASSERT_EQ(j.at("games").size(), 2u);
+    EXPECT_EQ(j.at("games")[0].at("reason"),
+              "crosses (pbrain-only20) lose: refused the board size 15: only 20 x 20");
+    EXPECT_EQ(j.at("games")[1].at("reason"),
+              "circles (pbrain-only20) lose: refused the board size 15: only 20 x 20");
+    for (const auto &hra : j.at("games")) EXPECT_EQ(hra.at("loss"), "illegal");
+    // Asked START 15 at each game, and told nothing more.
+    EXPECT_EQ(soubor("pbrain-only20.log"), "START 15\nEND\nSTART 15\nEND\n");
+}
+
+TEST_F(SizedMatch, ASeriesOnAnotherSizeIsAnotherSeriesForResumeAndMerge) {
+    const std::string a = mozek("pbrain-a", "0,0 0,1 0,2 0,3 0,4");
+    const std::string b = mozek("pbrain-b", "4,0 4,1 4,2 4,3 4,4");
+    const std::vector<std::string> serie = {"--opening", "none", "--games", "2", a, b};
+    const auto s = [&](std::vector<std::string> pred) {
+        pred.insert(pred.end(), serie.begin(), serie.end());
+        return pred;
+    };
+    ASSERT_TRUE(skoncil_s(match(s({"--size", "15", "--save", "f15"})), 0));
+    ASSERT_TRUE(skoncil_s(match(s({"--save", "f20"})), 0));
+    const nlohmann::json j = nlohmann::json::parse(soubor("f15/series-001.json"));
+    EXPECT_EQ(j.at("board_size"), 15);
+    EXPECT_FALSE(j.contains("draw_at"));
+    EXPECT_FALSE(nlohmann::json::parse(soubor("f20/series-001.json")).contains("board_size"));
+    // Going on at 15 finds the games; at 20 the folder is refused and says why.
+    const Dobehl dal = match(s({"--size", "15", "--save", "f15", "--resume"}));
+    EXPECT_TRUE(skoncil_s(dal, 0)) << dal.chyby;
+    EXPECT_FALSE(fs::exists(adresar_.soubor("f15/series-003.json")));
+    const Dobehl jinak = match(s({"--save", "f15", "--resume"}));
+    EXPECT_TRUE(skoncil_s(jinak, 2)) << jinak.chyby;
+    EXPECT_TRUE(obsahuje(jinak.chyby, "--resume: f15 holds this series on a board of 15 x 15, not "
+                                      "20 x 20 (--size 15 goes on with it)"))
+        << jinak.chyby;
+    const Dobehl slouceni = match({"--merge", "f15", "f20"});
+    EXPECT_TRUE(skoncil_s(slouceni, 2)) << slouceni.chyby;
+    EXPECT_TRUE(obsahuje(slouceni.chyby, "f20 holds another series than f15 (the board size "
+                                         "(--size): 20 and 15)"))
+        << slouceni.chyby;
+    // Its games read back at their size: the merge of one folder is its table.
+    const Dobehl jedna = match({"--merge", "f15"});
+    EXPECT_TRUE(skoncil_s(jedna, 0)) << jedna.chyby;
+    EXPECT_TRUE(obsahuje(jedna.vystup, "2 games")) << jedna.vystup;
 }
 
 } // namespace
