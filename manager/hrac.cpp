@@ -162,9 +162,12 @@ class Clovek : public Hrac {
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override {
         Odpoved odpoved;
         const auto zacatek = std::chrono::steady_clock::now();
+        // The centre as the example: 10,10 on 20 x 20.
+        const std::string priklad = text_pole({deska.rozmer() / 2, deska.rozmer() / 2});
         for (;;) {
             vystup_ << (dotaz.strana == 'x' ? "Crosses (x)" : "Circles (o)")
-                    << " to move: column,row such as 10,10, or q to resign: " << std::flush;
+                    << " to move: column,row such as " << priklad
+                    << ", or q to resign: " << std::flush;
             std::string radek;
             if (!precti_radek(radek) || radek == "q" || radek == "Q") {
                 odpoved.druh = Odpoved::VZDAL;
@@ -173,7 +176,8 @@ class Clovek : public Hrac {
             }
             Pole tah;
             if (!precti_tah(radek, tah)) {
-                vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
+                vystup_ << "Not a move: type the column, a comma and the row, such as " << priklad
+                        << ".\n";
             } else if (platnost(deska, tah) == Platnost::MIMO) {
                 vystup_ << text_pole(tah) << " is off the board: columns and rows go from 0 to "
                         << deska.rozmer() - 1 << ".\n";

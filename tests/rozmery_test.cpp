@@ -27,6 +27,9 @@
 #ifndef GOMOKU_MATCH
 #error "GOMOKU_MATCH must name the built manager"
 #endif
+#ifndef PBRAIN_BASELINE
+#error "PBRAIN_BASELINE must name the built pipe baseline"
+#endif
 
 namespace fs = std::filesystem;
 using zapas::Pole;
@@ -726,6 +729,42 @@ TEST_F(SizedMatch, ASeriesOnAnotherSizeIsAnotherSeriesForResumeAndMerge) {
     const Dobehl jedna = match({"--merge", "f15"});
     EXPECT_TRUE(skoncil_s(jedna, 0)) << jedna.chyby;
     EXPECT_TRUE(obsahuje(jedna.vystup, "2 games")) << jedna.vystup;
+}
+
+// The pipe baseline plays the size it is told, about the centre and then
+// next to the opponent's stone, and refuses what no board of ours is.
+TEST(BaselineBrain, PlaysAnySizeFromFiveToTwentyTwoAndRefusesTheRest) {
+    Adresar adresar;
+    zapis_soubor(adresar.soubor("in"), "START 4\nSTART 23\nSTART 5\nBEGIN\nTURN 0,0\n"
+                                       "TURN 2,2\nRESTART\nBOARD\n4,4,2\n0,0,1\nDONE\nABOUT\n"
+                                       "START 22\nBEGIN\nTURN 21,21\nEND\n");
+    const VystupPrikazu v = spust_prikaz("'" PBRAIN_BASELINE "' < '" + adresar.soubor("in") + "'");
+    EXPECT_EQ(v.kod, 0);
+    // 5 x 5: the centre 2,2; then ring 1 about 0,0 in row order: 1,0; 2,2
+    // is taken, so ring 1 about it: 1,1. After the board, next to 4,4: 3,3.
+    EXPECT_EQ(v.text, "ERROR only boards from 5 x 5 to 22 x 22\n"
+                      "ERROR only boards from 5 x 5 to 22 x 22\n"
+                      "OK\n2,2\n1,0\nERROR not an empty cell: 2,2\nOK\n3,3\n"
+                      "name=\"pbrain-baseline\", version=\"1\", author=\"gomoku-move\", "
+                      "country=\"CZ\"\n"
+                      "OK\n11,11\n20,20\n");
+}
+
+TEST_F(SizedMatch, APersonOn7By7IsShownTheBoardsCellsAndAskedAgain) {
+    zapis_soubor(adresar_.soubor("typed"), "abc\n7,1\n3,3\n3,3\nq\n");
+    const VystupPrikazu v = spust_prikaz(
+        "cd '" + adresar_.cesta() + "' && " + znacka_.promenna() +
+        " '" GOMOKU_MATCH
+        "' --no-color --delay-ms 0 --workdir work --size 7 --opening none --human x '" +
+        std::string(PBRAIN_BASELINE) + "' < typed");
+    EXPECT_EQ(v.kod, 0) << v.text;
+    for (const char *text :
+         {"Crosses (x) to move: column,row such as 3,3, or q to resign: ",
+          "Not a move: type the column, a comma and the row, such as 3,3.",
+          "7,1 is off the board: columns and rows go from 0 to 6.", "move 1: x 3,3",
+          "move 2: o 2,2", "3,3 is taken.", "result: crosses (human) lose: resigned",
+          "\n     0  1  2  3  4  5  6 \n   0 .  .  .  .  .  .  .  0\n"})
+        EXPECT_TRUE(obsahuje(v.text, text)) << text << "\n" << v.text;
 }
 
 } // namespace
