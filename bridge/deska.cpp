@@ -52,7 +52,7 @@ bool SkladaniDesky::kamen(std::string_view radek) {
         if (i >= n || radek[i++] != ',') return false;
     }
     if (i != n - 1 || !spolecne::na_plose({xy[0], xy[1]})) return false;
-    Kamen &bunka = deska_.kameny_[xy[0]][xy[1]];
+    Kamen &bunka = deska_[{xy[0], xy[1]}];
     if (bunka != NIC) return false;
     bunka = radek[n - 1] == '1' ? MUJ : SOUPERUV;
     return true;
@@ -69,7 +69,7 @@ void SkladaniDesky::radek(std::string_view radek) {
         chyba_ = "BOARD stone " + std::string(radek) + ": F must be 1, 2 or 3";
     } else if ((*xyf)[2] == 3) {
         chyba_ = "the continuous rule (F = 3) is not supported";
-    } else if (Kamen &bunka = deska_.kameny_[(*xyf)[0]][(*xyf)[1]]; bunka != NIC) {
+    } else if (Kamen &bunka = deska_[{(*xyf)[0], (*xyf)[1]}]; bunka != NIC) {
         chyba_ = "BOARD puts two stones on " + std::to_string((*xyf)[0]) + "," +
                  std::to_string((*xyf)[1]);
     } else {

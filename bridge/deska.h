@@ -36,7 +36,6 @@ class Deska {
     std::string tah_dat() const;
 
   private:
-    friend class SkladaniDesky;
     Kamen kameny_[ROZMER][ROZMER]; // [x][y]
 };
 

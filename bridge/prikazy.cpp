@@ -4,7 +4,7 @@
 #include "rozbor.h"
 #include "verze.h"
 
-#include <iterator>
+#include <optional>
 
 namespace most {
 

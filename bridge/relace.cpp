@@ -37,7 +37,6 @@ void Relace::tahni() {
 }
 
 void Relace::radek_boardu(std::string_view vstup) {
-    if (!board_->ma_chybu() && board_->kamen(vstup)) return;
     const std::string_view radek = orez(vstup);
     if (je_slovo(radek, "DONE")) {
         const SkladaniDesky skladani = std::move(*board_);
@@ -68,19 +67,24 @@ void Relace::radek_swap2(std::string_view vstup) {
 }
 
 bool Relace::prikaz(std::string_view vstup) {
+    if (board_) {
+        // The usual stone line is placed at once.
+        if (!board_->ma_chybu() && board_->kamen(vstup)) return true;
+        return radek_boardu(vstup), true;
+    }
     if (swap2_) return radek_swap2(vstup), true;
-    if (board_) return radek_boardu(vstup), true;
     const std::string_view radek = orez(vstup);
     if (radek.empty()) return true;
     const auto mezera = radek.find_first_of(" \t");
     const std::string slovo = prvni_slovo(radek);
     const std::string argument(mezera == std::string_view::npos ? "" : orez(radek.substr(mezera)));
-    const Prikaz *prikaz = najdi_prikaz(slovo);
-    if (prikaz == nullptr) {
+    const Prikaz *znamy = najdi_prikaz(slovo);
+    if (znamy == nullptr) {
         odpovez("UNKNOWN command " + slovo);
-    } else if (!prikaz->na_desce || !odmitnuto_bez_desky()) {
-        prikaz->proved(*this, argument);
+        return true;
     }
+    if (znamy->na_desce && odmitnuto_bez_desky()) return true;
+    znamy->proved(*this, argument);
     return !skoncila_;
 }
 

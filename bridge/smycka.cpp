@@ -11,20 +11,22 @@
 
 namespace most {
 
-CteniRadku::CteniRadku(CteniBloku cti_blok) : cti_blok_(std::move(cti_blok)), blok_(65536) {}
+CteniRadku::CteniRadku(CteniBloku cti_blok)
+    : cti_blok_(std::move(cti_blok)), blok_(new char[VELIKOST_BLOKU]) {}
 
-bool CteniRadku::dalsi(std::string_view &radek) {
+// The next line read anew, or run over the end of a block.
+bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
     rozdeleny_.clear();
     bool neco = false;
     for (;;) {
         if (zacatek_ == konec_) {
-            const long n = cti_blok_(blok_.data(), blok_.size());
+            const long n = cti_blok_(blok_.get(), VELIKOST_BLOKU);
             if (n < 0) return false;
             if (n == 0) break;
             zacatek_ = 0;
             konec_ = static_cast<size_t>(n);
         }
-        const char *zacatek = blok_.data() + zacatek_;
+        const char *zacatek = blok_.get() + zacatek_;
         const size_t zbyva = konec_ - zacatek_;
         const auto *lf = static_cast<const char *>(std::memchr(zacatek, '\n', zbyva));
         const size_t delka = lf != nullptr ? static_cast<size_t>(lf - zacatek) : zbyva;

@@ -6,10 +6,11 @@
 
 #include "relace.h"
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace most {
 
@@ -27,11 +28,26 @@ class CteniRadku {
 
     // The next line, its line end (LF or CR LF) taken off; false at the end
     // of the input. The line stays valid until the next call.
-    bool dalsi(std::string_view &radek);
+    bool dalsi(std::string_view &radek) {
+        // A line that lies whole in the block, the usual case, at once.
+        const size_t zbyva = konec_ - zacatek_;
+        const char *zacatek = blok_.get() + zacatek_;
+        const auto *lf =
+            zbyva ? static_cast<const char *>(std::memchr(zacatek, '\n', zbyva)) : nullptr;
+        if (lf == nullptr) return dalsi_pres_bloky(radek);
+        radek = std::string_view(zacatek, static_cast<size_t>(lf - zacatek));
+        zacatek_ += radek.size() + 1;
+        if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+        return true;
+    }
 
   private:
+    static constexpr size_t VELIKOST_BLOKU = 65536;
+
+    bool dalsi_pres_bloky(std::string_view &radek);
+
     CteniBloku cti_blok_;
-    std::vector<char> blok_;
+    std::unique_ptr<char[]> blok_; // VELIKOST_BLOKU bytes, not cleared: read into first
     size_t zacatek_ = 0, konec_ = 0;
     std::string rozdeleny_; // a line that runs over the end of a block
 };
