@@ -103,8 +103,8 @@ class CtenarPrikazu {
         pridej_udalost(jsou_radky_);
         hlidac_.zastav_kvuli(0); // a move still running has no one to answer to
     }
-    // Standard input's next block, as soon as it comes or the reader is
-    // stopped (-1).
+    // Standard input's next block, as soon as it comes; -1 when the reader is
+    // stopped, or the wait fails.
     long cti_blok(char *blok, size_t velikost) {
         for (;;) {
             pollfd cekani[2] = {{0, POLLIN, 0}, {skonci_, POLLIN, 0}};

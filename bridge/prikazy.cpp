@@ -68,7 +68,7 @@ void turn(Relace &relace, const std::string &argument) {
 }
 
 // Its stones follow in any case; the answer comes at DONE.
-void board(Relace &relace, const std::string &) { relace.zacni_board(); }
+void board(Relace &relace, const std::string &) { relace.zacni_skladani_desky(); }
 
 void swap2board(Relace &relace, const std::string &) { relace.zacni_swap2(); }
 

@@ -36,17 +36,17 @@ void Relace::tahni() {
     }
 }
 
-void Relace::radek_boardu(std::string_view vstup) {
+void Relace::radek_skladani_desky(std::string_view vstup) {
     const std::string_view radek = orez(vstup);
     if (je_slovo(radek, "DONE")) {
-        const SkladaniDesky skladani = std::move(*board_);
-        board_.reset();
+        const SkladaniDesky skladani = std::move(*skladani_desky_);
+        skladani_desky_.reset();
         if (odmitnuto_bez_desky()) return;
         const std::string chyba_desky = skladani.poloz(deska);
         if (!chyba_desky.empty()) return chyba(chyba_desky);
         tahni();
     } else if (!radek.empty()) {
-        board_->radek(radek);
+        skladani_desky_->radek(radek);
     }
 }
 
@@ -67,10 +67,12 @@ void Relace::radek_swap2(std::string_view vstup) {
 }
 
 bool Relace::prikaz(std::string_view vstup) {
-    if (board_) {
+    // Between BOARD or SWAP2BOARD and DONE (one of the two at a time) every
+    // line is a stone.
+    if (skladani_desky_) {
         // The usual stone line is placed at once.
-        if (!board_->ma_chybu() && board_->kamen(vstup)) return true;
-        return radek_boardu(vstup), true;
+        if (!skladani_desky_->ma_chybu() && skladani_desky_->kamen(vstup)) return true;
+        return radek_skladani_desky(vstup), true;
     }
     if (swap2_) return radek_swap2(vstup), true;
     const std::string_view radek = orez(vstup);

@@ -42,17 +42,17 @@ class Relace {
     // The engine's move on the board, answered and put on it.
     void tahni();
     // BOARD and SWAP2BOARD: the lines up to DONE are their stones.
-    void zacni_board() { board_.emplace(); }
+    void zacni_skladani_desky() { skladani_desky_.emplace(); }
     void zacni_swap2() { swap2_.emplace(); }
     void ukonci() { skoncila_ = true; }
 
   private:
-    void radek_boardu(std::string_view vstup);
+    void radek_skladani_desky(std::string_view vstup);
     void radek_swap2(std::string_view vstup);
 
     Rozhodovani rozhodni_;
-    std::optional<SkladaniDesky> board_; // between BOARD and DONE
-    std::optional<Swap2> swap2_;         // between SWAP2BOARD and DONE
+    std::optional<SkladaniDesky> skladani_desky_; // between BOARD and DONE
+    std::optional<Swap2> swap2_;                  // between SWAP2BOARD and DONE
     bool skoncila_ = false;
     bool odpovedel_ = false;
 };
