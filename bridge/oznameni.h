@@ -16,8 +16,9 @@ constexpr long VYCHOZI_LIMIT_MS = 5000;
 
 struct Oznameni {
     // Each is none until announced, and again when the last announcement was
-    // not a number. A number of one to nine digits can be 0, which the
-    // protocol means as "no limit" or "as fast as possible".
+    // not a number (digits only). A larger number than any game needs counts
+    // as that bound. 0 is a value too: "no limit" for the match and the
+    // memory, "as fast as possible" for a turn.
     std::optional<long> tah_ms;        // timeout_turn, at most a day
     std::optional<long long> zapas_ms; // timeout_match
     std::optional<long long> zbyva_ms; // time_left

@@ -45,10 +45,11 @@ BehEnginu tah_v_pameti(const std::string &plocha_dat, const std::string &tah_dat
     return beh;
 }
 
-int hraj(const most::Rozhodovani &rozhodni) {
+// The session on standard input, each move decided by rozhodni.
+int hraj_ze_vstupu(const most::Rozhodovani &rozhodni) {
     most::Relace relace(rozhodni);
     most::CteniRadku cteni(most::cti_standardni_vstup);
-    return most::hraj(
+    return most::hraj_relaci(
         relace, [&](std::string_view &radek) { return cteni.dalsi(radek); }, odesli);
 }
 
@@ -65,7 +66,7 @@ int main() {
         const std::string duvod =
             "GOMOKU_MOVE is set, but running another engine works on POSIX systems only; "
             "unset it and the bridge plays gomoku-move in-process";
-        return hraj([&](const std::string &, const std::string &, long) {
+        return hraj_ze_vstupu([&](const std::string &, const std::string &, long) {
             BehEnginu beh;
             beh.duvod = duvod;
             return beh;
@@ -77,5 +78,5 @@ int main() {
     // which fails; signals keep their default: nothing needs cleaning up.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    return hraj(tah_v_pameti);
+    return hraj_ze_vstupu(tah_v_pameti);
 }

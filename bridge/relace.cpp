@@ -57,7 +57,7 @@ void Relace::radek_swap2(std::string_view vstup) {
         const Swap2 swap2 = std::move(*swap2_);
         swap2_.reset();
         if (odmitnuto_bez_desky()) return;
-        const Swap2::Odpoved odpoved = swap2.odpovez(deska);
+        const Swap2::Odpoved odpoved = swap2.vyhodnot(deska);
         if (!odpoved.chyba.empty()) return chyba(odpoved.chyba);
         if (!odpoved.navrh.empty()) return odpovez(odpoved.navrh);
         tahni();

@@ -60,7 +60,8 @@ long cti_standardni_vstup(char *blok, size_t velikost);
 // the end), odesli() sends what a command answered (false when the output
 // failed). Ends at END, at the end of the input (0), or when an answer could
 // not be sent (1).
-template <class Dalsi, class Odesli> int hraj(Relace &relace, Dalsi &&dalsi, Odesli &&odesli) {
+template <class Dalsi, class Odesli>
+int hraj_relaci(Relace &relace, Dalsi &&dalsi, Odesli &&odesli) {
     for (std::string_view radek; dalsi(radek);) {
         const bool dal = relace.prikaz(radek);
         // A command that answered nothing has nothing to flush, nor to fail.

@@ -25,7 +25,7 @@ void Swap2::radek(std::string_view radek) {
     }
 }
 
-Swap2::Odpoved Swap2::odpovez(Deska &deska) const {
+Swap2::Odpoved Swap2::vyhodnot(Deska &deska) const {
     if (!chyba_.empty()) return {chyba_, ""};
     const size_t n = kameny_.size();
     if (n != 0 && n != 3 && n != 5)

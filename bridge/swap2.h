@@ -24,7 +24,7 @@ class Swap2 {
         std::string navrh; // the three stones it opens with
         // Neither: the engine's move for white on the board.
     };
-    Odpoved odpovez(Deska &deska) const;
+    Odpoved vyhodnot(Deska &deska) const;
 
   private:
     std::vector<Pole> kameny_; // in the order placed, black first
