@@ -25,10 +25,19 @@ class Deska {
     Kamen &operator[](Pole p) { return kameny_[p.x][p.y]; }
     Kamen operator[](Pole p) const { return kameny_[p.x][p.y]; }
     int pocet(Kamen kamen) const;
+    bool prazdna() const { return pocet(MUJ) + pocet(SOUPERUV) == 0; }
     bool dava_petku(Pole p, Kamen kamen) const;
 
     // Whether the bridge is the first player (crosses); none: not yet known.
     std::optional<bool> jsem_prvni;
+    // BEGIN: the bridge moves first on the empty board.
+    void zacinam() { jsem_prvni = true; }
+    // TURN: the opponent's stone on an empty cell; when the side is not
+    // known yet, the opponent was the first to move.
+    void tah_soupere(Pole p) {
+        if (!jsem_prvni) jsem_prvni = false;
+        (*this)[p] = SOUPERUV;
+    }
 
     // "PLOCHA.dat" and "tah.dat" as a file-protocol manager writes them for
     // the bridge's move (the first player when the side is not known).

@@ -50,9 +50,8 @@ void restart(Relace &relace, const std::string &) {
 }
 
 void begin(Relace &relace, const std::string &) {
-    if (relace.deska.pocet(MUJ) + relace.deska.pocet(SOUPERUV) != 0)
-        return relace.chyba("BEGIN needs an empty board");
-    relace.deska.jsem_prvni = true;
+    if (!relace.deska.prazdna()) return relace.chyba("BEGIN needs an empty board");
+    relace.deska.zacinam();
     relace.tahni();
 }
 
@@ -61,9 +60,7 @@ void turn(Relace &relace, const std::string &argument) {
     if (!p) return;
     if (relace.deska[*p] != NIC)
         return relace.chyba("TURN " + argument + " is on an occupied cell");
-    // The opponent moved first.
-    if (!relace.deska.jsem_prvni) relace.deska.jsem_prvni = false;
-    relace.deska[*p] = SOUPERUV;
+    relace.deska.tah_soupere(*p);
     relace.tahni();
 }
 
