@@ -231,7 +231,7 @@ int hraj_s_enginem(const std::string &cesta) {
         return true;
     };
     // A reader gone away stops the bridge as SIGPIPE would.
-    const int stav = hraj_relaci(relace, dalsi, [&] { return hlidac.vypis(); });
+    const int stav = hraj_relaci(relace, dalsi, [&] { return hlidac.odesli_vystup(); });
     hlidac.skonci_signalem();
     return stav;
 }
