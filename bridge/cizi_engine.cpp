@@ -29,18 +29,6 @@ constexpr size_t MEZ_VYSTUPU = 1024;
 // The private directories of the moves: PREDPONA-<pid>-<start>-XXXXXX.
 constexpr const char *PREDPONA_ADRESARU = "pbrain-gomoku-move";
 
-void pridej_udalost(int fd) {
-    const uint64_t jedna = 1;
-    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
-    }
-}
-
-void vyber_udalosti(int fd) {
-    uint64_t hodnota;
-    while (read(fd, &hodnota, sizeof hodnota) < 0 && errno == EINTR) {
-    }
-}
-
 // Reads the commands in a thread of its own, so that END, or the manager
 // going away, stops a move that is still running: the engine is killed at
 // once instead of when the move would have ended.
@@ -56,7 +44,7 @@ class CtenarPrikazu {
         vlakno_ = std::thread([this] { cti(); });
     }
     ~CtenarPrikazu() {
-        pridej_udalost(skonci_);
+        spoustec::pridej_udalost(skonci_);
         vlakno_.join();
         close(jsou_radky_);
         close(skonci_);
@@ -79,7 +67,7 @@ class CtenarPrikazu {
             }
             pollfd cekani[2] = {{jsou_radky_, POLLIN, 0}, {hlidac_.zastav(), POLLIN, 0}};
             if (poll(cekani, 2, -1) < 0 && errno != EINTR) return std::nullopt;
-            if (cekani[0].revents & POLLIN) vyber_udalosti(jsou_radky_);
+            if (cekani[0].revents & POLLIN) spoustec::vyber_udalosti(jsou_radky_);
         }
     }
 
@@ -92,7 +80,7 @@ class CtenarPrikazu {
             fronta_.push_back(std::move(radek));
             if (konci) uzavreno_ = true;
         }
-        pridej_udalost(jsou_radky_);
+        spoustec::pridej_udalost(jsou_radky_);
         return konci;
     }
     void docteno() {
@@ -100,7 +88,7 @@ class CtenarPrikazu {
             std::lock_guard<std::mutex> zamek(zamek_);
             uzavreno_ = true;
         }
-        pridej_udalost(jsou_radky_);
+        spoustec::pridej_udalost(jsou_radky_);
         hlidac_.zastav_kvuli(0); // a move still running has no one to answer to
     }
     // Standard input's next block, as soon as it comes; -1 when the reader is
