@@ -60,14 +60,25 @@ void ocekavej(const Beh &beh, int kod, const std::string &vystup) {
 }
 
 TEST(HostileBoardFile, MissingOrADirectoryIsReportedAndRejected) {
-    for (const bool adresar : {false, true}) {
-        SCOPED_TRACE(adresar ? "a directory" : "missing");
+    struct Pripad {
+        const char *popis;
+        bool adresar; // PLOCHA.dat a directory, else missing
+        std::optional<std::string> strana;
+    };
+    const std::vector<Pripad> pripady = {
+        {"missing", false, "x"},
+        {"missing, a side with CR LF", false, "x\r\n"},
+        {"missing, and no side file either", false, std::nullopt},
+        {"a directory", true, "x\r\n"},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
         Prostredi prostredi;
-        if (adresar) fs::create_directory(prostredi.adresar.soubor("PLOCHA.dat"));
-        zapis_soubor(prostredi.adresar.soubor("tah.dat"), "x\r\n");
+        if (p.adresar) fs::create_directory(prostredi.adresar.soubor("PLOCHA.dat"));
+        if (p.strana) zapis_soubor(prostredi.adresar.soubor("tah.dat"), *p.strana);
         const Beh beh = prostredi.spust();
         ocekavej(beh, 1, NESLO_PLOCHA + SPATNA_DATA);
-        EXPECT_EQ(beh.tah, "x\r\n");
+        EXPECT_EQ(beh.tah, p.strana);
     }
 }
 
@@ -147,11 +158,18 @@ TEST(HostileBoardFile, BytesFrom128To255BetweenTheCellsAreIgnored) {
 }
 
 TEST(HostileSideFile, MissingIsNoSideAndTheMoveCreatesIt) {
-    Prostredi prostredi;
-    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
-    const Beh beh = prostredi.spust();
-    ocekavej(beh, 0, NESLO_TAH + NEUZAVRENO);
-    EXPECT_EQ(beh.tah, "0,0");
+    for (const bool s_kolecky : {false, true}) {
+        SCOPED_TRACE(s_kolecky ? "a circle on the board" : "crosses only");
+        // No side: only the final choice runs, and a circle makes it the
+        // first empty cell.
+        Kresba kresba = ctyri_s_mezerou();
+        if (s_kolecky) kresba[0][0] = 'o';
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(kresba));
+        const Beh beh = prostredi.spust();
+        ocekavej(beh, s_kolecky ? 5 : 0, NESLO_TAH + NEUZAVRENO);
+        EXPECT_EQ(beh.tah, s_kolecky ? "1,0" : "0,0");
+    }
 }
 
 TEST(HostileSideFile, ADirectoryCanBeNeitherReadNorWritten) {
