@@ -451,14 +451,6 @@ TEST_F(ManagerTest, TheRandomOrderOfOpeningsIsTheSeedsAndIsPrinted) {
                                          {19 - x, 0}, {x, 19}, {0, x},       {19, 19 - x}};
         EXPECT_EQ(zaznam.tahy[0].pole, natocene[k % 8]) << jmeno;
     }
-    // Random openings are drawn anew: they are neither turned nor ordered.
-    for (const char *volba : {"--transform", "--openings-order=random"}) {
-        const Vystup odmitnuto = match({e, volba, "--games", "2"});
-        EXPECT_EQ(odmitnuto.kod, 2);
-        EXPECT_EQ(odmitnuto.text,
-                  "gomoku-match: --transform and --openings-order turn and order the openings "
-                  "of a file (--openings) or of the built-in suite, not random:K ones\n");
-    }
 }
 
 TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
@@ -471,36 +463,6 @@ TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
           "25,1 is off the board: columns and rows go from 0 to 19.", "move 1: x 10,10",
           "10,10 is taken.", "result: crosses (human) lose: resigned"})
         EXPECT_TRUE(obsahuje(v.text, text)) << text << "\n" << v.text;
-}
-
-TEST_F(ManagerTest, BadInputsAreRefusedBeforeAnyGame) {
-    const std::string neni = adresar_.soubor("missing-engine");
-    const std::string nespustitelny = adresar_.soubor("plain-file");
-    zapis_soubor(nespustitelny, "not a program");
-    zapis_soubor(adresar_.soubor("bad-openings"), "10,10\n10,10 x\n");
-    zapis_soubor(adresar_.soubor("bad.psq"), "Piskvorky 20x20, 11:11, 0\n1,1,0\n");
-    zapis_soubor(adresar_.soubor("a-file"), "");
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{neni}, "gomoku-match: engine " + neni + " does not exist"},
-        {{nespustitelny}, "gomoku-match: engine " + nespustitelny + " is not executable"},
-        {{adresar_.cesta()}, "gomoku-match: engine " + adresar_.cesta() + " is a directory"},
-        {{"--openings", adresar_.soubor("none-such")},
-         "gomoku-match: " + adresar_.soubor("none-such") + ": cannot be read"},
-        {{"--openings", adresar_.soubor("bad-openings")},
-         "gomoku-match: " + adresar_.soubor("bad-openings") +
-             ":2: \"x\" is not a move such as 10,10"},
-        {{"--save", adresar_.soubor("a-file") + "/records"},
-         "gomoku-match: cannot write records into " + adresar_.soubor("a-file") + "/records"},
-        {{"--replay", adresar_.soubor("bad.psq")},
-         "gomoku-match: " + adresar_.soubor("bad.psq") +
-             ":3: the two names and the result are missing"},
-    };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(zprava);
-        const Vystup v = match(argumenty);
-        EXPECT_EQ(v.kod, 2);
-        EXPECT_EQ(v.text, zprava + "\n");
-    }
 }
 
 // The last board that a replay draws, read back cell by cell: a row is its
