@@ -250,10 +250,7 @@ TEST(ManagerParts, TheBoardShowsCoordinatesTheLastMoveAndTheFive) {
 
 // ---- The built manager and its fake engines ----
 
-struct Vystup {
-    int kod;
-    std::string text;
-};
+using Vystup = VystupPrikazu;
 
 // Runs the manager in the directory, with standard input from the file vstup
 // (or none), and returns its exit code and all it printed.
@@ -261,15 +258,7 @@ Vystup spust_match(const std::vector<std::string> &argumenty, const std::string 
                    const std::string &vstup = "/dev/null") {
     std::string prikaz = "cd '" + adresar + "' && '" GOMOKU_MATCH "' --no-color --delay-ms 0";
     for (const std::string &a : argumenty) prikaz += " '" + a + "'";
-    prikaz += " 2>&1 <'" + vstup + "'";
-    Vystup vystup{-1, ""};
-    std::FILE *roura = popen(prikaz.c_str(), "r");
-    if (roura == nullptr) return vystup;
-    char blok[4096];
-    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) vystup.text.append(blok, n);
-    const int stav = pclose(roura);
-    vystup.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-    return vystup;
+    return spust_prikaz(prikaz + " <'" + vstup + "'");
 }
 
 class ManagerTest : public ::testing::Test {
