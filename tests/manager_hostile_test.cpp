@@ -174,55 +174,46 @@ TEST_F(AttackedManager, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
     EXPECT_LT(d.max_rss_kb, 64 * 1024) << "the manager held the output";
 }
 
+// After its move an engine links its own files and the opponent's to a
+// victim file: by symbolic links, or by hard links, which the manager must
+// not write through where it rewrites a file of the last move in place.
 TEST_F(AttackedManager, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
-    const std::string obet = adresar_.soubor("victim");
-    zapis_soubor(obet, "precious\n");
-    const std::string hlaseni = adresar_.soubor("report");
-    // After its move it links its own files and the opponent's to the victim;
-    // at its next move it reports any link it still finds.
-    const std::string zly =
-        engine("planter", "for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                          "  [ -L $f ] && echo \"$f is a link\" >> '" +
-                              hlaseni + "'\ndone\n'" + gm_ +
-                              "'\n"
-                              "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT; do ln -sf '" +
-                              obet +
-                              "' $f; done\n"
-                              "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
-                              "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                              "    ln -sf '" +
-                              obet + "' \"$d$f\"; done; done");
-    const std::string slozka = adresar_.soubor("records");
-    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
-    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_EQ(precti_soubor(obet), "precious\n");
-    EXPECT_FALSE(fs::exists(hlaseni)) << precti_soubor(hlaseni);
-    for (const std::string &jmeno : zaznamy(slozka))
-        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
-}
-
-TEST_F(AttackedManager, HardLinksInPlaceOfTheFilesAreReplacedNotWrittenThrough) {
-    // The manager rewrites a file of the last move in place: a hard link to
-    // a file of the engine's choice, its own or the opponent's, must not be.
-    const std::string obet = adresar_.soubor("victim");
-    zapis_soubor(obet, "precious\n");
-    const std::string zly =
-        engine("linker", "'" + gm_ +
-                             "'\n"
-                             "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do ln -f '" +
-                             obet +
-                             "' $f; done\n"
-                             "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
-                             "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                             "    ln -f '" +
-                             obet + "' \"$d$f\"; done; done");
-    const std::string slozka = adresar_.soubor("records");
-    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
-    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_EQ(precti_soubor(obet), "precious\n");
-    ASSERT_EQ(zaznamy(slozka).size(), 2u);
-    for (const std::string &jmeno : zaznamy(slozka))
-        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+    struct Pripad {
+        const char *jmeno;
+        const char *ln;      // how it links
+        const char *vlastni; // its own files it links
+        bool hlasi;          // at its next move it reports any symbolic link it finds
+    };
+    const Pripad pripady[] = {
+        {"planter", "ln -sf", "PLOCHA.dat TIMEOUTS.DAT INFO.DAT", true},
+        {"linker", "ln -f", "PLOCHA.dat TIMEOUTS.DAT INFO.DAT MSG.DAT", false},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string obet = adresar_.soubor(std::string(p.jmeno) + "-victim");
+        zapis_soubor(obet, "precious\n");
+        const std::string hlaseni = adresar_.soubor(std::string(p.jmeno) + "-report");
+        const std::string ln = std::string(p.ln) + " '" + obet + "' ";
+        const std::string zly = engine(
+            p.jmeno, (p.hlasi ? "for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                                "  [ -L $f ] && echo \"$f is a link\" >> '" +
+                                    hlaseni + "'\ndone\n"
+                              : std::string()) +
+                         "'" + gm_ + "'\nfor f in " + p.vlastni + "; do " + ln +
+                         "$f; done\n"
+                         "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
+                         "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                         "    " +
+                         ln + "\"$d$f\"; done; done");
+        const std::string slozka = adresar_.soubor(std::string(p.jmeno) + "-records");
+        const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_EQ(precti_soubor(obet), "precious\n");
+        EXPECT_FALSE(fs::exists(hlaseni)) << precti_soubor(hlaseni);
+        ASSERT_EQ(zaznamy(slozka).size(), 2u);
+        for (const std::string &jmeno : zaznamy(slozka))
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+    }
 }
 
 TEST_F(AttackedManager, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
