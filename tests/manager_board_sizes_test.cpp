@@ -1,8 +1,11 @@
-// Boards of other sizes than 20 x 20, from 5 x 5 to 22 x 22: the board, the
-// rules on small boards drawn whole (and the far corner of the largest),
-// random openings and openings off the board, the records of a worked
-// 15 x 15 game, and the players: a pipe brain sent START N (and refusing
-// it), a file engine given a board file of that size.
+// The manager on boards of other sizes than 20 x 20, from 5 x 5 to 22 x 22,
+// part by part and as the built gomoku-match: the board, the rules on small
+// boards drawn whole (and the far corner of the largest), random openings
+// and openings off the board, the records of a worked 15 x 15 game, the
+// players (a pipe brain sent START N and refusing it, a file engine given a
+// board file of that size, a person), the pipe baseline, and series of fake
+// pipe brains played, saved, resumed and merged at a size. The command
+// lines refused for a size are in the table of manager_hostile_test.cpp.
 #include "support.h"
 
 #include "deska.h"
@@ -639,43 +642,6 @@ TEST_F(SizedMatch, A5By5BoardIsPlayedFullToADraw) {
     const nlohmann::json j20 = nlohmann::json::parse(soubor("r20.json"));
     EXPECT_FALSE(j20.at("series").contains("board_size"));
     EXPECT_EQ(j20.at("series").at("draw_at"), 4);
-}
-
-TEST_F(SizedMatch, WhatCannotBePlayedOnTheSizeIsRefusedBeforeAnyGame) {
-    const std::string a = mozek("pbrain-a", "0,0"), b = mozek("pbrain-b", "1,1");
-    zapis_soubor(adresar_.soubor("openings.txt"), "0,0, 1,1\n0,0, 8,0\n");
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{"--size", "15", GOMOKU_MOVE, GOMOKU_MOVE},
-         "gomoku-match: --size 15: every game of the series has a file engine (gomoku-move), and "
-         "the file protocol's board (PLOCHA.dat) is 20 x 20: on 15 x 15 only pipe brains play "
-         "(pbrain-... or --protocol pipe, sent START 15)\n"},
-        // Every game of a gauntlet whose first engine is a file engine has it.
-        {{"--size", "15", "--tournament", "gauntlet", "--opening", "none", GOMOKU_MOVE, a, b},
-         "every game of the series has a file engine (gomoku-move)"},
-        {{"--size", "15", "--human", "x", GOMOKU_MOVE},
-         "every game of the series has a file engine"},
-        {{"--size", "15", "--draw-at", "300", a, b},
-         "gomoku-match: --draw-at: must be a whole number from 1 to 225, not 300 (a 15 x 15 board "
-         "holds 225 stones)\n"},
-        {{"--size", "15", "--openings", "openings.txt", a, b},
-         "gomoku-match: openings.txt:2: move offset 8,0 is off the board\n"},
-        {{"--size", "15", "--tournament", "round-robin", a, b},
-         "the built-in opening suite (openings/balanced-20.txt) is balanced for 20 x 20: a "
-         "tournament on 15 x 15 needs its openings named"},
-        {{"--size", "4", a, b}, "--size: must be a whole number from 5 to 22, not 4"},
-        {{"--size", "23", a, b}, "--size: must be a whole number from 5 to 22, not 23"},
-    };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(zprava);
-        const Dobehl d = match(argumenty);
-        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav << d.vystup << d.chyby;
-        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
-        EXPECT_FALSE(obsahuje(d.vystup, "result:")) << d.vystup;
-    }
-    EXPECT_FALSE(fs::exists(adresar_.soubor("pbrain-a.log"))) << "a brain was started";
-    // On 20 x 20 the same file engines play, and the suite is there.
-    const Dobehl dvacet = match({GOMOKU_MOVE, GOMOKU_MOVE, "--opening", "none", "--games", "2"});
-    EXPECT_TRUE(skoncil_s(dvacet, 0)) << dvacet.chyby;
 }
 
 // A brain refuses START 15 in each game it is in, and loses each with
