@@ -733,4 +733,25 @@ TEST_F(SizedMatch, APersonOn7By7IsShownTheBoardsCellsAndAskedAgain) {
         EXPECT_TRUE(obsahuje(v.text, text)) << text << "\n" << v.text;
 }
 
+// --transform turns an opening about the centre of the board played: a1,
+// the corner 0,0, goes to each corner of 15 x 15 in the documented order,
+// with n = 14: (x, y), (n - y, x), (n - x, n - y), (y, n - x), (n - x, y),
+// (x, n - y), (y, x), (n - y, n - x).
+TEST_F(SizedMatch, TransformedOpeningsTurnAboutTheCentreOfTheBoardPlayed) {
+    zapis_soubor(adresar_.soubor("corner.txt"), "a1\n");
+    const std::string krizky = mozek("pbrain-x", "1,7 2,7 3,7 4,7");
+    const std::string kolecka = mozek("pbrain-o", "1,9 2,9 3,9 4,9 5,9");
+    const Dobehl d = match({"--size", "15", "--openings", "corner.txt", "--transform", "--games",
+                            "16", krizky, kolecka, "--save", "rec"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const char *const kam[8] = {"1,1", "15,1", "15,15", "1,15", "15,1", "1,15", "1,1", "15,15"};
+    for (int k = 0; k < 8; ++k) {
+        char jmeno[32];
+        std::snprintf(jmeno, sizeof jmeno, "rec/game-%03d.psq", 2 * k + 1);
+        SCOPED_TRACE(jmeno);
+        EXPECT_EQ(soubor(jmeno).substr(0, 26 + std::string(kam[k]).size() + 3),
+                  std::string("Piskvorky 15x15, 11:11, 0\n") + kam[k] + ",0\n");
+    }
+}
+
 } // namespace
