@@ -694,7 +694,8 @@ TEST_F(SizedMatch, ASeriesOnAnotherSizeIsAnotherSeriesForResumeAndMerge) {
     // Its games read back at their size: the merge of one folder is its table.
     const Dobehl jedna = match({"--merge", "f15"});
     EXPECT_TRUE(skoncil_s(jedna, 0)) << jedna.chyby;
-    EXPECT_TRUE(obsahuje(jedna.vystup, "2 games")) << jedna.vystup;
+    EXPECT_TRUE(obsahuje(jedna.vystup, "2 games on 15 x 15, A = pbrain-a, B = pbrain-b\n"))
+        << jedna.vystup;
 }
 
 // The pipe baseline plays the size it is told, about the centre and then
