@@ -354,7 +354,8 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     // ERROR to START is the protocol's way to say the size cannot be played.
     if (slovo(radek, "ERROR"))
         return prohra(odpoved, Odpoved::NEPLATNY,
-                      "refused the board size " + rozmer + ": " + ukazka(zbytek(radek, 6)));
+                      "refused the board size " + rozmer +
+                          (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
     if (radek != "OK")
         return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
     zacal_ = true;

@@ -510,6 +510,10 @@ TEST_F(SizedPlayers, ABrainThatRefusesTheSizeLosesWithItsReason) {
     EXPECT_EQ(o_odmita.duvod, "circles (pbrain-only20) lose: refused the board size 15: only 20 x "
                               "20, not this");
     EXPECT_EQ(o_odmita.tahy.size(), 1u);
+    // A bare ERROR says no more.
+    const zapas::Hra bez_slov =
+        hraj(roura(mozek("bare", "0,0", "ERROR"), "x"), roura(mozek("good3", "14,14"), "o"));
+    EXPECT_EQ(bez_slov.duvod, "crosses (pbrain-bare) lose: refused the board size 15");
 }
 
 // A file engine gets the board file at the game's size; gomoku-move reads
