@@ -11,7 +11,8 @@
 
 namespace zapas {
 
-using spolecne::na_plose;
+// Whether a cell is on a board is the board's to say (Deska::na_plose):
+// spolecne::na_plose knows 20 x 20 alone.
 using spolecne::Pole;
 using spolecne::ROZMER;
 using spolecne::text_pole;

@@ -330,8 +330,8 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     if (!volby.soubor_zahajeni.empty()) {
         zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
     } else if (turnaj && !volby.zahajeni_dano && !swap2) {
-        // Its openings were drawn even by engines on 20 x 20; on another
-        // board they would be balanced by no one.
+        // Its openings were balanced by our engine's games on 20 x 20;
+        // nothing says they are on another board.
         if (rozmer != ROZMER)
             return "the built-in opening suite (openings/balanced-20.txt) is balanced for "
                    "20 x 20: a tournament on " +
