@@ -234,6 +234,8 @@ std::string priprav_beh(Volby &volby) {
         return "with --human, name one engine (the person's opponent)";
     if (volby.pokracovat && volby.ulozit.empty())
         return "--resume needs --save DIR, the folder of the records to go on from";
+    if (volby.denik && volby.ulozit.empty())
+        return "--log needs --save DIR: each game's log goes beside its records";
     if (!volby.sprt.empty() && vsech != 2)
         return "--sprt tests one engine against another: name two";
     if (!volby.sprt.empty() && !volby.dil.empty())
@@ -365,6 +367,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
         zadani.her_naraz = volby.her_naraz;
         zadani.ulozit = volby.ulozit;
         zadani.pokracovat = volby.pokracovat;
+        zadani.denik = volby.denik;
         zadani.sprt = test;
         zadani.pracovni = volby.pracovni;
     }

@@ -56,6 +56,7 @@ struct Volby {
     bool jmena_z_about = false;              // --about-names
     bool zahajeni_dano = false;              // --opening given
     bool her_dano = false;                   // --games given
+    bool denik = false;                      // --log: each game's I/O log beside its records
 };
 
 // Reads the command line into volby: -1 to go on, else the exit code (0
