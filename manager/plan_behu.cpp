@@ -176,7 +176,10 @@ std::string nastav_enginy(Volby &volby) {
                             "+" + std::to_string(n.pridavek_ms) +
                             "ms tolerance=" + std::to_string(n.tolerance_ms) +
                             " memory=" + std::to_string(n.max_pamet >> 20);
-        for (const std::string &a : prikaz.argumenty) popis += " arg=" + a;
+        // The brain an argument names (wine's) is told by its content, in
+        // engine_files: here only its file name, as for a program.
+        for (const std::string &a : prikaz.argumenty)
+            popis += " arg=" + (a == hlavni ? fs::path(a).filename().string() : a);
         for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
         volby.enginy.push_back(hlavni);
         volby.prikazy.push_back(prikaz);
