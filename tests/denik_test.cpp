@@ -373,4 +373,26 @@ TEST_F(MatchLog, WithoutSaveThereIsNoLogAndALogThatCannotBeMadeCostsTheGameNothi
     }
 }
 
+TEST_F(MatchLog, AFloodingBrainsLogStopsAtTheDocumentedMebibyte) {
+    // 2.4 MB of message lines at its first move, then a move a turn.
+    const std::string mozek = zapis_skript(
+        adresar_.soubor("pbrain-flood"),
+        "n=0\nwhile IFS= read -r line; do\n  case \"$line\" in\n    START*) echo OK ;;\n"
+        "    BEGIN|TURN*|DONE) [ $n = 0 ] && yes 'MESSAGE flooding the log' | head -n 100000;"
+        " echo \"$n,0\"; n=$((n + 1)) ;;\n    END) exit 0 ;;\n  esac\ndone\n");
+    const std::string slozka = adresar_.soubor("records");
+    const Dobehl d = match(
+        {mozek, GOMOKU_MOVE, "--opening", "none", "--turn-ms", "20000", "--save", slozka, "--log"});
+    ASSERT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == 0) << d.chyby;
+    const std::string obsah = precti_soubor(slozka + "/game-001.log");
+    EXPECT_LE(obsah.size(), 1048576u);
+    EXPECT_GT(obsah.size(), 1048576u - 4096);
+    EXPECT_TRUE(obsahuje(obsah, " - # the log is cut here: it reached its limit of 1048576 "
+                                "bytes, and what follows is not written\n"));
+    const std::vector<Radek> radky = radky_deniku(obsah);
+    ASSERT_FALSE(radky.empty());
+    EXPECT_TRUE(obsahuje(radky.back().text, "were left out after the cut")) << radky.back().text;
+    EXPECT_TRUE(fs::exists(slozka + "/game-001.psq"));
+}
+
 } // namespace
