@@ -326,18 +326,24 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     Serie &serie = zadani.serie;
     for (const Prikaz &prikaz : volby.prikazy) serie.enginy.push_back(prikaz.jmeno);
     serie.nastaveni = volby.popisy;
-    serie.soubory = volby.soubory_enginu;
-    try {
-        for (const std::string &soubor : serie.soubory)
-            serie.otisky.push_back(sha256_souboru(soubor));
-    } catch (const std::runtime_error &e) {
-        return e.what();
+    // The engines' content is read only where the series is written down:
+    // a game on the screen may play an engine it cannot read.
+    if (!volby.ulozit.empty() || !volby.json.empty() || !volby.html.empty()) {
+        serie.soubory = volby.soubory_enginu;
+        try {
+            for (const std::string &soubor : serie.soubory)
+                serie.otisky.push_back(sha256_souboru(soubor));
+        } catch (const std::runtime_error &e) {
+            return e.what();
+        }
     }
     if (serie.enginy.size() == 1) {
         serie.enginy.push_back(serie.enginy[0]);
         serie.nastaveni.push_back(serie.nastaveni[0]);
-        serie.soubory.push_back(serie.soubory[0]);
-        serie.otisky.push_back(serie.otisky[0]);
+        if (!serie.otisky.empty()) {
+            serie.soubory.push_back(serie.soubory[0]);
+            serie.otisky.push_back(serie.otisky[0]);
+        }
     }
     serie.druh = volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
     serie.her_na_dvojici = volby.pocet_her;
