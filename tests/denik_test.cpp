@@ -54,6 +54,26 @@ std::vector<Radek> radky_deniku(const std::string &obsah) {
     return radky;
 }
 
+// A log line as expected: its player, direction and text.
+using Cekany = std::tuple<std::string, char, std::string>;
+
+// The log's lines against the expected ones, each text after uprav (which
+// puts a letter for what varies, a time), and their times never decreasing.
+void porovnej(const std::string &obsah, const std::vector<Cekany> &cekane,
+              const std::function<std::string(const std::string &)> &uprav) {
+    const std::vector<Radek> radky = radky_deniku(obsah);
+    ASSERT_EQ(radky.size(), cekane.size()) << obsah;
+    long pred = 0;
+    for (size_t i = 0; i < radky.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + radky[i].text);
+        EXPECT_EQ(radky[i].kdo, std::get<0>(cekane[i]));
+        EXPECT_EQ(radky[i].smer, std::get<1>(cekane[i]));
+        EXPECT_EQ(uprav(radky[i].text), std::get<2>(cekane[i]));
+        EXPECT_GE(radky[i].ms, pred);
+        pred = radky[i].ms;
+    }
+}
+
 class GameLog : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,7 +122,7 @@ TEST_F(GameLog, EveryLineToAndFromAPipeBrainIsLoggedInOrderWithItsDirection) {
 
     // What the protocol makes of this game, line by line: A plays row 0,
     // B row 5 and says a message first each time; T stands for a time left.
-    std::vector<std::tuple<std::string, char, std::string>> cekane;
+    std::vector<Cekany> cekane;
     const auto start = [&](const std::string &kdo, const std::string &cesta,
                            const std::string &kde) {
         cekane.push_back({kdo, '#', "started " + cesta + " in " + adresar_.soubor(kde)});
@@ -133,19 +153,9 @@ TEST_F(GameLog, EveryLineToAndFromAPipeBrainIsLoggedInOrderWithItsDirection) {
     const std::string obsah = precti_soubor(cesta_deniku());
     EXPECT_EQ(obsah.rfind("# gomoku-match I/O log", 0), 0u) << obsah;
     EXPECT_TRUE(obsahuje(obsah, "\n# A against B\n")) << obsah;
-    const std::vector<Radek> radky = radky_deniku(obsah);
-    ASSERT_EQ(radky.size(), cekane.size()) << obsah;
-    long pred = 0;
-    for (size_t i = 0; i < radky.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + radky[i].text);
-        std::string text = radky[i].text;
-        if (text.rfind("INFO time_left ", 0) == 0) text = "INFO time_left T";
-        EXPECT_EQ(radky[i].kdo, std::get<0>(cekane[i]));
-        EXPECT_EQ(radky[i].smer, std::get<1>(cekane[i]));
-        EXPECT_EQ(text, std::get<2>(cekane[i]));
-        EXPECT_GE(radky[i].ms, pred);
-        pred = radky[i].ms;
-    }
+    porovnej(obsah, cekane, [](const std::string &text) {
+        return text.rfind("INFO time_left ", 0) == 0 ? "INFO time_left T" : text;
+    });
 }
 
 TEST_F(GameLog, ABrainPrintingMegabytesLeavesALogUnderItsCapThatSaysItWasCut) {
@@ -202,7 +212,7 @@ TEST_F(GameLog, AFileEngineLogsWhatItWasGivenAndWhatItAnsweredAtEachMove) {
     const zapas::Hra hra = hraj(hrac(a, "a"), hrac(b, "b"));
     ASSERT_EQ(hra.vitez, 'x') << hra.duvod;
 
-    std::vector<std::tuple<std::string, char, std::string>> cekane;
+    std::vector<Cekany> cekane;
     const auto dano = [](char strana, int kamenu) {
         return std::string("tah.dat \"") + strana + "\", PLOCHA.dat with " +
                std::to_string(kamenu) + (kamenu == 1 ? " stone" : " stones") +
@@ -223,21 +233,10 @@ TEST_F(GameLog, AFileEngineLogsWhatItWasGivenAndWhatItAnsweredAtEachMove) {
         cekane.push_back({"B", '<', "exit code 0 after T"});
         cekane.push_back({"B", '<', "tah.dat \"" + std::to_string(n) + ",5\""});
     }
-    const std::string obsah = precti_soubor(cesta_deniku());
-    const std::vector<Radek> radky = radky_deniku(obsah);
-    ASSERT_EQ(radky.size(), cekane.size()) << obsah;
-    long pred = 0;
-    for (size_t i = 0; i < radky.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + radky[i].text);
-        std::string text = radky[i].text;
-        if (const size_t po = text.find(" after "); po != std::string::npos)
-            text = text.substr(0, po) + " after T";
-        EXPECT_EQ(radky[i].kdo, std::get<0>(cekane[i]));
-        EXPECT_EQ(radky[i].smer, std::get<1>(cekane[i]));
-        EXPECT_EQ(text, std::get<2>(cekane[i]));
-        EXPECT_GE(radky[i].ms, pred);
-        pred = radky[i].ms;
-    }
+    porovnej(precti_soubor(cesta_deniku()), cekane, [](const std::string &text) {
+        const size_t po = text.find(" after ");
+        return po == std::string::npos ? text : text.substr(0, po) + " after T";
+    });
 }
 
 TEST(GameLogFile, ALogThatCannotBeWrittenIsSaidOnceAndTheCallerGoesOn) {
