@@ -353,7 +353,7 @@ TEST_F(MatchLog, EachGameOfASeriesLeavesItsLogBesideItsRecords) {
 TEST_F(MatchLog, WithoutSaveThereIsNoLogAndALogThatCannotBeMadeCostsTheGameNothing) {
     const Dobehl bez = match(serie({"--games", "2", "--log"}));
     EXPECT_TRUE(WIFEXITED(bez.stav) && WEXITSTATUS(bez.stav) == 2) << bez.stav;
-    EXPECT_TRUE(obsahuje(bez.chyby, "--log needs --save DIR")) << bez.chyby;
+    EXPECT_TRUE(obsahuje(bez.chyby, "--log requires --save")) << bez.chyby;
 
     // A directory where the first game's log would go: one game on the
     // screen, and a series.
