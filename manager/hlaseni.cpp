@@ -1,5 +1,6 @@
 #include "hlaseni.h"
 
+#include "souhrn.h"
 #include "spoustec.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "hrac.h"
 
+#include "denik.h"
 #include "spoustec.h"
 
 #include <cerrno>
@@ -26,7 +27,11 @@ class Engine : public Hrac {
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
+    Odpoved tah_enginu(const Deska &deska, const Dotaz &dotaz);
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
+    void zapis_zadani(const Deska &deska, const Dotaz &dotaz);
+    void zapis_behu(const spoustec::Vysledek &beh) const;
+    bool zapsan_prikaz_ = false;
     std::string cesta_;
     std::vector<std::string> argumenty_;
     std::string jmeno_;
@@ -51,7 +56,81 @@ std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &d
     };
 }
 
+// What the engine is given for a move, in its log: the command once, then
+// the side, the stones and the time of each move.
+void Engine::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
+    if (!zapsan_prikaz_) {
+        std::string prikaz = cesta_;
+        for (const std::string &a : argumenty_) prikaz += " " + a;
+        zapis('#', "runs " + prikaz + " once per move in " + adresar_.string());
+        zapsan_prikaz_ = true;
+    }
+    zapis('>', std::string("tah.dat \"") + dotaz.strana + "\", PLOCHA.dat with " +
+                   std::to_string(deska.kamenu()) + (deska.kamenu() == 1 ? " stone" : " stones") +
+                   ", limit " + std::to_string(dotaz.limit_ms) + " ms, time left " +
+                   std::to_string(dotaz.zbyva_ms) + " ms");
+}
+
+// How the move's process ended and what it left, in its log.
+void Engine::zapis_behu(const spoustec::Vysledek &beh) const {
+    const std::string ms = std::to_string(beh.us / 1000) + " ms";
+    switch (beh.konec) {
+    case spoustec::Vysledek::SKONCIL:
+        zapis('<', "exit code " + std::to_string(beh.kod) + " after " + ms);
+        break;
+    case spoustec::Vysledek::CAS:
+        zapis('#', "still running after " + ms + ", at its limit: killed");
+        break;
+    case spoustec::Vysledek::SIGNAL:
+        zapis('#', "crashed (signal " + std::to_string(beh.signal) + ") after " + ms);
+        break;
+    case spoustec::Vysledek::NESPUSTEN:
+        zapis('#', "cannot be started: " + beh.duvod);
+        break;
+    case spoustec::Vysledek::PRERUSEN:
+        zapis('#', "killed: the manager is stopping");
+        break;
+    case spoustec::Vysledek::CHYBA_SPRAVCE:
+        zapis('#', "the manager's own failure: " + beh.duvod);
+        break;
+    }
+    const auto soubor = [&](const char *jmeno, const spoustec::Precteny &precteny) {
+        if (precteny.stav == spoustec::Precteny::PRECTEN)
+            zapis('<', std::string(jmeno) + " \"" + precteny.obsah + "\"");
+        else if (precteny.stav == spoustec::Precteny::VADNY)
+            zapis('<', std::string(jmeno) + " " + precteny.duvod);
+        else if (jmeno == std::string("tah.dat"))
+            zapis('<', "no tah.dat");
+    };
+    if (beh.konec == spoustec::Vysledek::SKONCIL || beh.konec == spoustec::Vysledek::CAS ||
+        beh.konec == spoustec::Vysledek::SIGNAL) {
+        soubor("tah.dat", beh.tah);
+        if (!(beh.zprava.stav == spoustec::Precteny::PRECTEN && beh.zprava.obsah.empty()))
+            soubor("MSG.DAT", beh.zprava);
+    }
+    if (beh.delka_vystupu > 0)
+        zapis('<', "printed " + std::to_string(beh.delka_vystupu) + " bytes" +
+                       (beh.delka_vystupu > beh.vystup.size()
+                            ? ", the first " + std::to_string(beh.vystup.size()) + ": \""
+                            : ": \"") +
+                       beh.vystup + "\"");
+    dopis_denik();
+}
+
+// The board file of another size than the protocol's own is written as
+// asked; an engine that cannot read it loses, and the reason says why it
+// most likely failed.
 Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
+    Odpoved odpoved = tah_enginu(deska, dotaz);
+    if (odpoved.druh != Odpoved::TAH && deska.rozmer() != ROZMER) {
+        const std::string n = std::to_string(deska.rozmer());
+        odpoved.duvod += " (the board file PLOCHA.dat was " + n + " x " + n +
+                         "; the file protocol's board is 20 x 20)";
+    }
+    return odpoved;
+}
+
+Odpoved Engine::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.argumenty = argumenty_;
@@ -61,7 +140,9 @@ Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     zadani.limit_ms = dotaz.limit_ms;
     zadani.zastav = nastaveni_.zastav;
     zadani.pamet = nastaveni_.max_pamet;
+    if (ma_denik()) zapis_zadani(deska, dotaz);
     const spoustec::Vysledek beh = spoustec::spust_tah(zadani);
+    if (ma_denik()) zapis_behu(beh);
 
     Odpoved odpoved;
     odpoved.ms = beh.us / 1000;
@@ -126,9 +207,14 @@ OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) 
     OdpovedSwap2 odpoved;
     if (kameny.empty()) {
         odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
+        if (ma_denik()) {
+            std::string pole;
+            for (const Pole p : odpoved.pole) pole += " " + text_pole(p);
+            zapis('#', "swap2: the manager proposes for it" + pole);
+        }
         return odpoved;
     }
-    Deska deska;
+    Deska deska(nastaveni_.rozmer);
     for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
     Dotaz bily = dotaz;
     bily.strana = 'o';
@@ -148,9 +234,12 @@ class Clovek : public Hrac {
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override {
         Odpoved odpoved;
         const auto zacatek = std::chrono::steady_clock::now();
+        // The centre as the example: 10,10 on 20 x 20.
+        const std::string priklad = text_pole({deska.rozmer() / 2, deska.rozmer() / 2});
         for (;;) {
             vystup_ << (dotaz.strana == 'x' ? "Crosses (x)" : "Circles (o)")
-                    << " to move: column,row such as 10,10, or q to resign: " << std::flush;
+                    << " to move: column,row such as " << priklad
+                    << ", or q to resign: " << std::flush;
             std::string radek;
             if (!precti_radek(radek) || radek == "q" || radek == "Q") {
                 odpoved.druh = Odpoved::VZDAL;
@@ -159,10 +248,11 @@ class Clovek : public Hrac {
             }
             Pole tah;
             if (!precti_tah(radek, tah)) {
-                vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
+                vystup_ << "Not a move: type the column, a comma and the row, such as " << priklad
+                        << ".\n";
             } else if (platnost(deska, tah) == Platnost::MIMO) {
-                vystup_ << text_pole(tah)
-                        << " is off the board: columns and rows go from 0 to 19.\n";
+                vystup_ << text_pole(tah) << " is off the board: columns and rows go from 0 to "
+                        << deska.rozmer() - 1 << ".\n";
             } else if (platnost(deska, tah) == Platnost::OBSAZENO) {
                 vystup_ << text_pole(tah) << " is taken.\n";
             } else {
@@ -213,6 +303,18 @@ class Clovek : public Hrac {
 };
 
 } // namespace
+
+void Hrac::zapis(char smer, std::string_view text) const {
+    if (denik_) denik_->zapis(kdo_, smer, text);
+}
+
+void Hrac::zapis_radky(char smer, std::string_view text) const {
+    if (denik_) denik_->zapis_radky(kdo_, smer, text);
+}
+
+void Hrac::dopis_denik() const {
+    if (denik_) denik_->dopis();
+}
 
 OdpovedSwap2 Hrac::swap2(const std::vector<Pole> &, const Dotaz &) {
     OdpovedSwap2 odpoved;

@@ -12,10 +12,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zapas {
+
+class Denik;
 
 struct Nastaveni {
     int tah_ms = 5000;     // time per move; an engine that runs longer is killed and loses
@@ -25,6 +28,7 @@ struct Nastaveni {
     long tolerance_ms = 0; // grace after the move's time before a late move loses
     // More INFO keys and values, sent after ours in this order.
     std::vector<std::pair<std::string, std::string>> info;
+    int rozmer = ROZMER;                     // the board's columns and rows (--size)
     int remiza = 400;                        // a draw once the board holds this many stones
     bool lf = false;                         // plain LF line ends in the files, instead of CR LF
     Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what wins, and what crosses may not play
@@ -102,6 +106,22 @@ class Hrac {
     // order (black first): none, three or five; dotaz.strana the colour it
     // holds. A player that cannot take part says so and loses.
     virtual OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz);
+    // Its I/O goes into the game's log (denik.h) as kdo, from now to its end.
+    void zapisuj(Denik *denik, std::string kdo) {
+        denik_ = denik;
+        kdo_ = std::move(kdo);
+    }
+
+  protected:
+    // A line of its log, when it has one; zapis_radky: each line of text.
+    void zapis(char smer, std::string_view text) const;
+    void zapis_radky(char smer, std::string_view text) const;
+    void dopis_denik() const;
+    bool ma_denik() const { return denik_ != nullptr; }
+
+  private:
+    Denik *denik_ = nullptr;
+    std::string kdo_;
 };
 
 // Why an engine path cannot be used, or "" when it can.

@@ -56,7 +56,7 @@ class Mozek : public Hrac {
         : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
           jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
           adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
-          mozek_(mozek) {}
+          mozek_(mozek), znama_(nastaveni.rozmer) {}
     ~Mozek() override { ukonci(); }
     std::string jmeno() const override { return jmeno_; }
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
@@ -149,6 +149,11 @@ std::string Mozek::spust() {
     konec_fd_ = spusteny.pidfd;
     do_mozku_ = vstup[1];
     z_mozku_ = vystup[0];
+    if (ma_denik()) {
+        std::string prikaz = cesta_;
+        for (const std::string &a : argumenty_) prikaz += " " + a;
+        zapis('#', "started " + prikaz + " in " + kde);
+    }
     return "";
 }
 
@@ -157,6 +162,7 @@ bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
     odchozi_.clear();
     for (const std::string_view kus : kusy) odchozi_ += kus;
     odchozi_ += '\n';
+    zapis_radky('>', odchozi_);
     for (size_t hotovo = 0; hotovo < odchozi_.size();) {
         const ssize_t n = write(do_mozku_, odchozi_.data() + hotovo, odchozi_.size() - hotovo);
         if (n < 0 && errno == EINTR) continue;
@@ -179,6 +185,12 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_poi
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
             zahazovat_ = konec == std::string::npos;
             if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
+            if (ma_denik()) {
+                zapis('<', radek);
+                if (dlouhy)
+                    zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
+                                   " bytes: the rest of it was dropped");
+            }
             return RADEK;
         }
         const long zbyva =
@@ -195,6 +207,7 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_poi
                            static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
         if (p < 0 && errno != EINTR) return KONEC;
         if (p > 0 && (cekani[1].revents & POLLIN)) {
+            zapis('#', "killed: the manager is stopping");
             zabij();
             throw Preruseni{};
         }
@@ -262,6 +275,7 @@ void Mozek::zabij() {
 void Mozek::uspi() {
     skupine(SIGSTOP);
     uspan_ = true;
+    zapis('#', "stopped (SIGSTOP) while its opponent thinks");
     // kill() only queues the stop: a brain still busy on another processor
     // runs on for a moment, into its opponent's time. Its own process is
     // waited for until it stops or ends, within a bound a stuck one cannot
@@ -284,9 +298,15 @@ void Mozek::ukonci() {
     do_mozku_ = -1;
     // No grace when the manager must stop.
     siginfo_t stav{};
-    skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms), nastaveni_.zastav,
-               stav);
+    const bool skoncil = skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms),
+                                    nastaveni_.zastav, stav);
+    if (ma_denik())
+        zapis('#', !skoncil ? "still running after END: its group killed"
+                   : stav.si_code == CLD_EXITED
+                       ? "exited (exit code " + std::to_string(stav.si_status) + ")"
+                       : "ended by signal " + std::to_string(stav.si_status));
     zabij();
+    dopis_denik();
 }
 
 // Reads lines up to the one that is not MESSAGE or DEBUG (kept in odpoved);
@@ -314,6 +334,7 @@ Mozek::Cteni Mozek::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek,
 bool Mozek::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
     odpoved.druh = druh;
     odpoved.duvod = duvod;
+    zapis('#', "loses: " + duvod);
     if (druh != Odpoved::NEPLATNY) zabij();
     return false;
 }
@@ -331,6 +352,7 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
         if (uspan_) {
             skupine(SIGCONT);
             uspan_ = false;
+            zapis('#', "continued (SIGCONT)");
         }
         return true;
     }
@@ -340,7 +362,8 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     if (const std::string chyba = spust(); !chyba.empty())
         return prohra(odpoved, Odpoved::PAD, "cannot be started: " + chyba);
     const auto zacatek = Hodiny::now();
-    if (!posli("START 20")) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    const std::string rozmer = std::to_string(nastaveni_.rozmer);
+    if (!posli({"START ", rozmer})) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     const Cteni c =
         odpoved_mozku(zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek,
                       dlouhy, odpoved);
@@ -350,6 +373,11 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
                           std::to_string(std::max(mozek_.start_ms, limit)) + " ms");
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, "START: " + dlouha_odpoved());
+    // ERROR to START is the protocol's way to say the size cannot be played.
+    if (slovo(radek, "ERROR"))
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "refused the board size " + rozmer +
+                          (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
     if (radek != "OK")
         return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
     zacal_ = true;
@@ -375,8 +403,9 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     Pole novy{};
     int novych = 0;
     bool jen_pridane = true;
-    for (int x = 0; x < ROZMER; ++x)
-        for (int y = 0; y < ROZMER; ++y)
+    const int n = deska.rozmer();
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
             if (deska[{x, y}] != znama_[{x, y}]) {
                 novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
@@ -388,8 +417,8 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
         prikaz = "TURN " + text_pole(novy);
     } else {
         prikaz = "BOARD";
-        for (int y = 0; y < ROZMER; ++y)
-            for (int x = 0; x < ROZMER; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
                 if (deska[{x, y}] != '-')
                     prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
         prikaz += "\nDONE";
@@ -416,6 +445,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
                odpoved;
     odpoved.tah = tah;
     odpoved.druh = Odpoved::TAH;
+    dopis_denik();
     return odpoved;
 }
 
@@ -441,7 +471,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     // The game that follows starts with a BOARD of all its stones.
-    znama_ = Deska{};
+    znama_ = Deska(nastaveni_.rozmer);
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
@@ -468,6 +498,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     }
     odpoved.druh = Odpoved::TAH;
     if (mozek_.uspavat) uspi();
+    dopis_denik();
     return odpoved;
 }
 
@@ -483,7 +514,8 @@ std::string Mozek::o_sobe() {
         }
     };
     std::string radek, jmeno;
-    if (posli("START 20") && odpoved(radek) && radek == "OK" && posli("ABOUT") && odpoved(radek)) {
+    if (posli({"START ", std::to_string(nastaveni_.rozmer)}) && odpoved(radek) && radek == "OK" &&
+        posli("ABOUT") && odpoved(radek)) {
         const size_t od = radek.find("name=\"");
         const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
         if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));

@@ -1,5 +1,6 @@
 #include "obrazovka.h"
 
+#include "denik.h"
 #include "hrac_roura.h"
 #include "plan_behu.h"
 #include "zaznam.h"
@@ -41,10 +42,14 @@ void pockej(int ms) {
 
 int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
     const Hra hra = nacti_zaznam(volby.prehrat, volby.nastaveni.pravidlo);
-    std::printf("%s (crosses) against %s (circles), %zu moves\n",
+    // The record's own size; --size has no say in it.
+    const int rozmer = hra.deska.rozmer();
+    const std::string deska =
+        rozmer == ROZMER ? "" : ", on " + std::to_string(rozmer) + " x " + std::to_string(rozmer);
+    std::printf("%s (crosses) against %s (circles), %zu moves%s\n",
                 hra.jmena[0].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[0]).c_str(),
                 hra.jmena[1].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[1]).c_str(),
-                hra.tahy.size());
+                hra.tahy.size(), deska.c_str());
     for (size_t n = 1; n <= hra.tahy.size(); ++n) {
         std::printf("\n%s", nakresli(hra, vzhled, static_cast<int>(n)).c_str());
         const Tah &tah = hra.tahy[n - 1];
@@ -60,6 +65,8 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
 int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
                       int prodleva, const Zahajeni &zahajeni) {
     AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
+    // Made before the players, it outlives them: a brain's END goes into it too.
+    std::unique_ptr<Denik> denik;
     std::unique_ptr<Hrac> hraci[2];
     const size_t b = volby.enginy.size() > 1 ? 1 : 0;
     if (volby.clovek == "x") {
@@ -73,6 +80,24 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
+    if (volby.denik && !volby.ulozit.empty()) {
+        // The engines' letters; a person's side is not logged.
+        const bool oba = volby.clovek.empty();
+        std::string kdo[2];
+        for (int i = 0; i < 2; ++i)
+            kdo[i] = hraci[i]->je_clovek()
+                         ? "a person"
+                         : std::string(oba && i == 1 ? "B" : "A") + " = " + hraci[i]->jmeno();
+        const int cislo = static_cast<int>(volby.prvni_zaznam);
+        denik = std::make_unique<Denik>(fs::path(volby.ulozit) / jmeno_zaznamu(cislo, ".log"),
+                                        "a single game, record " + jmeno_zaznamu(cislo, "") + "\n" +
+                                            kdo[0] +
+                                            (volby.pravidlo_zahajeni == "swap2"
+                                                 ? " opens the swap2 exchange against " + kdo[1]
+                                                 : " (crosses) against " + kdo[1] + " (circles)"));
+        for (int i = 0; i < 2; ++i)
+            if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), oba && i == 1 ? "B" : "A");
+    }
     const bool swap2 = volby.pravidlo_zahajeni == "swap2";
     std::printf(swap2 ? "swap2: %s opens the exchange against %s\n"
                       : "%s (crosses, x) against %s (circles, o)\n",
@@ -83,6 +108,7 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     };
     if (!swap2) {
         Hra zacatek;
+        zacatek.deska = Deska(volby.nastaveni.rozmer);
         for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
         ukaz_zahajeni(zacatek);
     }
@@ -115,6 +141,12 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     } catch (const ChybaSpravce &e) {
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());
         return 1;
+    }
+    if (denik) {
+        // The brains' ends go into the log before the game's own last line.
+        hraci[0].reset(), hraci[1].reset();
+        denik->zapis("-", '#', "the game: " + hra.duvod);
+        denik.reset();
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());

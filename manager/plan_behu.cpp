@@ -1,6 +1,7 @@
 #include "plan_behu.h"
 
 #include "opustene.h"
+#include "otisk.h"
 #include "soubory.h"
 #include "volby_enginu.h"
 #include "zaznamy_serie.h"
@@ -127,6 +128,7 @@ std::string nastav_enginy(Volby &volby) {
                std::to_string(vlastni.size());
     volby.enginy.clear(), volby.prikazy.clear(), volby.nastaveni_enginu.clear();
     volby.roura.clear(), volby.popisy.clear(), volby.vlastni_jmeno.clear();
+    volby.soubory_enginu.clear();
     for (size_t i = 0; i < vlastni.size(); ++i) {
         const VolbyEnginu &v = vlastni[i];
         Prikaz prikaz;
@@ -174,7 +176,10 @@ std::string nastav_enginy(Volby &volby) {
                             "+" + std::to_string(n.pridavek_ms) +
                             "ms tolerance=" + std::to_string(n.tolerance_ms) +
                             " memory=" + std::to_string(n.max_pamet >> 20);
-        for (const std::string &a : prikaz.argumenty) popis += " arg=" + a;
+        // The brain an argument names (wine's) is told by its content, in
+        // engine_files: here only its file name, as for a program.
+        for (const std::string &a : prikaz.argumenty)
+            popis += " arg=" + (a == hlavni ? fs::path(a).filename().string() : a);
         for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
         volby.enginy.push_back(hlavni);
         volby.prikazy.push_back(prikaz);
@@ -182,8 +187,41 @@ std::string nastav_enginy(Volby &volby) {
         volby.roura.push_back(roura);
         volby.popisy.push_back(popis);
         volby.vlastni_jmeno.push_back(v.jmeno.has_value());
+        volby.soubory_enginu.push_back(soubor_enginu(prikaz, hlavni));
     }
     return "";
+}
+
+// On another board than 20 x 20 a file engine cannot play: the protocol's
+// board file is 20 x 20. A series none of whose games is without one is
+// refused before it starts; otherwise each such game is lost with its reason.
+std::string chyba_rozmeru(const Volby &volby) {
+    const int n = volby.nastaveni.rozmer;
+    if (n == ROZMER) return "";
+    const auto souborovy = [&](int i) { return !volby.roura.at(static_cast<size_t>(i)); };
+    const int enginu = static_cast<int>(volby.prikazy.size());
+    bool vsechny = true;
+    if (!volby.clovek.empty() || enginu == 1) {
+        vsechny = souborovy(0);
+    } else {
+        const DruhTurnaje druh =
+            volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
+        for (const MistoRozvrhu &p : rozpis(druh, enginu, 1))
+            vsechny = vsechny && (souborovy(p.krizky) || souborovy(p.kolecka));
+    }
+    if (!vsechny) return "";
+    std::vector<std::string> jmena;
+    for (int i = 0; i < enginu; ++i) {
+        const std::string jmeno = spoustec::bezpecny_text(volby.prikazy[i].jmeno);
+        if (souborovy(i) && std::find(jmena.begin(), jmena.end(), jmeno) == jmena.end())
+            jmena.push_back(jmeno);
+    }
+    std::string seznam;
+    for (const std::string &jmeno : jmena) seznam += (seznam.empty() ? "" : ", ") + jmeno;
+    const std::string cislo = std::to_string(n);
+    return "--size " + cislo + ": every game of the series has a file engine (" + seznam +
+           "), and the file protocol's board (PLOCHA.dat) is 20 x 20: on " + cislo + " x " + cislo +
+           " only pipe brains play (pbrain-... or --protocol pipe, sent START " + cislo + ")";
 }
 
 } // namespace
@@ -208,13 +246,10 @@ std::string priprav_beh(Volby &volby) {
         return "a person plays single games only (--games 1)";
     if (!volby.clovek.empty() && vsech > 1)
         return "with --human, name one engine (the person's opponent)";
-    if (volby.pokracovat && volby.ulozit.empty())
-        return "--resume needs --save DIR, the folder of the records to go on from";
     if (!volby.sprt.empty() && vsech != 2)
         return "--sprt tests one engine against another: name two";
-    if (!volby.sprt.empty() && !volby.dil.empty())
-        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
     if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
+    if (std::string chyba = chyba_rozmeru(volby); !chyba.empty()) return chyba;
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
     std::error_code chyba;
@@ -278,18 +313,28 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     if (!volby.ma_seminko) volby.seminko = std::random_device{}();
     // Opening k is played by games 2k and 2k + 1 of every pairing. A
     // tournament plays the built-in suite unless told otherwise.
+    const int rozmer = volby.nastaveni.rozmer;
     std::vector<Zahajeni> zahajeni_souboru;
-    if (!volby.soubor_zahajeni.empty())
-        zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni);
-    else if (turnaj && !volby.zahajeni_dano && !swap2)
+    if (!volby.soubor_zahajeni.empty()) {
+        zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
+    } else if (turnaj && !volby.zahajeni_dano && !swap2) {
+        // Its openings were balanced by our engine's games on 20 x 20;
+        // nothing says they are on another board.
+        if (rozmer != ROZMER)
+            return "the built-in opening suite (openings/balanced-20.txt) is balanced for "
+                   "20 x 20: a tournament on " +
+                   std::to_string(rozmer) + " x " + std::to_string(rozmer) +
+                   " needs its openings named, --openings FILE (offsets from the centre fit "
+                   "any size), --opening random:K or --opening none";
         zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
+    }
     if (zahajeni_souboru.empty() && (volby.natocit || volby.poradi_zahajeni != "sequential")) {
         return "--transform and --openings-order turn and order the openings of a file "
                "(--openings) or of the built-in suite, not random:K ones";
     }
     // Shuffled first, so each opening's orientations follow each other.
     if (volby.poradi_zahajeni == "random") zamichej(zahajeni_souboru, volby.seminko);
-    if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, ROZMER);
+    if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, rozmer);
     if (turnaj && !volby.her_dano && !zahajeni_souboru.empty())
         volby.pocet_her = static_cast<int>(2 * zahajeni_souboru.size());
     // Each engine of a pairing opens the exchange once.
@@ -306,20 +351,36 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     Serie &serie = zadani.serie;
     for (const Prikaz &prikaz : volby.prikazy) serie.enginy.push_back(prikaz.jmeno);
     serie.nastaveni = volby.popisy;
+    // The engines' content is read only where the series is written down:
+    // a game on the screen may play an engine it cannot read.
+    if (!volby.ulozit.empty() || !volby.json.empty() || !volby.html.empty()) {
+        serie.soubory = volby.soubory_enginu;
+        try {
+            for (const std::string &soubor : serie.soubory)
+                serie.otisky.push_back(sha256_souboru(soubor));
+        } catch (const std::runtime_error &e) {
+            return e.what();
+        }
+    }
     if (serie.enginy.size() == 1) {
         serie.enginy.push_back(serie.enginy[0]);
         serie.nastaveni.push_back(serie.nastaveni[0]);
+        if (!serie.otisky.empty()) {
+            serie.soubory.push_back(serie.soubory[0]);
+            serie.otisky.push_back(serie.otisky[0]);
+        }
     }
     serie.druh = volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
     serie.her_na_dvojici = volby.pocet_her;
     serie.pravidlo = volby.nastaveni.pravidlo;
     serie.swap2 = swap2;
     serie.remiza = volby.nastaveni.remiza;
+    serie.rozmer = rozmer;
     for (int k = 0; 2 * k < volby.pocet_her; ++k)
         serie.zahajeni.push_back(
             !zahajeni_souboru.empty()
                 ? zahajeni_souboru[static_cast<size_t>(k) % zahajeni_souboru.size()]
-                : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k)));
+                : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k), rozmer));
     if (zahajeni_souboru.empty() && kamenu > 0)
         std::printf(volby.pocet_her == 1 ? "random opening, seed %llu\n"
                                          : "random openings, seed %llu\n",
@@ -341,6 +402,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
         zadani.her_naraz = volby.her_naraz;
         zadani.ulozit = volby.ulozit;
         zadani.pokracovat = volby.pokracovat;
+        zadani.denik = volby.denik;
         zadani.sprt = test;
         zadani.pracovni = volby.pracovni;
     }

@@ -15,8 +15,9 @@ json json_zahajeni(const Zahajeni &z) {
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
            zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
-           remiza == jina.remiza &&
-           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni);
+           remiza == jina.remiza && rozmer == jina.rozmer &&
+           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
+           (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
 }
 
 static json zaklad_serie(const Serie &serie) {
@@ -29,8 +30,17 @@ static json zaklad_serie(const Serie &serie) {
               {"rule_code", kod(serie.pravidlo)},
               {"openings", zahajeni}};
     if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
-    // A full board, the default, is left out: such files stay as they were.
-    if (serie.remiza != 400) j["draw_at"] = serie.remiza;
+    if (!serie.otisky.empty()) {
+        json soubory = json::array();
+        for (size_t i = 0; i < serie.otisky.size(); ++i)
+            soubory.push_back({{"path", i < serie.soubory.size() ? serie.soubory[i] : ""},
+                               {"sha256", serie.otisky[i]}});
+        j["engine_files"] = soubory;
+    }
+    // A full board, the default, is left out, and so is the size 20 x 20:
+    // such files stay as they were.
+    if (serie.remiza != serie.rozmer * serie.rozmer) j["draw_at"] = serie.remiza;
+    if (serie.rozmer != ROZMER) j["board_size"] = serie.rozmer;
     return j;
 }
 
@@ -43,6 +53,8 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
         for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
         return text;
     };
+    if (a.rozmer != b.rozmer)
+        return dvoje("the board size (--size)", std::to_string(a.rozmer), std::to_string(b.rozmer));
     if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
     if (a.druh != b.druh) return "the kind of tournament";
     if (a.her_na_dvojici != b.her_na_dvojici)
@@ -60,6 +72,19 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
             if (a.nastaveni[i] != b.nastaveni[i])
                 return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
                              a.nastaveni[i], b.nastaveni[i]);
+    // A rebuilt engine at the same path is another engine; the same one
+    // elsewhere is not.
+    if (!a.otisky.empty() && !b.otisky.empty() && a.otisky != b.otisky)
+        for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i)
+            if (a.otisky[i] != b.otisky[i]) {
+                const auto soubor = [&](const Serie &s) {
+                    return "sha256 " + s.otisky[i].substr(0, 16) +
+                           (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
+                };
+                return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
+                                 (i < a.enginy.size() ? a.enginy[i] : "") + ")",
+                             soubor(a), soubor(b));
+            }
     return "";
 }
 
@@ -98,9 +123,19 @@ Serie serie_z_json(const json &j) {
         }
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
+        if (j.contains("board_size")) serie.rozmer = j.at("board_size").get<int>();
+        if (serie.rozmer < NEJMENSI_ROZMER || serie.rozmer > NEJVETSI_ROZMER)
+            throw std::runtime_error("board_size " + std::to_string(serie.rozmer));
+        serie.remiza = serie.rozmer * serie.rozmer;
         if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
+        if (j.contains("engine_files"))
+            for (const json &soubor : j.at("engine_files")) {
+                serie.soubory.push_back(soubor.at("path").get<std::string>());
+                serie.otisky.push_back(soubor.at("sha256").get<std::string>());
+            }
         if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1 ||
-            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()))
+            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()) ||
+            (!serie.otisky.empty() && serie.otisky.size() != serie.enginy.size()))
             throw std::runtime_error("too few engines or games");
         return serie;
     } catch (const json::exception &e) {

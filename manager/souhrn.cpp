@@ -6,6 +6,7 @@
 #include "zaznamy_serie.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <filesystem>
 #include <sstream>
 
@@ -20,6 +21,15 @@ namespace {
 json cislo(double x) { return std::isfinite(x) ? json(x) : json(nullptr); }
 
 } // namespace
+
+std::string radek(const char *format, ...) {
+    char blok[512];
+    va_list argumenty;
+    va_start(argumenty, format);
+    std::vsnprintf(blok, sizeof blok, format, argumenty);
+    va_end(argumenty);
+    return blok;
+}
 
 Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry) {
     Souhrn souhrn;
@@ -179,6 +189,121 @@ std::string json_souhrnu(const Souhrn &souhrn) {
     return text.str();
 }
 
+std::string tabulka(const std::vector<Statistika> &statistiky) {
+    std::string text =
+        radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
+              "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
+              "moves/game", "median ms", "max ms");
+    text += "|" + std::string(130, '-') + "|\n";
+    for (const Statistika &s : statistiky) {
+        text +=
+            radek("| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
+                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.prekroceni_casu,
+                  s.neplatnych, s.padu, s.her ? static_cast<double>(s.tahu) / s.her : 0.0,
+                  median_casu(s.casy), s.casy.empty() ? 0L : s.casy.rbegin()->first);
+    }
+    return text;
+}
+
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova) {
+    const int n = static_cast<int>(statistiky.size());
+    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
+    text += radek("| %-24s |", "engine");
+    for (int j = 0; j < n; ++j) text += radek(" %9s |", znacka(j).c_str());
+    text += radek(" %15s |\n", "score");
+    text += "|" + std::string(26, '-') + "|";
+    for (int j = 0; j < n; ++j) text += std::string(11, '-') + "|";
+    text += std::string(17, '-') + "|\n";
+    for (int i = 0; i < n; ++i) {
+        text += radek("| %-24s |", statistiky[i].jmeno.c_str());
+        for (int j = 0; j < n; ++j) {
+            const Skore &s = krizova[i][j];
+            text += i == j || s.her() == 0
+                        ? radek(" %9s |", i == j ? "" : "-")
+                        : radek(" %9s |", radek("%d-%d-%d", s.vyhry, s.remizy, s.prohry).c_str());
+        }
+        const Skore s = statistiky[i].skore();
+        text += radek(" %15s |\n", radek("%g/%d", s.body(), s.her()).c_str());
+    }
+    return text;
+}
+
+namespace {
+
+std::string elo_text(double elo) { return std::isnan(elo) ? "-" : radek("%+.1f", elo); }
+
+} // namespace
+
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty) {
+    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
+                             "elo", "elo, 95 % interval");
+    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
+            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
+    for (size_t i = 0; i < statistiky.size(); ++i) {
+        const Statistika &s = statistiky[i];
+        const Skore skore = s.skore();
+        OdhadElo odhad = odhad_elo(skore);
+        if (hodnoceni.spolecne) odhad = hodnoceni.enginu.at(i);
+        // B's Elo over A is A's over B turned round.
+        if (hodnoceni.z_dvojic)
+            odhad = i == 0
+                        ? hodnoceni.elo
+                        : OdhadElo{-hodnoceni.elo.elo, -hodnoceni.elo.horni, -hodnoceni.elo.dolni};
+        text +=
+            radek("| %-24s | %8s | %7.1f | %7s | %19s |\n", s.jmeno.c_str(),
+                  radek("%g/%d", skore.body(), skore.her()).c_str(),
+                  skore.her() ? 100 * skore.body() / skore.her() : 0.0, elo_text(odhad.elo).c_str(),
+                  std::isnan(odhad.elo)
+                      ? "-"
+                      : (elo_text(odhad.dolni) + " to " + elo_text(odhad.horni)).c_str());
+    }
+    if (hodnoceni.spolecne) {
+        bool dvojice = false;
+        for (const Stretnuti &s : soucty.stretnuti())
+            for (const int k : s.dvojice) dvojice = dvojice || k > 0;
+        text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw "
+                      "half a win and half a loss), %s; intervals from the %s\n",
+                      hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
+                      dvojice ? "pairs of games" : "games");
+        return text;
+    }
+    if (hodnoceni.z_dvojic)
+        text += radek("elo: the logistic Elo difference of A over B from its %d pairs of games "
+                      "(an opening played with colours swapped)\n",
+                      hodnoceni.dvojice.par);
+    else
+        text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
+    if (hodnoceni.dvojice.par > 0) {
+        const Dvojice &d = soucty.dvojice();
+        const OdhadElo &n = hodnoceni.dvojice.nelo;
+        text += radek("pairs of A (LL, LD, DD/WL, WD, WW): %d, %d, %d, %d, %d; normalized elo %s "
+                      "(%s to %s)\n",
+                      d[0], d[1], d[2], d[3], d[4], elo_text(n.elo).c_str(),
+                      elo_text(n.dolni).c_str(), elo_text(n.horni).c_str());
+    }
+    if (statistiky.size() == 2)
+        text += radek("likelihood of superiority of A over B: %.1f %%\n",
+                      100 * prevaha(statistiky[0].skore()));
+    return text;
+}
+
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt, const VerdiktSprt *vsech,
+                       int her) {
+    const char *slovo = verdikt.stav == VerdiktSprt::H1   ? "H1 accepted"
+                        : verdikt.stav == VerdiktSprt::H0 ? "H0 accepted"
+                                                          : "no decision yet";
+    const char *jednotka = test.normalizovane ? "nelo" : "elo";
+    std::string text =
+        radek("sprt %s0 %g, %s1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)", jednotka,
+              test.elo0, jednotka, test.elo1, test.alfa, test.beta, slovo, verdikt.llr,
+              verdikt.dolni, verdikt.horni);
+    if (verdikt.her > 0 && vsech && her > verdikt.her)
+        text += radek(" at %d games; llr %.3f over all %d", verdikt.her, vsech->llr, her);
+    return text + "\n";
+}
+
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     const Serie &serie = souhrn.serie;
     const Prubezne &hry = souhrn.soucty;
@@ -189,6 +314,7 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     if (serie.enginy.size() > 2)
         std::fprintf(kam,
                      serie.druh == DruhTurnaje::GAUNTLET ? " of a gauntlet" : " of a round robin");
+    if (serie.rozmer != ROZMER) std::fprintf(kam, " on %d x %d", serie.rozmer, serie.rozmer);
     for (size_t i = 0; i < serie.enginy.size(); ++i)
         std::fprintf(kam, ", %s = %s", znacka(static_cast<int>(i)).c_str(),
                      spoustec::bezpecny_text(serie.enginy[i]).c_str());

@@ -30,6 +30,24 @@ Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry);
 void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
 
+// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
+// illegal moves, crashes, moves per game, median and longest move.
+std::string tabulka(const std::vector<Statistika> &statistiky);
+// Row engine's wins-draws-losses against each column engine, and its score.
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova);
+// The ratings as printed: per engine its score and rating with its 95 %
+// interval; for two engines the pairs, nElo and the likelihood that A is the
+// stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty);
+// The verdict of the test, its ratio and bounds, in one line; the ratio over
+// all of the series' games too when more finished after the decision.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
+                       const VerdiktSprt *vsech = nullptr, int her = 0);
+// printf into a line of a table, at most 511 bytes.
+std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // The heading, the tables and the ratings, and the test's verdict, as text.
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
 

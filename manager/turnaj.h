@@ -118,15 +118,6 @@ std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
 std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry);
 Dvojice dvojice(const std::vector<OdehranaHra> &hry);
 
-// printf into a line of a table, at most 511 bytes.
-std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
-// illegal moves, crashes, moves per game, median and longest move.
-std::string tabulka(const std::vector<Statistika> &statistiky);
-// Row engine's wins-draws-losses against each column engine, and its score.
-std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova);
 // The ratings of a series, as the tables and the JSON show them.
 struct Hodnoceni {
     // Two engines: A's Elo over B, from the complete pairs when the series
@@ -141,15 +132,5 @@ struct Hodnoceni {
     std::vector<OdhadElo> enginu;
 };
 Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty);
-
-// The ratings as printed: per engine its score and rating with its 95 %
-// interval; for two engines the pairs, nElo and the likelihood that A is the
-// stronger.
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
-                              const Prubezne &soucty);
-// The verdict of the test, its ratio and bounds, in one line; the ratio over
-// all of the series' games too when more finished after the decision.
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
-                       const VerdiktSprt *vsech = nullptr, int her = 0);
 
 } // namespace zapas

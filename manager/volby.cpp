@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace zapas {
 
@@ -70,7 +72,8 @@ int precti_volby(int argc, char **argv, Volby &volby) {
             });
     app.add_option("--openings", volby.soubor_zahajeni,
                    "a file of openings, one a line: moves as x,y cells, the tournament "
-                   "judge's dx,dy offsets from 10,10, or pos notation (k11j10: a column letter "
+                   "judge's dx,dy offsets from the centre (10,10 on 20 x 20), or pos notation "
+                   "(k11j10: a column letter "
                    "from a, a row number from 1)");
     app.add_flag("--transform", volby.natocit,
                  "play each opening of the file or suite in its 8 orientations in turn "
@@ -120,7 +123,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                        volby.pracovni + ")");
     app.add_option("--tournament", volby.turnaj,
                    "round-robin (every engine against every other) or gauntlet (the first "
-                   "against each other); default openings: the built-in balanced suite")
+                   "against each other); default openings: the built-in balanced suite (20 x 20)")
         ->check(CLI::IsMember({"round-robin", "gauntlet"}));
     app.add_option("--sprt", volby.sprt,
                    "elo0=E0,elo1=E1[,alpha=A][,beta=B][,model=logistic|normalized]: stop the "
@@ -149,6 +152,10 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
+    app.add_flag("--log", volby.denik,
+                 "write each game's I/O log into the --save folder as game-NNN.log: every "
+                 "line to and from a pipe brain, and what a file engine was given and answered "
+                 "at each move, with the time (at most 1 MiB a game)");
     app.add_flag("--debug", volby.nastaveni.ladeni,
                  "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
                  "keep them in the games' .json");
@@ -157,10 +164,16 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "for files it keeps between games (INFO folder)");
     app.add_flag("--suspend", volby.mozek.uspavat,
                  "stop a pipe brain (SIGSTOP) while its opponent thinks");
-    app.add_option("--draw-at", volby.nastaveni.remiza,
-                   "a draw once the board holds this many stones (default 400: full; the "
-                   "Windows manager draws at 375)")
-        ->check(rozsah(1, 400));
+    CLI::Option *remiza =
+        app.add_option("--draw-at", volby.nastaveni.remiza,
+                       "a draw once the board holds this many stones (default: full, 400 on "
+                       "20 x 20; the Windows manager draws at 375)")
+            ->check(rozsah(1, NEJVETSI_ROZMER * NEJVETSI_ROZMER));
+    app.add_option("--size", volby.nastaveni.rozmer,
+                   "the board's columns and rows, 5 to 22 (default 20); a pipe brain is sent "
+                   "START N, a file engine's board file is 20 x 20 alone, and renju is "
+                   "normally played on 15")
+        ->check(rozsah(NEJMENSI_ROZMER, NEJVETSI_ROZMER));
     app.add_option("--memory", volby.pamet_mb,
                    "memory limit of each engine in MB (its address space), announced as "
                    "max_memory; 0: none")
@@ -171,6 +184,27 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(rozsah(0, 60000));
     app.set_version_flag("--version", "gomoku-match " GOMOKU_VERZE);
+    // The help's sections, as the manual page has them.
+    const std::pair<const char *, std::vector<const char *>> skupiny[] = {
+        {"Engines",
+         {"--engine", "--each", "--about-names", "--protocol", "--memory", "--brain-folder",
+          "--suspend", "--debug", "--workdir", "--keep"}},
+        {"Games",
+         {"--human", "--games", "--opening", "--openings", "--transform", "--openings-order",
+          "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--size", "--turn-ms",
+          "--match-ms", "--lf"}},
+        {"Series and tournaments",
+         {"--tournament", "--sprt", "--shard", "--resume", "--merge", "--jobs"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
+        {"Screen", {"--no-color", "--delay-ms"}},
+    };
+    for (const auto &[skupina, jmena] : skupiny)
+        for (const char *jmeno : jmena) app.get_option(jmeno)->group(skupina);
+    // Rules between options that CLI11 states itself.
+    app.get_option("--resume")->needs("--save");
+    app.get_option("--log")->needs("--save");
+    app.get_option("--sprt")->excludes("--shard");
+    app.get_option("--merge")->excludes("engines")->excludes("--engine");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success &e) {
@@ -189,6 +223,17 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     if (!seminko.empty()) {
         std::from_chars(seminko.data(), seminko.data() + seminko.size(), volby.seminko);
         volby.ma_seminko = true;
+    }
+    // The default draw is at a full board of the size; no board holds more.
+    const int bunek = volby.nastaveni.rozmer * volby.nastaveni.rozmer;
+    if (remiza->count() == 0) volby.nastaveni.remiza = bunek;
+    if (volby.nastaveni.remiza > bunek) {
+        std::fprintf(stderr,
+                     "gomoku-match: --draw-at: must be a whole number from 1 to %d, not %d (a "
+                     "%d x %d board holds %d stones)\n",
+                     bunek, volby.nastaveni.remiza, volby.nastaveni.rozmer, volby.nastaveni.rozmer,
+                     bunek);
+        return 2;
     }
     volby.zahajeni_dano = zahajeni->count() > 0;
     volby.her_dano = her->count() > 0;
