@@ -194,7 +194,8 @@ int precti_volby(int argc, char **argv, Volby &volby) {
           "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--size", "--turn-ms",
           "--match-ms", "--lf"}},
         {"Series and tournaments",
-         {"--tournament", "--sprt", "--shard", "--resume", "--merge", "--jobs"}},
+         {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
+          "--resume", "--merge", "--jobs"}},
         {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
