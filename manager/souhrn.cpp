@@ -267,6 +267,14 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
                       "half a win and half a loss), %s; intervals from the %s\n",
                       hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
                       dvojice ? "pairs of games" : "games");
+        if (dvojice) {
+            text += "pairs of each pairing (LL, LD, DD/WL, WD, WW of the first engine):";
+            for (const Stretnuti &s : soucty.stretnuti())
+                text +=
+                    radek(" %s-%s %d, %d, %d, %d, %d;", znacka(s.a).c_str(), znacka(s.b).c_str(),
+                          s.dvojice[0], s.dvojice[1], s.dvojice[2], s.dvojice[3], s.dvojice[4]);
+            text.back() = '\n';
+        }
         return text;
     }
     if (hodnoceni.z_dvojic)

@@ -186,6 +186,12 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
                         "of games\n"),
               std::string::npos)
         << hodn;
+    // Each pairing's one pair, by its first engine's points: A won both
+    // against B, drew and lost against C; B won both against C.
+    EXPECT_NE(hodn.find("pairs of each pairing (LL, LD, DD/WL, WD, WW of the first engine): "
+                        "A-B 0, 0, 0, 0, 1; A-C 0, 1, 0, 0, 0; B-C 0, 0, 0, 0, 1\n"),
+              std::string::npos)
+        << hodn;
     EXPECT_EQ(hodn.find("likelihood of superiority"), std::string::npos);
     EXPECT_NE(tabulka_hodnoceni({"one", "two", "three"}, hry, zapas::DruhTurnaje::GAUNTLET)
                   .find("the first engine at 0;"),
