@@ -22,11 +22,11 @@ namespace zapas {
 namespace {
 
 // The schedule of the share.
-std::vector<Partie> moje_partie(const ZadaniSerie &z) {
-    std::vector<Partie> moje =
+std::vector<MistoRozvrhu> moje_partie(const ZadaniSerie &z) {
+    std::vector<MistoRozvrhu> moje =
         rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
     moje.erase(std::remove_if(moje.begin(), moje.end(),
-                              [&](const Partie &p) { return !v_dilu(p, z.dil); }),
+                              [&](const MistoRozvrhu &p) { return !v_dilu(p, z.dil); }),
                moje.end());
     return moje;
 }
@@ -71,7 +71,7 @@ void priprav_slozku(ZadaniSerie &z) {
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
     VysledekSerie vysledek;
-    std::vector<Partie> zbyva = moje_partie(z);
+    std::vector<MistoRozvrhu> zbyva = moje_partie(z);
     vysledek.naplanovano = static_cast<int>(zbyva.size());
 
     vysledek.soucty = Prubezne(z.serie.enginy);
@@ -82,7 +82,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     if (slozka < 0 && z.schovat) sklad.otevri(z.pracovni);
     // What is saved already counts, and is not played again.
     if (slozka >= 0 && z.pokracovat)
-        projdi_hry(z.ulozit, z.serie, z.prvni_zaznam, [&](Odehrana &&o) {
+        projdi_hry(z.ulozit, z.serie, z.prvni_zaznam, [&](OdehranaHra &&o) {
             if (!v_dilu(o.partie, z.dil)) return;
             // The record goes after its .json: one may be missing.
             const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
@@ -93,7 +93,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             sklad.ulozena(o.partie.poradi, slozka);
         });
     zbyva.erase(std::remove_if(zbyva.begin(), zbyva.end(),
-                               [&](const Partie &p) { return sklad.ma(p.poradi); }),
+                               [&](const MistoRozvrhu &p) { return sklad.ma(p.poradi); }),
                 zbyva.end());
 
     std::mutex zamek;
@@ -111,7 +111,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
         for (size_t i;
              !rozhodnuto && !zastaveno(z.nastaveni.zastav) && (i = dalsi++) < zbyva.size();) {
             try {
-                const Partie &p = zbyva[i];
+                const MistoRozvrhu &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
                 auto krizky =
                     z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky), adresar.koren);
@@ -120,7 +120,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
-                Odehrana o{p, {}};
+                OdehranaHra o{p, {}};
                 const PoTahu po_tahu = [&](const Hra &h, const Odpoved &a) {
                     const int tah =
                         static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
@@ -166,7 +166,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
         }
     };
     std::vector<std::thread> vlakna;
-    for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
+    for (int j = 0; j < std::max(1, z.her_naraz); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
     if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
@@ -189,7 +189,7 @@ Sloucene sluc(const std::vector<std::string> &slozky) {
                                          rozdil_serii(ulozena.serie, vysledek.serie) + ")");
             }
             const int zdroj = vysledek.hry.slozka(slozka, ulozena.prvni);
-            projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](Odehrana &&o) {
+            projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](OdehranaHra &&o) {
                 const int p = o.partie.poradi;
                 if (!vysledek.hry.ma(p)) {
                     vysledek.soucty.pridej(o);
@@ -198,7 +198,7 @@ Sloucene sluc(const std::vector<std::string> &slozky) {
                 }
                 // The same game twice must be the same, whatever its number.
                 // (--debug, kept or not, is no part of the game.)
-                Odehrana a = vysledek.hry.hra(p);
+                OdehranaHra a = vysledek.hry.hra(p);
                 a.zaznam = o.zaznam = 0;
                 a.ladeni.clear(), o.ladeni.clear();
                 if (json_hry(a) != json_hry(o))

@@ -5,7 +5,8 @@
 // decides.
 #pragma once
 
-#include "vysledky.h"
+#include "sklad_her.h"
+#include "zaznamy_serie.h"
 
 #include <atomic>
 #include <filesystem>
@@ -38,7 +39,7 @@ struct ZadaniSerie {
     Serie serie;
     Nastaveni nastaveni;
     NovyHrac novy_hrac;
-    int uloh = 1;             // games at once
+    int her_naraz = 1;        // games at once
     Dil dil;                  // the share of the schedule to play
     std::string ulozit;       // the records' folder, or ""
     int prvni_zaznam = 1;     // the number of the series' first record there

@@ -8,12 +8,12 @@
 
 namespace zapas {
 
-std::vector<Partie> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
+std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
     std::vector<std::pair<int, int>> dvojice;
     for (int i = 0; i < enginu; ++i)
         for (int j = i + 1; j < enginu; ++j)
             if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice.emplace_back(i, j);
-    std::vector<Partie> partie;
+    std::vector<MistoRozvrhu> partie;
     int cislo_dvojice = 0;
     for (int k = 0; 2 * k < her_na_dvojici; ++k)
         for (const auto &[i, j] : dvojice) {
@@ -60,7 +60,7 @@ void zapocitej(Statistika &s, const Hra &hra, char strana) {
         ++s.vyher;
     } else {
         ++s.proher;
-        s.casu += hra.prohra == Odpoved::CAS;
+        s.prekroceni_casu += hra.prohra == Odpoved::CAS;
         s.neplatnych += hra.prohra == Odpoved::NEPLATNY;
         s.padu += hra.prohra == Odpoved::PAD;
     }
@@ -107,7 +107,7 @@ Prubezne::Prubezne(const std::vector<std::string> &jmena)
         statistiky_[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
 }
 
-void Prubezne::pridej(const Odehrana &o) {
+void Prubezne::pridej(const OdehranaHra &o) {
     // Whether the engines are in the series, before anything is counted.
     Skore &x = krizova_.at(o.partie.krizky).at(o.partie.kolecka);
     Skore &y = krizova_.at(o.partie.kolecka).at(o.partie.krizky);
@@ -123,7 +123,7 @@ void Prubezne::pridej(const Odehrana &o) {
     if (a == 0 || b == 0) return;
     const int pulbody = o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
     (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
-    const auto dvojice = static_cast<size_t>(o.partie.dvojice);
+    const auto dvojice = static_cast<size_t>(o.partie.par_her);
     if (pary_.size() <= dvojice) pary_.resize(dvojice + 1);
     auto &[soucet, pocet] = pary_[dvojice];
     soucet += pulbody;
@@ -132,26 +132,26 @@ void Prubezne::pridej(const Odehrana &o) {
 
 namespace {
 
-Prubezne secti(const std::vector<std::string> &jmena, const std::vector<Odehrana> &hry) {
+Prubezne secti(const std::vector<std::string> &jmena, const std::vector<OdehranaHra> &hry) {
     Prubezne prubezne(jmena);
-    for (const Odehrana &o : hry) prubezne.pridej(o);
+    for (const OdehranaHra &o : hry) prubezne.pridej(o);
     return prubezne;
 }
 
 } // namespace
 
 std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
-                                   const std::vector<Odehrana> &hry) {
+                                   const std::vector<OdehranaHra> &hry) {
     return secti(jmena, hry).statistiky();
 }
 
-std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry) {
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry) {
     return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).krizova();
 }
 
-Dvojice dvojice(const std::vector<Odehrana> &hry) {
+Dvojice dvojice(const std::vector<OdehranaHra> &hry) {
     int enginu = 2;
-    for (const Odehrana &o : hry)
+    for (const OdehranaHra &o : hry)
         enginu = std::max({enginu, o.partie.krizky + 1, o.partie.kolecka + 1});
     return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).dvojice();
 }
@@ -165,9 +165,9 @@ std::string tabulka(const std::vector<Statistika> &statistiky) {
     for (const Statistika &s : statistiky) {
         text +=
             radek("| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
-                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
-                  s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median_casu(s.casy),
-                  s.casy.empty() ? 0L : s.casy.rbegin()->first);
+                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.prekroceni_casu,
+                  s.neplatnych, s.padu, s.her ? static_cast<double>(s.tahu) / s.her : 0.0,
+                  median_casu(s.casy), s.casy.empty() ? 0L : s.casy.rbegin()->first);
     }
     return text;
 }
