@@ -116,9 +116,16 @@
     seznam.replaceChildren();
     for (const t of tahy) {
       const li = dokument.createElement("li");
-      li.innerHTML = `${ZNAK[t.strana]} <b></b> <span class="kdo"></span> <span class="jak"></span>`;
-      li.querySelector("b").textContent = popisPole(t.x, t.y, zapis);
-      li.querySelector(".kdo").textContent = kdo(t);
+      const kus = (znacka, trida, text) => {
+        const p = dokument.createElement(znacka);
+        if (trida) p.className = trida;
+        p.textContent = text;
+        li.append(" ", p);
+      };
+      li.append(ZNAK[t.strana]);
+      kus("b", "", popisPole(t.x, t.y, zapis));
+      kus("span", "kdo", kdo(t));
+      kus("span", "jak", "");
       if (popis) popis(t, li);
       seznam.appendChild(li);
     }

@@ -122,14 +122,16 @@
       kresba.vykresliDesku(plocha, p, volby, { x: -1, y: -1 });
       if (!ukazana) return;
       const { radek, tahy, zahajeni, krok } = ukazana;
-      const bunka = (trida) => radek.querySelector(`td.${trida}`).textContent;
-      const jmena = [bunka("krizky"), bunka("kolecka")];
+      // The row's cells: the game, crosses, circles, the opening, the moves,
+      // the result, how it ended.
+      const bunka = (i) => radek.cells[i].textContent;
+      const jmena = [bunka(1), bunka(2)];
       kresba.vypisTahy($("tahy"), p.tahy, volby.zapis, (t) => {
         const i = p.tahy.indexOf(t);
         return i < zahajeni ? "opening" : jmena[t.strana === "x" ? 0 : 1];
       });
       $("info-hry").textContent = `Game ${radek.dataset.hra}: ${jmena[0]} (crosses) against ${jmena[1]} (circles), move ${krok} of ${tahy.length}`;
-      $("vysledek-hry").textContent = krok === tahy.length ? `Result: ${bunka("vysledek")}, ${bunka("duvod")}.` : "";
+      $("vysledek-hry").textContent = krok === tahy.length ? `Result: ${bunka(5)}, ${bunka(6)}.` : "";
       $("krok").max = tahy.length;
       $("krok").value = krok;
       $("krok-zacatek").disabled = $("krok-zpet").disabled = krok === 0;
@@ -143,7 +145,8 @@
     };
     const ukaz = (radek) => {
       try {
-        ukazana = { radek, tahy: prectiTahy(radek.dataset.tahy), zahajeni: Number(radek.dataset.zahajeni) || 0, krok: 0 };
+        const tahy = prectiTahy(radek.dataset.tahy);
+        ukazana = { radek, tahy, zahajeni: Number(radek.dataset.zahajeni) || 0, krok: tahy.length };
       } catch (chyba) {
         $("info-hry").textContent = `Game ${radek.dataset.hra}: ${chyba.message}`;
         return;
