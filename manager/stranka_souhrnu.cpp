@@ -1,5 +1,6 @@
 #include "stranka_souhrnu.h"
 
+#include "deska.h"
 #include "pravidla_hry.h"
 #include "skripty_stranky.h"
 #include "zaznamy_serie.h"
@@ -93,7 +94,7 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
       << "</td></tr>\n<tr><th>opening rule</th><td>"
       << (serie.swap2 ? "swap2" : "none: the opening's stones, then crosses")
       << "</td></tr>\n<tr><th>draw limit</th><td>";
-    if (serie.remiza >= 400)
+    if (serie.remiza >= ROZMER * ROZMER)
         h << "a full board";
     else
         h << "a draw at " << serie.remiza << " stones";
