@@ -229,12 +229,8 @@ std::string priprav_beh(Volby &volby) {
         return "a person plays single games only (--games 1)";
     if (!volby.clovek.empty() && vsech > 1)
         return "with --human, name one engine (the person's opponent)";
-    if (volby.pokracovat && volby.ulozit.empty())
-        return "--resume needs --save DIR, the folder of the records to go on from";
     if (!volby.sprt.empty() && vsech != 2)
         return "--sprt tests one engine against another: name two";
-    if (!volby.sprt.empty() && !volby.dil.empty())
-        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
     if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;

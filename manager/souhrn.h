@@ -30,6 +30,18 @@ Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry);
 void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
 
+// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
+// illegal moves, crashes, moves per game, median and longest move.
+std::string tabulka(const std::vector<Statistika> &statistiky);
+// Row engine's wins-draws-losses against each column engine, and its score.
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova);
+// Each engine's score against its opponents as an Elo difference with its
+// 95 % interval; for two engines, the likelihood that A is the stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
+// The verdict of the test, its ratio and bounds, in one line.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
+
 // The heading, the tables and the ratings, and the test's verdict, as text.
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
 

@@ -110,16 +110,4 @@ std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
 std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry);
 Dvojice dvojice(const std::vector<OdehranaHra> &hry);
 
-// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
-// illegal moves, crashes, moves per game, median and longest move.
-std::string tabulka(const std::vector<Statistika> &statistiky);
-// Row engine's wins-draws-losses against each column engine, and its score.
-std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova);
-// Each engine's score against its opponents as an Elo difference with its
-// 95 % interval; for two engines, the likelihood that A is the stronger.
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
-// The verdict of the test, its ratio and bounds, in one line.
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
-
 } // namespace zapas

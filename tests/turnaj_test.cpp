@@ -1,4 +1,5 @@
 // Tournament schedules, their shares, and the tables made from results.
+#include "souhrn.h"
 #include "turnaj.h"
 
 #include <gtest/gtest.h>
