@@ -14,7 +14,7 @@ that each engine has its interval. A screenshot goes to GOMOKU_WEB_SHOTS
 (default build/results-page.png).
 
 Runs with Debian's python3, whose python3-selenium drives Debian's chromium
-and chromium-driver (CHROMIUM and CHROMEDRIVER name others).
+and chromium-driver (chromium.py; CHROMIUM and CHROMEDRIVER name others).
 """
 import os
 import re
@@ -23,8 +23,7 @@ import subprocess
 import tempfile
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+import chromium
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -33,13 +32,6 @@ MATCH = os.environ.get("GOMOKU_MATCH", os.path.join(ROOT, "build", "gomoku-match
 SHOTS = os.environ.get("GOMOKU_WEB_SHOTS", os.path.dirname(MATCH))
 SIZE = 20
 GAMES = 16
-
-
-def find_program(variable, *names):
-    for name in (os.environ.get(variable),) + names:
-        if name and shutil.which(name):
-            return shutil.which(name)
-    raise RuntimeError(f"no {names[0]} found: tools/setup installs it, or set {variable}")
 
 
 def record_moves(path):
@@ -65,19 +57,7 @@ class ResultsPageTest(unittest.TestCase):
         if run.returncode != 0:
             raise RuntimeError(f"gomoku-match failed: {run.stderr}")
         cls.summary = run.stdout
-        options = webdriver.ChromeOptions()
-        options.binary_location = find_program("CHROMIUM", "chromium", "chromium-browser", "google-chrome")
-        for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1280,900",
-                     f"--user-data-dir={os.path.join(cls.scratch, 'profile')}"):
-            options.add_argument(flag)
-        # Chromium's sandbox does not start for root; a user keeps it.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = Service(executable_path=find_program("CHROMEDRIVER", "chromedriver"))
-        cls.browser = webdriver.Chrome(service=service, options=options)
+        cls.browser = chromium.start(os.path.join(cls.scratch, "profile"), console=True)
         # No network at all: whatever the page would fetch fails.
         cls.browser.execute_cdp_cmd("Network.enable", {})
         cls.browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
