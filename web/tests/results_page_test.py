@@ -10,8 +10,9 @@ off: the page must be whole in itself. It checks the series' settings at the
 top, steps a game to move N and back and counts N stones on the board, each
 where the game's record has it, and checks that the image of the test's
 ratio has its two bounds at the values the page states, a point a game, and
-that each engine has its interval. A screenshot goes to GOMOKU_WEB_SHOTS
-(default build/results-page.png).
+that each engine has its interval. Screenshots go to GOMOKU_WEB_SHOTS
+(default build/): results-page.png (a game on the board) and
+results-page-plots.png (the ratings and the test's ratio).
 
 Runs with Debian's python3, whose python3-selenium drives Debian's chromium
 and chromium-driver (chromium.py; CHROMIUM and CHROMEDRIVER name others).
@@ -166,6 +167,9 @@ class ResultsPageTest(unittest.TestCase):
                          ".map(t => t.textContent)")
         self.assertEqual(labels, ["A: gomoku-move", "B: pbrain-gomoku-move"])
         self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "#graf-elo line.interval")), 2)
+        os.makedirs(SHOTS, exist_ok=True)
+        self.js("document.getElementById('enginy').scrollIntoView()")
+        self.browser.save_screenshot(os.path.join(SHOTS, "results-page-plots.png"))
 
 
 if __name__ == "__main__":
