@@ -37,7 +37,9 @@
   // are dashed lines named by their values, the ratio a line from 0.
   function grafLlr(llr, dolni, horni) {
     const n = llr.length;
-    const nejnizsi = Math.min(dolni, ...llr) * 1.1, nejvyssi = Math.max(horni, ...llr) * 1.1;
+    // A long series has more games than a call takes arguments: no spread.
+    const nejnizsi = llr.reduce((a, v) => Math.min(a, v), dolni) * 1.1;
+    const nejvyssi = llr.reduce((a, v) => Math.max(a, v), horni) * 1.1;
     const sirka = SIRKA - OKRAJ.vlevo - OKRAJ.vpravo, vyska = VYSKA - OKRAJ.nahore - OKRAJ.dole;
     const px = (hra) => OKRAJ.vlevo + (n ? (hra / n) * sirka : 0);
     const py = (v) => OKRAJ.nahore + ((nejvyssi - v) / (nejvyssi - nejnizsi)) * vyska;

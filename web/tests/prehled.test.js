@@ -86,3 +86,10 @@ test("each engine's rating is a dot on its interval, an infinite end drawn open 
   assert.match(svg, /\+40\.0</);
   assert.match(svg, />∞</);
 });
+
+test("the ratio of a long series is drawn whole", () => {
+  // 200,000 games: more than a call takes arguments.
+  const llr = Array.from({ length: 200000 }, (_, i) => (i % 1000) / 500 - 1);
+  const svg = grafLlr(llr, -2.944, 2.944);
+  assert.equal(prvky(svg, "polyline")[0].points.split(" ").length, 200001);
+});
