@@ -202,9 +202,10 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
     }
     h << "</table>\n";
     zapis_prohlizec(h);
-    h << "<h2>Games</h2>\n<table id=\"hry\"><tr><th>game</th><th class=n>crosses</th>"
+    h << "<h2>Games</h2>\n<p>A game's row shows it on the board above.</p>\n<table "
+         "id=\"hry\"><tr><th>game</th><th class=n>crosses</th>"
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"
-      << "<th class=n>how it ended</th><th>board</th></tr>\n";
+      << "<th class=n>how it ended</th></tr>\n";
     // The test's ratio after each game, the games in the schedule's order.
     Prubezne dosud(souhrn.serie.enginy);
     souhrn.hry([&](const OdehranaHra &o) {
@@ -229,8 +230,7 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
           << (o.hra.vitez == 'x'   ? "1-0"
               : o.hra.vitez == 'o' ? "0-1"
                                    : "&frac12;-&frac12;")
-          << "</td><td class=n>" << html(o.hra.duvod)
-          << "</td><td><button type=\"button\" class=\"ukaz\">show</button></td></tr>\n";
+          << "</td><td class=n>" << html(o.hra.duvod) << "</td></tr>\n";
     });
     h << "</table>\n<script>\n"
       << skript_stranky() << "gomokuPrehled.spust(document);\n</script>\n"

@@ -157,10 +157,11 @@
       vykresli();
     };
 
+    // A click on a game's row shows it (its record's link still opens the record).
     dokument.querySelector("#hry").addEventListener("click", (udalost) => {
-      const tlacitko = udalost.target.closest("button.ukaz");
-      if (!tlacitko) return;
-      ukaz(tlacitko.closest("tr"));
+      const radek = udalost.target.closest("tr[data-tahy]");
+      if (!radek || udalost.target.closest("a")) return;
+      ukaz(radek);
       $("prohlizec").scrollIntoView({ block: "nearest" });
     });
     $("krok-zacatek").addEventListener("click", () => krok(0));

@@ -109,7 +109,7 @@ class ResultsPageTest(unittest.TestCase):
         number = int(row.get_attribute("data-hra"))
         record = os.path.join(self.saved, f"game-{number:03d}.psq")
         moves = record_moves(record)
-        row.find_element(By.CSS_SELECTOR, "button.ukaz").click()
+        row.find_elements(By.TAG_NAME, "td")[1].click()
         info = self.text("info-hry")
         self.assertIn(f"Game {number}: ", info)
         # A game opens at its end, its last move's five shown.
