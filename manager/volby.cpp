@@ -140,6 +140,10 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
+    app.add_flag("--log", volby.denik,
+                 "write each game's I/O log into the --save folder as game-NNN.log: every "
+                 "line to and from a pipe brain, and what a file engine was given and answered "
+                 "at each move, with the time (at most 1 MiB a game)");
     app.add_flag("--debug", volby.nastaveni.ladeni,
                  "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
                  "keep them in the games' .json");
@@ -173,13 +177,14 @@ int precti_volby(int argc, char **argv, Volby &volby) {
           "--match-ms", "--lf"}},
         {"Series and tournaments",
          {"--tournament", "--sprt", "--shard", "--resume", "--merge", "--jobs"}},
-        {"Results", {"--save", "--json", "--html", "--replay"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
     for (const auto &[skupina, jmena] : skupiny)
         for (const char *jmeno : jmena) app.get_option(jmeno)->group(skupina);
     // Rules between options that CLI11 states itself.
     app.get_option("--resume")->needs("--save");
+    app.get_option("--log")->needs("--save");
     app.get_option("--sprt")->excludes("--shard");
     app.get_option("--merge")->excludes("engines")->excludes("--engine");
     try {
