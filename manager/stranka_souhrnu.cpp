@@ -77,7 +77,7 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
     const Serie &serie = souhrn.serie;
     h << "<section id=\"nastaveni\"><h2>Settings</h2>\n<table class=\"nastaveni\">"
       << "<tr><th class=n>engine</th><th class=n>name</th><th class=n>settings that decide a game"
-      << "</th></tr>\n";
+      << "</th>" << (serie.otisky.empty() ? "" : "<th class=n>its file, SHA-256</th>") << "</tr>\n";
     for (size_t i = 0; i < serie.enginy.size(); ++i) {
         h << "<tr><td class=n>" << znacka(static_cast<int>(i)) << "</td><td class=n>"
           << html(serie.enginy[i]) << "</td><td class=n>";
@@ -85,6 +85,11 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
             h << "<code>" << html(serie.nastaveni[i]) << "</code>";
         else
             h << "not recorded";
+        if (!serie.otisky.empty()) {
+            h << "</td><td class=n>";
+            if (i < serie.soubory.size()) h << "<code>" << html(serie.soubory[i]) << "</code><br>";
+            if (i < serie.otisky.size()) h << "<code>" << html(serie.otisky[i]) << "</code>";
+        }
         h << "</td></tr>\n";
     }
     h << "</table>\n<table class=\"nastaveni\">\n<tr><th>tournament</th><td>"

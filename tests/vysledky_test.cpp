@@ -463,6 +463,8 @@ struct ResultsPage : ::testing::Test {
         serie.nastaveni = {"proto=file tc=0/5000+0ms tolerance=0 memory=0",
                            "proto=pipe tc=60000/0+500ms tolerance=0 memory=64"};
         serie.remiza = 200;
+        serie.otisky = {std::string(64, 'a'), std::string(64, 'b')};
+        serie.soubory = {"/opt/one", "/opt/two"};
         return serie;
     }
     zapas::Serie serie = dvou();
@@ -481,7 +483,9 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
          {"<td class=n>A</td><td class=n>one</td><td class=n><code>proto=file tc=0/5000+0ms "
           "tolerance=0 memory=0</code></td>",
           "<td class=n>B</td><td class=n>two &lt;i&gt;</td><td class=n><code>proto=pipe "
-          "tc=60000/0+500ms tolerance=0 memory=64</code></td>",
+          "tc=60000/0+500ms tolerance=0 memory=64</code></td><td "
+          "class=n><code>/opt/two</code><br><code>"
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb</code></td>",
           "<th>tournament</th><td>round-robin, 4 games per pairing, 8 games scheduled</td>",
           "<th>rule</th><td>five or more</td>", "<th>opening rule</th><td>none",
           "<th>draw limit</th><td>a draw at 200 stones</td>", "<th>openings</th><td>2<details>",
@@ -493,11 +497,13 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
     // A series of older files without the settings, a swap2 series, a full board.
     zapas::Serie stara = serie;
     stara.nastaveni.clear();
+    stara.otisky.clear();
+    stara.soubory.clear();
     stara.swap2 = true;
     stara.remiza = 400;
     const std::string druha = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");
     for (const char *kus :
-         {"<td class=n>one</td><td class=n>not recorded</td>",
+         {"<td class=n>one</td><td class=n>not recorded</td></tr>",
           "<th>opening rule</th><td>swap2</td>", "<th>draw limit</th><td>a full board</td>"})
         EXPECT_NE(druha.find(kus), std::string::npos) << kus;
 }
