@@ -27,6 +27,7 @@ class Engine : public Hrac {
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
+    Odpoved tah_enginu(const Deska &deska, const Dotaz &dotaz);
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     void zapis_zadani(const Deska &deska, const Dotaz &dotaz);
     void zapis_behu(const spoustec::Vysledek &beh) const;
@@ -116,7 +117,20 @@ void Engine::zapis_behu(const spoustec::Vysledek &beh) const {
     dopis_denik();
 }
 
+// The board file of another size than the protocol's own is written as
+// asked; an engine that cannot read it loses, and the reason says why it
+// most likely failed.
 Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
+    Odpoved odpoved = tah_enginu(deska, dotaz);
+    if (odpoved.druh != Odpoved::TAH && deska.rozmer() != ROZMER) {
+        const std::string n = std::to_string(deska.rozmer());
+        odpoved.duvod += " (the board file PLOCHA.dat was " + n + " x " + n +
+                         "; the file protocol's board is 20 x 20)";
+    }
+    return odpoved;
+}
+
+Odpoved Engine::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.argumenty = argumenty_;
@@ -200,7 +214,7 @@ OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) 
         }
         return odpoved;
     }
-    Deska deska;
+    Deska deska(nastaveni_.rozmer);
     for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
     Dotaz bily = dotaz;
     bily.strana = 'o';
@@ -220,9 +234,12 @@ class Clovek : public Hrac {
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override {
         Odpoved odpoved;
         const auto zacatek = std::chrono::steady_clock::now();
+        // The centre as the example: 10,10 on 20 x 20.
+        const std::string priklad = text_pole({deska.rozmer() / 2, deska.rozmer() / 2});
         for (;;) {
             vystup_ << (dotaz.strana == 'x' ? "Crosses (x)" : "Circles (o)")
-                    << " to move: column,row such as 10,10, or q to resign: " << std::flush;
+                    << " to move: column,row such as " << priklad
+                    << ", or q to resign: " << std::flush;
             std::string radek;
             if (!precti_radek(radek) || radek == "q" || radek == "Q") {
                 odpoved.druh = Odpoved::VZDAL;
@@ -231,10 +248,11 @@ class Clovek : public Hrac {
             }
             Pole tah;
             if (!precti_tah(radek, tah)) {
-                vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
+                vystup_ << "Not a move: type the column, a comma and the row, such as " << priklad
+                        << ".\n";
             } else if (platnost(deska, tah) == Platnost::MIMO) {
-                vystup_ << text_pole(tah)
-                        << " is off the board: columns and rows go from 0 to 19.\n";
+                vystup_ << text_pole(tah) << " is off the board: columns and rows go from 0 to "
+                        << deska.rozmer() - 1 << ".\n";
             } else if (platnost(deska, tah) == Platnost::OBSAZENO) {
                 vystup_ << text_pole(tah) << " is taken.\n";
             } else {

@@ -56,7 +56,7 @@ class Mozek : public Hrac {
         : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
           jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
           adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
-          mozek_(mozek) {}
+          mozek_(mozek), znama_(nastaveni.rozmer) {}
     ~Mozek() override { ukonci(); }
     std::string jmeno() const override { return jmeno_; }
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
@@ -362,7 +362,8 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     if (const std::string chyba = spust(); !chyba.empty())
         return prohra(odpoved, Odpoved::PAD, "cannot be started: " + chyba);
     const auto zacatek = Hodiny::now();
-    if (!posli("START 20")) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    const std::string rozmer = std::to_string(nastaveni_.rozmer);
+    if (!posli({"START ", rozmer})) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     const Cteni c =
         odpoved_mozku(zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek,
                       dlouhy, odpoved);
@@ -372,6 +373,11 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
                           std::to_string(std::max(mozek_.start_ms, limit)) + " ms");
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, "START: " + dlouha_odpoved());
+    // ERROR to START is the protocol's way to say the size cannot be played.
+    if (slovo(radek, "ERROR"))
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "refused the board size " + rozmer +
+                          (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
     if (radek != "OK")
         return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
     zacal_ = true;
@@ -397,8 +403,9 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     Pole novy{};
     int novych = 0;
     bool jen_pridane = true;
-    for (int x = 0; x < ROZMER; ++x)
-        for (int y = 0; y < ROZMER; ++y)
+    const int n = deska.rozmer();
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
             if (deska[{x, y}] != znama_[{x, y}]) {
                 novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
@@ -410,8 +417,8 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
         prikaz = "TURN " + text_pole(novy);
     } else {
         prikaz = "BOARD";
-        for (int y = 0; y < ROZMER; ++y)
-            for (int x = 0; x < ROZMER; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
                 if (deska[{x, y}] != '-')
                     prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
         prikaz += "\nDONE";
@@ -464,7 +471,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     // The game that follows starts with a BOARD of all its stones.
-    znama_ = Deska{};
+    znama_ = Deska(nastaveni_.rozmer);
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
@@ -507,7 +514,8 @@ std::string Mozek::o_sobe() {
         }
     };
     std::string radek, jmeno;
-    if (posli("START 20") && odpoved(radek) && radek == "OK" && posli("ABOUT") && odpoved(radek)) {
+    if (posli({"START ", std::to_string(nastaveni_.rozmer)}) && odpoved(radek) && radek == "OK" &&
+        posli("ABOUT") && odpoved(radek)) {
         const size_t od = radek.find("name=\"");
         const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
         if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));

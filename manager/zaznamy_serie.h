@@ -26,7 +26,9 @@ std::string jmeno_zaznamu(int cislo, const char *pripona = ".psq");
 int dalsi_zaznam(const std::string &slozka);
 
 nlohmann::json json_hry(const OdehranaHra &hra);
-OdehranaHra hra_z_json(const nlohmann::json &json); // throws std::runtime_error
+// The game's moves are played on a board of rozmer x rozmer, its series'.
+OdehranaHra hra_z_json(const nlohmann::json &json,
+                       int rozmer = ROZMER); // throws std::runtime_error
 
 // The series saved in a folder: "series-NNN.json", NNN the number of its
 // first record, in the order of their numbers. Throws std::runtime_error
@@ -40,7 +42,8 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka);
 // The number of the first record of the series in the folder. With
 // pokracovat, of the last series there that is this one, when there is one;
 // otherwise a new series-NNN.json is written, numbered after every record
-// and every series' schedule in the folder. Throws std::runtime_error.
+// and every series' schedule in the folder. Throws std::runtime_error, and
+// with pokracovat when the folder holds this series on another board size.
 int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat);
 
 // Writes the game's .json into the folder (before its .psq), whole.
