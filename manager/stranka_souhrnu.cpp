@@ -1,6 +1,5 @@
 #include "stranka_souhrnu.h"
 
-#include "deska.h"
 #include "pravidla_hry.h"
 #include "skripty_stranky.h"
 #include "zaznamy_serie.h"
@@ -95,11 +94,12 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
     h << "</table>\n<table class=\"nastaveni\">\n<tr><th>tournament</th><td>"
       << (serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin") << ", "
       << serie.her_na_dvojici << " games per pairing, " << souhrn.her_celkem
-      << " games scheduled</td></tr>\n<tr><th>rule</th><td>" << html(popis(serie.pravidlo).jmeno)
+      << " games scheduled</td></tr>\n<tr><th>board</th><td>" << serie.rozmer << " &times; "
+      << serie.rozmer << "</td></tr>\n<tr><th>rule</th><td>" << html(popis(serie.pravidlo).jmeno)
       << "</td></tr>\n<tr><th>opening rule</th><td>"
       << (serie.swap2 ? "swap2" : "none: the opening's stones, then crosses")
       << "</td></tr>\n<tr><th>draw limit</th><td>";
-    if (serie.remiza >= ROZMER * ROZMER)
+    if (serie.remiza >= serie.rozmer * serie.rozmer)
         h << "a full board";
     else
         h << "a draw at " << serie.remiza << " stones";
@@ -126,9 +126,10 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
 }
 
 // The board the games are stepped through on; the page's script fills it.
-void zapis_prohlizec(std::ostream &h) {
+void zapis_prohlizec(std::ostream &h, int rozmer) {
     h << "<section id=\"prohlizec\" hidden><h2>Board</h2>\n<div class=\"prohlizec\">"
-      << "<div id=\"deska\" role=\"grid\" aria-label=\"the board\"></div>\n"
+      << "<div id=\"deska\" role=\"grid\" aria-label=\"the board\" data-rozmer=\"" << rozmer
+      << "\"></div>\n"
       << "<div class=\"ovladani\"><p id=\"info-hry\"></p>\n<div class=\"radek\">"
       << "<label>game <input id=\"cislo-hry\" type=\"number\" min=\"1\" value=\"1\"></label>"
       << "<button id=\"krok-zacatek\" type=\"button\" title=\"to the start\" aria-label=\"to the "
@@ -206,7 +207,7 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
         h << "</tr>\n";
     }
     h << "</table>\n";
-    zapis_prohlizec(h);
+    zapis_prohlizec(h, souhrn.serie.rozmer);
     h << "<h2>Games</h2>\n<p>A game's row shows it on the board above.</p>\n<table "
          "id=\"hry\"><tr><th>game</th><th class=n>crosses</th>"
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"

@@ -487,9 +487,9 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
           "class=n><code>/opt/two</code><br><code>"
           "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb</code></td>",
           "<th>tournament</th><td>round-robin, 4 games per pairing, 8 games scheduled</td>",
-          "<th>rule</th><td>five or more</td>", "<th>opening rule</th><td>none",
-          "<th>draw limit</th><td>a draw at 200 stones</td>", "<th>openings</th><td>2<details>",
-          "<li>10,10 11,11</li><li>5,5</li>"})
+          "<th>board</th><td>20 &times; 20</td>", "<th>rule</th><td>five or more</td>",
+          "<th>opening rule</th><td>none", "<th>draw limit</th><td>a draw at 200 stones</td>",
+          "<th>openings</th><td>2<details>", "<li>10,10 11,11</li><li>5,5</li>"})
         EXPECT_NE(stranka.find(kus), std::string::npos) << kus;
     EXPECT_EQ(stranka.find("<i>"), std::string::npos);
     EXPECT_EQ(stranka.find("<th>test</th>"), std::string::npos);
@@ -500,11 +500,13 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
     stara.otisky.clear();
     stara.soubory.clear();
     stara.swap2 = true;
-    stara.remiza = 400;
+    stara.rozmer = 15;
+    stara.remiza = 225;
     const std::string druha = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");
     for (const char *kus :
          {"<td class=n>one</td><td class=n>not recorded</td></tr>",
-          "<th>opening rule</th><td>swap2</td>", "<th>draw limit</th><td>a full board</td>"})
+          "<th>opening rule</th><td>swap2</td>", "<th>draw limit</th><td>a full board</td>",
+          "<th>board</th><td>15 &times; 15</td>", "data-rozmer=\"15\""})
         EXPECT_NE(druha.find(kus), std::string::npos) << kus;
 }
 

@@ -28,15 +28,19 @@
     return null;
   }
 
+  // The board's size, as postavDesku built it.
+  const rozmerDesky = (plocha) => Number(plocha.dataset.rozmer) || ROZMER;
   const bunka = (plocha, x, y) => plocha.querySelector(`.bunka[data-x="${x}"][data-y="${y}"]`);
 
   // Fills the empty element plocha with the board: a row of column labels,
-  // then 20 rows of a label and 20 cells. The board is a grid of fixed tracks
+  // then rozmer rows of a label and rozmer cells (20 unless given). The board is a grid of fixed tracks
   // (deska.css): what a cell holds never changes the size of a cell, so
   // nothing moves as stones are placed. naKlik and naKlavesu(event, x, y)
   // hear the clicks and the keys on a cell.
-  function postavDesku(plocha, naKlik, naKlavesu) {
+  function postavDesku(plocha, naKlik, naKlavesu, rozmer = ROZMER) {
     const dokument = plocha.ownerDocument;
+    plocha.dataset.rozmer = rozmer;
+    if (rozmer !== ROZMER) plocha.style.setProperty("--rozmer", rozmer);
     const prvek = (trida, role) => {
       const p = dokument.createElement("div");
       p.className = trida;
@@ -45,18 +49,18 @@
     };
     const hlavicka = prvek("radek", "row");
     hlavicka.appendChild(prvek("roh"));
-    for (let x = 0; x < ROZMER; x++) {
+    for (let x = 0; x < rozmer; x++) {
       const p = prvek("popisek sloupec", "columnheader");
       p.dataset.sloupec = x;
       hlavicka.appendChild(p);
     }
     plocha.appendChild(hlavicka);
-    for (let y = 0; y < ROZMER; y++) {
+    for (let y = 0; y < rozmer; y++) {
       const radek = prvek("radek", "row");
       const p = prvek("popisek radek-cislo", "rowheader");
       p.dataset.radek = y;
       radek.appendChild(p);
-      for (let x = 0; x < ROZMER; x++) {
+      for (let x = 0; x < rozmer; x++) {
         const b = prvek("bunka", "gridcell");
         b.dataset.x = x;
         b.dataset.y = y;
@@ -78,22 +82,23 @@
   // kurzor: the cell that takes the focus.
   function vykresliDesku(plocha, pozice, volby, kurzor) {
     const { deska, tahy, posledni, vyhra } = pozice;
-    const cisloTahu = new Map(tahy.map((t, i) => [t.y * ROZMER + t.x, i + 1]));
-    const vPetce = new Set(vyhra.map(([x, y]) => y * ROZMER + x));
+    const rozmer = rozmerDesky(plocha);
+    const cisloTahu = new Map(tahy.map((t, i) => [t.y * rozmer + t.x, i + 1]));
+    const vPetce = new Set(vyhra.map(([x, y]) => y * rozmer + x));
     const zapis = volby.zapis;
     plocha.classList.toggle("s-cisly", volby.cislaTahu);
-    plocha.setAttribute("aria-label", `the board, columns ${popisSloupce(0, zapis)} to ${popisSloupce(ROZMER - 1, zapis)}, rows ${popisRadku(0, zapis)} to ${popisRadku(ROZMER - 1, zapis)}`);
+    plocha.setAttribute("aria-label", `the board, columns ${popisSloupce(0, zapis)} to ${popisSloupce(rozmer - 1, zapis)}, rows ${popisRadku(0, zapis)} to ${popisRadku(rozmer - 1, zapis)}`);
     for (const p of plocha.querySelectorAll(".sloupec")) p.textContent = popisSloupce(Number(p.dataset.sloupec), zapis);
     for (const p of plocha.querySelectorAll(".radek-cislo")) p.textContent = popisRadku(Number(p.dataset.radek), zapis);
     for (const b of plocha.querySelectorAll(".bunka")) {
       const x = Number(b.dataset.x), y = Number(b.dataset.y);
-      const i = y * ROZMER + x;
+      const i = y * rozmer + x;
       const kamen = deska[i];
       const cislo = cisloTahu.get(i);
       b.className = "bunka " + (kamen === "-" ? "prazdne" : kamen);
-      if (posledni && i === posledni.y * ROZMER + posledni.x) b.classList.add("posledni");
+      if (posledni && i === posledni.y * rozmer + posledni.x) b.classList.add("posledni");
       if (vPetce.has(i)) b.classList.add("petka");
-      b.tabIndex = i === kurzor.y * ROZMER + kurzor.x ? 0 : -1;
+      b.tabIndex = i === kurzor.y * rozmer + kurzor.x ? 0 : -1;
       b.setAttribute("aria-label", `${popisPole(x, y, zapis)} ${KAMEN[kamen]}${cislo ? `, move ${cislo}` : ""}`);
       b.firstChild.textContent = cislo || "";
       b.firstChild.classList.toggle("dlouhe", cislo >= 100);

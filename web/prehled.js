@@ -13,14 +13,15 @@
   const kresba = vNode ? require("./kresba.js") : vnejsi.gomokuKresba;
 
   // A game's moves as the manager writes them: two letters a move, its
-  // column then its row, "a" for 0. Throws on anything else.
-  function prectiTahy(text) {
+  // column then its row, "a" for 0, on a board of rozmer (20 unless given).
+  // Throws on anything else.
+  function prectiTahy(text, rozmer) {
     if (text.length % 2) throw new Error(`moves "${text}": an odd number of letters`);
     const tahy = [];
     const obsazene = new Set();
     for (let i = 0; i < text.length; i += 2) {
       const x = text.charCodeAt(i) - 97, y = text.charCodeAt(i + 1) - 97;
-      if (!naPlose(x, y)) throw new Error(`move ${tahy.length + 1} "${text.slice(i, i + 2)}" is off the board`);
+      if (!naPlose(x, y, rozmer)) throw new Error(`move ${tahy.length + 1} "${text.slice(i, i + 2)}" is off the board`);
       if (obsazene.has(`${x},${y}`)) throw new Error(`move ${tahy.length + 1} is on an occupied cell`);
       obsazene.add(`${x},${y}`);
       tahy.push({ x, y });
@@ -101,6 +102,7 @@
   function spust(dokument) {
     const $ = (id) => dokument.getElementById(id);
     const plocha = $("deska");
+    const rozmer = Number(plocha.dataset.rozmer) || undefined;
     const volby = { cislaTahu: true, zapis: "cisla" };
     let ukazana = null; // { radek, tahy, zahajeni, krok }
 
@@ -118,9 +120,9 @@
       llr.innerHTML = grafLlr(body, Number(llr.dataset.dolni), Number(llr.dataset.horni));
     }
 
-    kresba.postavDesku(plocha);
+    kresba.postavDesku(plocha, null, null, rozmer);
     const vykresli = () => {
-      const p = pozice(ukazana ? ukazana.tahy : [], ukazana ? ukazana.krok : 0);
+      const p = pozice(ukazana ? ukazana.tahy : [], ukazana ? ukazana.krok : 0, rozmer);
       kresba.vykresliDesku(plocha, p, volby, { x: -1, y: -1 });
       if (!ukazana) return;
       const { radek, tahy, zahajeni, krok } = ukazana;
@@ -147,7 +149,7 @@
     };
     const ukaz = (radek) => {
       try {
-        const tahy = prectiTahy(radek.dataset.tahy);
+        const tahy = prectiTahy(radek.dataset.tahy, rozmer);
         ukazana = { radek, tahy, zahajeni: Number(radek.dataset.zahajeni) || 0, krok: tahy.length };
       } catch (chyba) {
         $("info-hry").textContent = `Game ${radek.dataset.hra}: ${chyba.message}`;

@@ -250,3 +250,18 @@ test("tah.dat is read as a manager reads it", () => {
   ];
   for (const [text, tah] of PRIPADY) assert.deepEqual(prectiTah(text), tah, JSON.stringify(text));
 });
+
+test("the rules hold on a board of another size", () => {
+  const { pozice, naPlose } = require(path.join(WEB, "pravidla.js"));
+  // Crosses down the last column of a 7 x 7 board, circles down the first.
+  const tahy = [];
+  for (let y = 0; y < 5; y++) tahy.push({ x: 6, y }, { x: 0, y });
+  const p = pozice(tahy, 9, 7);
+  assert.equal(p.deska.length, 49);
+  assert.equal(p.deska[4 * 7 + 6], "x");
+  assert.deepEqual(p.vyhra.map(([x, y]) => `${x},${y}`).sort(), ["6,0", "6,1", "6,2", "6,3", "6,4"]);
+  assert.deepEqual(pozice(tahy, 8, 7).vyhra, []);
+  assert.equal(naPlose(6, 6, 7), true);
+  assert.equal(naPlose(7, 0, 7), false);
+  assert.equal(naPlose(19, 19), true);
+});

@@ -93,3 +93,9 @@ test("the ratio of a long series is drawn whole", () => {
   const svg = grafLlr(llr, -2.944, 2.944);
   assert.equal(prvky(svg, "polyline")[0].points.split(" ").length, 200001);
 });
+
+test("a board of another size takes moves up to its last column and row", () => {
+  assert.deepEqual(prectiTahy("vvaa", 22).map((t) => [t.x, t.y]), [[21, 21], [0, 0]]);
+  assert.throws(() => prectiTahy("vv"), { message: 'move 1 "vv" is off the board' });
+  assert.throws(() => prectiTahy("kkoapa", 15), { message: 'move 3 "pa" is off the board' });
+});
