@@ -148,7 +148,9 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "print the tables of the series saved in these folders (shares merged)")
         ->expected(1, -1);
     app.add_option("--json", volby.json, "write the results as JSON into this file");
-    app.add_option("--html", volby.html, "write a page of the tables and games into this file");
+    app.add_option("--html", volby.html,
+                   "write a page of the settings, tables and games into this file (one file, "
+                   "offline), each game stepped through on a board");
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
