@@ -666,3 +666,23 @@ TEST_F(TournamentRunner, RoundsPlayTheScheduleAgainAndRepeatIsTheDefault) {
             EXPECT_EQ(hra["opening"].get<int>(), (hra["game"].get<int>() - 1) / 2);
     }
 }
+
+TEST_F(TournamentRunner, TheEngineAgainstTheBaselineLineByLine) {
+    // The engine wins every game against the baseline, with either colour.
+    const Dobehl d =
+        match({gm_, GOMOKU_BASELINE, "--games", "2", "--seed", "1", "--rating-interval", "1"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    // LOS 1/2 (1 + erf(W / sqrt(2 W))): 84.1 % after one win, 92.1 % after
+    // two; the pair line once the pair is whole; every Elo infinite.
+    EXPECT_EQ(d.vystup.substr(0, d.vystup.find("2 games, A = ")),
+              "random openings, seed 1\n"
+              "Finished game 1 (gomoku-move vs gomoku-baseline): 1-0 {crosses (gomoku-move) win "
+              "with five in a row}\n"
+              "Score of gomoku-move vs gomoku-baseline: 1 - 0 - 0  [1.000]  1\n"
+              "Elo difference: inf +/- inf, LOS: 84.1 %, DrawRatio: 0.0 %\n"
+              "Finished game 2 (gomoku-baseline vs gomoku-move): 0-1 {circles (gomoku-move) win "
+              "with five in a row}\n"
+              "Score of gomoku-move vs gomoku-baseline: 2 - 0 - 0  [1.000]  2\n"
+              "Elo difference: inf +/- inf, LOS: 92.1 %, DrawRatio: 0.0 %\n"
+              "Ptnml(0-2): [0, 0, 0, 0, 1], nElo: inf +/- inf\n");
+}
