@@ -155,9 +155,14 @@ TEST_F(TournamentRunner, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRu
     EXPECT_TRUE(obsahuje(m.vystup, "18 games of a round robin")) << m.vystup;
     EXPECT_EQ(tabulky(m.vystup), tabulky(d.vystup));
     EXPECT_EQ(tabulky(match({"--merge", adresar_.soubor("whole")}).vystup), tabulky(d.vystup));
-    // Two shares only: the table says what is missing.
+    // Shares 1 and 2 only: refused, naming the missing share's games (pairs
+    // 2, 5 and 8 of two games each: share 3 of 3).
     const Dobehl cast = match({"--merge", sloucit[1], sloucit[2]});
-    EXPECT_TRUE(obsahuje(cast.vystup, "12 of 18 games played of a round robin")) << cast.vystup;
+    EXPECT_TRUE(skoncil_s(cast, 2)) << cast.chyby;
+    EXPECT_TRUE(obsahuje(cast.chyby, "share 3/3 missing: no folder holds it (games 5-6, 11-12, "
+                                     "17-18)"))
+        << cast.chyby;
+    EXPECT_EQ(cast.vystup, "");
     // Folders of different series are not merged.
     const Dobehl jina =
         match({gm_, GOMOKU_BASELINE, "--games", "2", "--save", adresar_.soubor("other")});
