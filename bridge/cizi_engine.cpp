@@ -222,7 +222,7 @@ int hraj_s_enginem(const std::string &cesta) {
     int stav = 0;
     while (const auto radek = ctenar.dalsi()) {
         const bool dal = mozek.prikaz(*radek);
-        if (!hlidac.vypis()) { // a reader gone away stops the bridge as SIGPIPE would
+        if (!hlidac.odesli_vystup()) { // a reader gone away stops the bridge as SIGPIPE would
             stav = 1;
             break;
         }

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <poll.h>
@@ -23,11 +22,11 @@ namespace zapas {
 namespace {
 
 // The schedule of the share.
-std::vector<Partie> moje_partie(const ZadaniSerie &z) {
-    std::vector<Partie> moje =
+std::vector<MistoRozvrhu> moje_partie(const ZadaniSerie &z) {
+    std::vector<MistoRozvrhu> moje =
         rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
     moje.erase(std::remove_if(moje.begin(), moje.end(),
-                              [&](const Partie &p) { return !v_dilu(p, z.dil); }),
+                              [&](const MistoRozvrhu &p) { return !v_dilu(p, z.dil); }),
                moje.end());
     return moje;
 }
@@ -65,72 +64,14 @@ AdresarHry::~AdresarHry() {
     if (!nechat) spoustec::odstran_strom(cesta.string());
 }
 
-namespace {
-
-std::string jmeno_dilu(int prvni) {
-    char jmeno[48];
-    std::snprintf(jmeno, sizeof jmeno, "shard-%03d.json", prvni);
-    return jmeno;
-}
-
-std::string text_dilu(Dil d) { return std::to_string(d.k) + "/" + std::to_string(d.n); }
-
-// The shares the folder records for the series from record prvni on, and
-// whether it records any.
-std::pair<std::vector<Dil>, bool> precti_dily(const std::string &slozka, int prvni) {
-    const fs::path cesta = fs::path(slozka) / jmeno_dilu(prvni);
-    std::error_code chyba;
-    if (!fs::exists(cesta, chyba)) return {{}, false};
-    std::vector<Dil> dily;
-    try {
-        std::ifstream vstup(cesta, std::ios::binary);
-        if (!vstup) throw std::runtime_error("cannot be read");
-        const nlohmann::json j = nlohmann::json::parse(vstup);
-        for (const auto &d : j.at("shards")) dily.push_back(precti_dil(d.get<std::string>()));
-        if (dily.empty()) throw std::runtime_error("names no share");
-        for (const Dil &d : dily)
-            if (d.n != dily[0].n) throw std::runtime_error("names shares of different splits");
-    } catch (const std::exception &e) {
-        throw std::runtime_error(cesta.string() + ": " + e.what());
-    }
-    return {dily, true};
-}
-
-} // namespace
-
-std::vector<Dil> dily_ve_slozce(const std::string &slozka, int prvni) {
-    return precti_dily(slozka, prvni).first;
-}
-
 void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
-    std::vector<int> byly;
-    if (z.pokracovat)
-        for (const UlozenaSerie &s : serie_ve_slozce(z.ulozit)) byly.push_back(s.prvni);
-    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat);
-    // Which part of the series the folder holds, for --merge to prove the
-    // whole. A series found again that records none is from before they were
-    // kept, and may hold any games: it is left so.
-    const bool nova = std::find(byly.begin(), byly.end(), z.prvni_zaznam) == byly.end();
-    auto [dily, zapsany] = precti_dily(z.ulozit, z.prvni_zaznam);
-    if (!nova && !zapsany) return;
-    for (const Dil &d : dily) {
-        if (d.n != z.dil.n)
-            throw std::runtime_error(z.ulozit + " holds share " + text_dilu(d) +
-                                     " of this series: --shard " + text_dilu(z.dil) +
-                                     " is of another split; give each share a folder of its own");
-        if (d.k == z.dil.k) return;
-    }
-    dily.push_back(z.dil);
-    nlohmann::json seznam = nlohmann::json::array();
-    for (const Dil &d : dily) seznam.push_back(text_dilu(d));
-    zapis_cely((fs::path(z.ulozit) / jmeno_dilu(z.prvni_zaznam)).string(),
-               nlohmann::json{{"shards", seznam}}.dump(1) + "\n");
+    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat, z.dil);
 }
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
     VysledekSerie vysledek;
-    std::vector<Partie> zbyva = moje_partie(z);
+    std::vector<MistoRozvrhu> zbyva = moje_partie(z);
     vysledek.naplanovano = static_cast<int>(zbyva.size());
 
     vysledek.soucty = Prubezne(z.serie.enginy);
@@ -141,7 +82,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     if (slozka < 0 && z.schovat) sklad.otevri(z.pracovni);
     // What is saved already counts, and is not played again.
     if (slozka >= 0 && z.pokracovat)
-        projdi_hry(z.ulozit, z.serie, z.prvni_zaznam, [&](Odehrana &&o) {
+        projdi_hry(z.ulozit, z.serie, z.prvni_zaznam, [&](OdehranaHra &&o) {
             if (!v_dilu(o.partie, z.dil)) return;
             // The record goes after its .json: one may be missing.
             const fs::path zaznam = fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam);
@@ -152,7 +93,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             sklad.ulozena(o.partie.poradi, slozka);
         });
     zbyva.erase(std::remove_if(zbyva.begin(), zbyva.end(),
-                               [&](const Partie &p) { return sklad.ma(p.poradi); }),
+                               [&](const MistoRozvrhu &p) { return sklad.ma(p.poradi); }),
                 zbyva.end());
 
     std::mutex zamek;
@@ -170,7 +111,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
         for (size_t i;
              !rozhodnuto && !zastaveno(z.nastaveni.zastav) && (i = dalsi++) < zbyva.size();) {
             try {
-                const Partie &p = zbyva[i];
+                const MistoRozvrhu &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
                 auto krizky =
                     z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky), adresar.koren);
@@ -179,7 +120,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
-                Odehrana o{p, {}};
+                OdehranaHra o{p, {}};
                 const PoTahu po_tahu = [&](const Hra &h, const Odpoved &a) {
                     const int tah =
                         static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
@@ -225,7 +166,7 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
         }
     };
     std::vector<std::thread> vlakna;
-    for (int j = 0; j < std::max(1, z.uloh); ++j) vlakna.emplace_back(pracovnik);
+    for (int j = 0; j < std::max(1, z.her_naraz); ++j) vlakna.emplace_back(pracovnik);
     for (std::thread &vlakno : vlakna) vlakno.join();
     if (zastaveno(z.nastaveni.zastav)) vysledek.prerusena = true;
     if (z.sprt && !rozhodnuto) vysledek.verdikt = sprt(*z.sprt, prubezne.dvojice());
@@ -252,6 +193,8 @@ std::string rozsahy(const std::vector<int> &mista) {
 
 namespace {
 
+std::string text_dilu(Dil d) { return std::to_string(d.k) + "/" + std::to_string(d.n); }
+
 std::string hry_text(const std::vector<int> &mista) {
     return (mista.size() == 1 ? "game " : "games ") + rozsahy(mista);
 }
@@ -261,7 +204,7 @@ std::string hry_text(const std::vector<int> &mista) {
 Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
     Sloucene vysledek;
     bool mam_serii = false;
-    std::vector<Partie> rozvrh;
+    std::vector<MistoRozvrhu> rozvrh;
     // Every series read: its name in messages and the shares it records.
     struct Zdroj {
         std::string nazev;
@@ -292,7 +235,7 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
             Zdroj z{vsechny.size() == 1
                         ? slozka
                         : slozka + " (series-" + jmeno_zaznamu(ulozena.prvni, "").substr(5) + ")",
-                    dily_ve_slozce(slozka, ulozena.prvni)};
+                    ulozena.dily};
             for (const Dil &d : z.dily) {
                 if (vysledek.dilu == 0) vysledek.dilu = d.n;
                 if (d.n != vysledek.dilu)
@@ -309,7 +252,7 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
             }
             zdroje.push_back(std::move(z));
             const std::vector<Dil> &dily = zdroje.back().dily;
-            projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](Odehrana &&o) {
+            projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](OdehranaHra &&o) {
                 const int p = o.partie.poradi;
                 if (!dily.empty() && std::none_of(dily.begin(), dily.end(), [&](const Dil &d) {
                         return v_dilu(o.partie, d);
@@ -345,8 +288,8 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
     const int dilu = std::max(1, vysledek.dilu);
     std::vector<std::vector<int>> chybi_v(static_cast<size_t>(dilu));
     std::vector<int> her_v(static_cast<size_t>(dilu), 0);
-    for (const Partie &p : rozvrh) {
-        const size_t k = static_cast<size_t>(p.dvojice % dilu);
+    for (const MistoRozvrhu &p : rozvrh) {
+        const size_t k = static_cast<size_t>(p.par_her % dilu);
         ++her_v[k];
         if (kde[static_cast<size_t>(p.poradi)] < 0) {
             chybi_v[k].push_back(p.poradi);

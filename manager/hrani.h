@@ -5,7 +5,8 @@
 // decides.
 #pragma once
 
-#include "vysledky.h"
+#include "sklad_her.h"
+#include "zaznamy_serie.h"
 
 #include <atomic>
 #include <filesystem>
@@ -38,7 +39,7 @@ struct ZadaniSerie {
     Serie serie;
     Nastaveni nastaveni;
     NovyHrac novy_hrac;
-    int uloh = 1;             // games at once
+    int her_naraz = 1;        // games at once
     Dil dil;                  // the share of the schedule to play
     std::string ulozit;       // the records' folder, or ""
     int prvni_zaznam = 1;     // the number of the series' first record there
@@ -69,11 +70,6 @@ void priprav_slozku(ZadaniSerie &zadani);
 // Plays the share; once zadani.nastaveni.zastav turns readable, no new game
 // starts and the games being played are abandoned.
 VysledekSerie odehraj(const ZadaniSerie &zadani);
-
-// The shares of a series played into a folder, as its "shard-NNN.json"
-// records them beside "series-NNN.json" (NNN the series' first record); a
-// whole run is share 1/1. None for a series saved before they were kept.
-std::vector<Dil> dily_ve_slozce(const std::string &slozka, int prvni);
 
 // The games saved in the folders (the shares of one series) as one series,
 // read a game at a time, with the proof that every game of the schedule is

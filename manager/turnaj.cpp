@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
 
 namespace zapas {
 
-std::vector<Partie> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
+std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
     std::vector<std::pair<int, int>> dvojice;
     for (int i = 0; i < enginu; ++i)
         for (int j = i + 1; j < enginu; ++j)
             if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice.emplace_back(i, j);
-    std::vector<Partie> partie;
+    std::vector<MistoRozvrhu> partie;
     int cislo_dvojice = 0;
     for (int k = 0; 2 * k < her_na_dvojici; ++k)
         for (const auto &[i, j] : dvojice) {
@@ -60,7 +59,7 @@ void zapocitej(Statistika &s, const Hra &hra, char strana) {
         ++s.vyher;
     } else {
         ++s.proher;
-        s.casu += hra.prohra == Odpoved::CAS;
+        s.prekroceni_casu += hra.prohra == Odpoved::CAS;
         s.neplatnych += hra.prohra == Odpoved::NEPLATNY;
         s.padu += hra.prohra == Odpoved::PAD;
     }
@@ -69,16 +68,6 @@ void zapocitej(Statistika &s, const Hra &hra, char strana) {
         ++s.tahu;
         ++s.casy[hra.tahy[i].ms];
     }
-}
-
-std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string radek(const char *format, ...) {
-    char blok[512];
-    va_list argumenty;
-    va_start(argumenty, format);
-    std::vsnprintf(blok, sizeof blok, format, argumenty);
-    va_end(argumenty);
-    return blok;
 }
 
 } // namespace
@@ -107,7 +96,7 @@ Prubezne::Prubezne(const std::vector<std::string> &jmena)
         statistiky_[i].jmeno = znacka(static_cast<int>(i)) + ": " + jmena[i];
 }
 
-void Prubezne::pridej(const Odehrana &o) {
+void Prubezne::pridej(const OdehranaHra &o) {
     // Whether the engines are in the series, before anything is counted.
     Skore &x = krizova_.at(o.partie.krizky).at(o.partie.kolecka);
     Skore &y = krizova_.at(o.partie.kolecka).at(o.partie.krizky);
@@ -123,7 +112,7 @@ void Prubezne::pridej(const Odehrana &o) {
     if (a == 0 || b == 0) return;
     const int pulbody = o.hra.vitez == a ? 2 : o.hra.vitez == 0 ? 1 : 0;
     (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
-    const auto dvojice = static_cast<size_t>(o.partie.dvojice);
+    const auto dvojice = static_cast<size_t>(o.partie.par_her);
     if (pary_.size() <= dvojice) pary_.resize(dvojice + 1);
     auto &[soucet, pocet] = pary_[dvojice];
     soucet += pulbody;
@@ -132,97 +121,28 @@ void Prubezne::pridej(const Odehrana &o) {
 
 namespace {
 
-Prubezne secti(const std::vector<std::string> &jmena, const std::vector<Odehrana> &hry) {
+Prubezne secti(const std::vector<std::string> &jmena, const std::vector<OdehranaHra> &hry) {
     Prubezne prubezne(jmena);
-    for (const Odehrana &o : hry) prubezne.pridej(o);
+    for (const OdehranaHra &o : hry) prubezne.pridej(o);
     return prubezne;
 }
 
 } // namespace
 
 std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
-                                   const std::vector<Odehrana> &hry) {
+                                   const std::vector<OdehranaHra> &hry) {
     return secti(jmena, hry).statistiky();
 }
 
-std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry) {
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry) {
     return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).krizova();
 }
 
-Dvojice dvojice(const std::vector<Odehrana> &hry) {
+Dvojice dvojice(const std::vector<OdehranaHra> &hry) {
     int enginu = 2;
-    for (const Odehrana &o : hry)
+    for (const OdehranaHra &o : hry)
         enginu = std::max({enginu, o.partie.krizky + 1, o.partie.kolecka + 1});
     return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).dvojice();
-}
-
-std::string tabulka(const std::vector<Statistika> &statistiky) {
-    std::string text =
-        radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
-              "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
-              "moves/game", "median ms", "max ms");
-    text += "|" + std::string(130, '-') + "|\n";
-    for (const Statistika &s : statistiky) {
-        text +=
-            radek("| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
-                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.casu, s.neplatnych, s.padu,
-                  s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median_casu(s.casy),
-                  s.casy.empty() ? 0L : s.casy.rbegin()->first);
-    }
-    return text;
-}
-
-std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova) {
-    const int n = static_cast<int>(statistiky.size());
-    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
-    text += radek("| %-24s |", "engine");
-    for (int j = 0; j < n; ++j) text += radek(" %9s |", znacka(j).c_str());
-    text += radek(" %15s |\n", "score");
-    text += "|" + std::string(26, '-') + "|";
-    for (int j = 0; j < n; ++j) text += std::string(11, '-') + "|";
-    text += std::string(17, '-') + "|\n";
-    for (int i = 0; i < n; ++i) {
-        text += radek("| %-24s |", statistiky[i].jmeno.c_str());
-        for (int j = 0; j < n; ++j) {
-            const Skore &s = krizova[i][j];
-            text += i == j || s.her() == 0
-                        ? radek(" %9s |", i == j ? "" : "-")
-                        : radek(" %9s |", radek("%d-%d-%d", s.vyhry, s.remizy, s.prohry).c_str());
-        }
-        const Skore s = statistiky[i].skore();
-        text += radek(" %15s |\n", radek("%g/%d", s.body(), s.her()).c_str());
-    }
-    return text;
-}
-
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky) {
-    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
-                             "elo", "elo, 95 % interval");
-    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
-            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
-    for (const Statistika &s : statistiky) {
-        const Skore skore = s.skore();
-        const OdhadElo odhad = odhad_elo(skore);
-        text += radek("| %-24s | %8s | %7.1f | %+7.1f | %19s |\n", s.jmeno.c_str(),
-                      radek("%g/%d", skore.body(), skore.her()).c_str(),
-                      skore.her() ? 100 * skore.body() / skore.her() : 0.0, odhad.elo,
-                      radek("%+.1f to %+.1f", odhad.dolni, odhad.horni).c_str());
-    }
-    text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
-    if (statistiky.size() == 2)
-        text += radek("likelihood of superiority of A over B: %.1f %%\n",
-                      100 * prevaha(statistiky[0].skore()));
-    return text;
-}
-
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt) {
-    const char *slovo = verdikt.stav == VerdiktSprt::H1   ? "H1 accepted"
-                        : verdikt.stav == VerdiktSprt::H0 ? "H0 accepted"
-                                                          : "no decision yet";
-    return radek("sprt elo0 %g, elo1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)\n",
-                 test.elo0, test.elo1, test.alfa, test.beta, slovo, verdikt.llr, verdikt.dolni,
-                 verdikt.horni);
 }
 
 } // namespace zapas

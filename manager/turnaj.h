@@ -23,14 +23,14 @@ namespace zapas {
 
 enum class DruhTurnaje { KAZDY_S_KAZDYM, GAUNTLET }; // round robin, gauntlet
 
-struct Partie {
+struct MistoRozvrhu {
     int poradi = 0;              // the position in the schedule, from 0
     int krizky = 0, kolecka = 0; // the engines (their indices) on crosses and circles
     int zahajeni = 0;            // the opening, by its index
-    int dvojice = 0;             // the pair of games (one pairing, one opening) it belongs to
+    int par_her = 0;             // the pair of games (one pairing, one opening) it belongs to
 };
 
-std::vector<Partie> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici);
+std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici);
 
 // The k-th (from 1) of n shares of a schedule: whole pairs of games, pair p
 // going to share p mod n + 1, so each share holds every pairing and both
@@ -40,11 +40,13 @@ struct Dil {
 };
 // "K/N", with 1 <= K <= N; throws std::runtime_error saying what is wrong.
 Dil precti_dil(const std::string &text);
-inline bool v_dilu(const Partie &partie, Dil dil) { return partie.dvojice % dil.n == dil.k - 1; }
+inline bool v_dilu(const MistoRozvrhu &partie, Dil dil) {
+    return partie.par_her % dil.n == dil.k - 1;
+}
 
 // A played game of the schedule.
-struct Odehrana {
-    Partie partie;
+struct OdehranaHra {
+    MistoRozvrhu partie;
     Hra hra;
     int zaznam = 0; // the number of its record (game-NNN.psq), 0 when not saved
     // What the players said (MESSAGE, MSG.DAT), escaped: the move's number
@@ -58,7 +60,8 @@ struct Odehrana {
 // An engine's sums over its games.
 struct Statistika {
     std::string jmeno;
-    int her = 0, vyher = 0, proher = 0, remiz = 0, casu = 0, neplatnych = 0, padu = 0, tahu = 0;
+    int her = 0, vyher = 0, proher = 0, remiz = 0, prekroceni_casu = 0, neplatnych = 0, padu = 0,
+        tahu = 0;
     // Its thinking times: how many moves took each number of ms. A long
     // series has few distinct times, so this stays small however many moves.
     std::map<long, long> casy;
@@ -80,7 +83,7 @@ class Prubezne {
     // The engines' names, in the series' order; a game of an engine beyond
     // them throws std::out_of_range.
     explicit Prubezne(const std::vector<std::string> &jmena = {});
-    void pridej(const Odehrana &o);
+    void pridej(const OdehranaHra &o);
     int her() const { return her_; } // every game counted, of any engines
     // One line per engine, named "A: name" after the letter of its index.
     const std::vector<Statistika> &statistiky() const { return statistiky_; }
@@ -103,20 +106,8 @@ class Prubezne {
 
 // The same tables of a list of games, at once.
 std::vector<Statistika> statistiky(const std::vector<std::string> &jmena,
-                                   const std::vector<Odehrana> &hry);
-std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<Odehrana> &hry);
-Dvojice dvojice(const std::vector<Odehrana> &hry);
-
-// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
-// illegal moves, crashes, moves per game, median and longest move.
-std::string tabulka(const std::vector<Statistika> &statistiky);
-// Row engine's wins-draws-losses against each column engine, and its score.
-std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova);
-// Each engine's score against its opponents as an Elo difference with its
-// 95 % interval; for two engines, the likelihood that A is the stronger.
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
-// The verdict of the test, its ratio and bounds, in one line.
-std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
+                                   const std::vector<OdehranaHra> &hry);
+std::vector<std::vector<Skore>> krizova(int enginu, const std::vector<OdehranaHra> &hry);
+Dvojice dvojice(const std::vector<OdehranaHra> &hry);
 
 } // namespace zapas

@@ -22,7 +22,7 @@ sigset_t zastavujici() {
     return signaly;
 }
 
-void zvedni(int fd) {
+void oznam(int fd) {
     const uint64_t jedna = 1;
     while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
     }
@@ -49,7 +49,7 @@ Hlidac::Hlidac(const std::string &program) {
 }
 
 Hlidac::~Hlidac() {
-    zvedni(konec_);
+    oznam(konec_);
     vlakno_.join();
     close(signaly_);
     close(zastav_);
@@ -82,10 +82,10 @@ void Hlidac::hlidej() {
 void Hlidac::zastav_kvuli(int signal) {
     int zadny = 0;
     signal_.compare_exchange_strong(zadny, signal);
-    zvedni(zastav_);
+    oznam(zastav_);
 }
 
-bool Hlidac::vypis() {
+bool Hlidac::odesli_vystup() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     if (errno == EPIPE) zastav_kvuli(SIGPIPE);
     return false;

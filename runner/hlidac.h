@@ -29,7 +29,7 @@ class Hlidac {
     void zastav_kvuli(int signal);
     // Flushes standard output; a reader that went away stops everything as
     // SIGPIPE would. False when the output failed.
-    bool vypis();
+    bool odesli_vystup();
     // Ends the process as the signal would by default, after the cleanup;
     // for a cause of 0, does nothing.
     void skonci_signalem() const;

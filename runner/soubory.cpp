@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdexcept>
+#include <streambuf>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -252,6 +256,98 @@ std::string misto_pro_adresare() {
         access("/dev/shm", W_OK | X_OK) == 0)
         return "/dev/shm";
     return "/tmp";
+}
+
+namespace {
+
+// A stream into a file descriptor that keeps the first write's error.
+class ProudDoSouboru : public std::streambuf {
+  public:
+    explicit ProudDoSouboru(int fd) : fd_(fd) { setp(blok_, blok_ + sizeof blok_); }
+    int chyba() const { return chyba_; }
+
+  protected:
+    int_type overflow(int_type znak) override {
+        if (!vyprazdni()) return traits_type::eof();
+        if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
+        *pptr() = traits_type::to_char_type(znak);
+        pbump(1);
+        return znak;
+    }
+    int sync() override { return vyprazdni() ? 0 : -1; }
+
+  private:
+    bool vyprazdni() {
+        for (const char *od = pbase(); chyba_ == 0 && od < pptr();) {
+            const ssize_t n = write(fd_, od, static_cast<size_t>(pptr() - od));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                chyba_ = n < 0 ? errno : EIO;
+            else
+                od += n;
+        }
+        setp(blok_, blok_ + sizeof blok_);
+        return chyba_ == 0;
+    }
+    int fd_;
+    int chyba_ = 0;
+    char blok_[1 << 16];
+};
+
+} // namespace
+
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis) {
+    // A device or a FIFO (/dev/null, /dev/stdout, a pipe to a reader) is
+    // written into as it is: a file renamed over it would put a plain file
+    // in its place.
+    struct stat stav;
+    if (stat(cesta.c_str(), &stav) == 0 && !S_ISREG(stav.st_mode) && !S_ISDIR(stav.st_mode)) {
+        const int fd = open(cesta.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
+        ProudDoSouboru proud(fd);
+        std::ostream vystup(&proud);
+        try {
+            zapis(vystup);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        vystup.flush();
+        const int chyba = proud.chyba() ? proud.chyba() : close(fd) != 0 ? errno : 0;
+        if (proud.chyba()) close(fd);
+        if (chyba != 0)
+            throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
+        return;
+    }
+    std::string docasny = cesta + ".XXXXXX";
+    const int fd = mkstemp(docasny.data());
+    if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
+    int chyba_zapisu = 0;
+    try {
+        ProudDoSouboru proud(fd);
+        std::ostream vystup(&proud);
+        zapis(vystup);
+        vystup.flush();
+        chyba_zapisu = proud.chyba();
+    } catch (...) {
+        close(fd);
+        unlink(docasny.c_str());
+        throw;
+    }
+    bool dobre = chyba_zapisu == 0;
+    if (close(fd) != 0 && dobre) dobre = false;
+    if (dobre && std::rename(docasny.c_str(), cesta.c_str()) != 0) dobre = false;
+    if (!dobre) {
+        const int chyba = chyba_zapisu ? chyba_zapisu : errno;
+        unlink(docasny.c_str());
+        throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
+    }
+}
+
+void zapis_cely(const std::string &cesta, const std::string &text) {
+    zapis_cely(cesta, [&](std::ostream &vystup) {
+        vystup.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
 }
 
 } // namespace spoustec

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -46,6 +48,14 @@ struct Precteny {
 // Returns "" or what went wrong, in words.
 std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
                          std::string_view obsah, bool prepsat = true);
+
+// Writes a file at any path whole (a temporary file beside it, renamed), and
+// a device or FIFO in place, for the summaries a user names; zapis_soubor is
+// for the files the programs make in a directory of their own.
+// Throws std::runtime_error saying what failed; the other form writes what
+// zapis puts into the stream, and passes on what zapis throws.
+void zapis_cely(const std::string &cesta, const std::string &text);
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis);
 
 // Removes a file or a whole directory tree, following no link and giving
 // back the permissions an engine took away. False when something stays.

@@ -4,7 +4,7 @@
 #include "casomira.h"
 #include "hra.h"
 #include "volby_enginu.h"
-#include "vysledky.h"
+#include "zaznamy_serie.h"
 
 #include <gtest/gtest.h>
 

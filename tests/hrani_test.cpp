@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "hrani.h"
+#include "stranka_souhrnu.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +106,7 @@ class SeriesRunner : public ::testing::Test {
                                               rada[i], i != 1);
         };
         z.pracovni = adresar_.cesta();
-        z.uloh = 2;
+        z.her_naraz = 2;
         return z;
     }
     // All the tables of the totals, as printed.
@@ -114,15 +115,16 @@ class SeriesRunner : public ::testing::Test {
         return zapas::tabulka(s) + zapas::krizova_tabulka(s, soucty.krizova()) +
                zapas::tabulka_hodnoceni(s);
     }
-    static std::string tabulky(const zapas::Serie &serie, const std::vector<zapas::Odehrana> &hry) {
+    static std::string tabulky(const zapas::Serie &serie,
+                               const std::vector<zapas::OdehranaHra> &hry) {
         zapas::Prubezne soucty(serie.enginy);
-        for (const zapas::Odehrana &o : hry) soucty.pridej(o);
+        for (const zapas::OdehranaHra &o : hry) soucty.pridej(o);
         return tabulky(soucty);
     }
     // The games of a store, read back.
-    static std::vector<zapas::Odehrana> nactene(const zapas::SkladHer &sklad) {
-        std::vector<zapas::Odehrana> hry;
-        sklad.projdi([&](const zapas::Odehrana &o) { hry.push_back(o); });
+    static std::vector<zapas::OdehranaHra> nactene(const zapas::SkladHer &sklad) {
+        std::vector<zapas::OdehranaHra> hry;
+        sklad.projdi([&](const zapas::OdehranaHra &o) { hry.push_back(o); });
         return hry;
     }
     std::string slozka(const std::string &jmeno) {
@@ -141,7 +143,7 @@ TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     EXPECT_EQ(v.chyba, "");
     ASSERT_EQ(v.naplanovano, 12);
     ASSERT_EQ(v.soucty.her(), 12);
-    const std::vector<zapas::Odehrana> hry = nactene(v.hry);
+    const std::vector<zapas::OdehranaHra> hry = nactene(v.hry);
     ASSERT_EQ(hry.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(hry[i].partie.poradi, i);
@@ -157,7 +159,8 @@ TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     // The folder reads back to the same tables.
     EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(v.soucty));
     // The folder records that it holds the whole series, and merges alone.
-    EXPECT_EQ(precti_soubor(z.ulozit + "/shard-001.json"), "{\n \"shards\": [\n  \"1/1\"\n ]\n}\n");
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(z.ulozit + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
     const zapas::Sloucene slozka = zapas::sluc({z.ulozit});
     EXPECT_EQ(slozka.soucty.her(), 12);
     EXPECT_EQ(slozka.hry.pocet(), 12);
@@ -268,7 +271,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     int stop[2];
     ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
     z.nastaveni.zastav = stop[0];
-    z.uloh = 1;
+    z.her_naraz = 1;
     z.prubeh = [&](const zapas::Prubezne &hotove, int) {
         if (hotove.her() == 5) {
             ASSERT_EQ(write(stop[1], "s", 1), 1);
@@ -283,7 +286,7 @@ TEST_F(SeriesRunner, AStoppedSeriesResumedPlaysOnlyTheMissingGames) {
     int odehrano = 0;
     z.prubeh = [&](const zapas::Prubezne &, int) { ++odehrano; };
     z.pokracovat = true;
-    z.uloh = 2;
+    z.her_naraz = 2;
     zapas::priprav_slozku(z);
     const zapas::VysledekSerie druha = zapas::odehraj(z);
     EXPECT_EQ(odehrano, 7);
@@ -308,7 +311,7 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
             return puvodni(i == 0 ? a : b, cesta, koren);
         };
         z.sprt = zapas::Sprt{0, 100, 0.05, 0.05};
-        z.uloh = 1;
+        z.her_naraz = 1;
         const zapas::VysledekSerie v = zapas::odehraj(z);
         ASSERT_TRUE(v.verdikt.has_value());
         EXPECT_EQ(v.verdikt->stav, stav);
@@ -318,7 +321,7 @@ TEST_F(SeriesRunner, TheSequentialTestStopsTheSeriesOnceItDecides) {
         EXPECT_EQ(v.soucty.her() % 2, 0);
         EXPECT_EQ(v.naplanovano, 400);
         // Four at once: the games then running finish, the verdict stands.
-        z.uloh = 4;
+        z.her_naraz = 4;
         const zapas::VysledekSerie ctyri = zapas::odehraj(z);
         ASSERT_TRUE(ctyri.verdikt.has_value());
         EXPECT_EQ(ctyri.verdikt->stav, stav);
@@ -337,13 +340,13 @@ struct Secteno {
     zapas::Dvojice dvojice{};
 };
 
-Secteno secti(int enginu, const std::vector<zapas::Odehrana> &hry) {
+Secteno secti(int enginu, const std::vector<zapas::OdehranaHra> &hry) {
     Secteno s;
     s.radky.assign(enginu, {});
     s.casy.assign(enginu, {});
     s.krizova.assign(enginu, std::vector<std::array<int, 3>>(enginu));
     std::map<int, std::vector<int>> pary; // pair: engine 0's half-points per game
-    for (const zapas::Odehrana &o : hry) {
+    for (const zapas::OdehranaHra &o : hry) {
         for (const char strana : {'x', 'o'}) {
             const int ja = strana == 'x' ? o.partie.krizky : o.partie.kolecka;
             const int on = strana == 'x' ? o.partie.kolecka : o.partie.krizky;
@@ -360,7 +363,7 @@ Secteno secti(int enginu, const std::vector<zapas::Odehrana> &hry) {
             for (size_t i = static_cast<size_t>(o.hra.zahajeni); i < o.hra.tahy.size(); ++i)
                 if (o.hra.tahy[i].strana == strana) ++r[7], s.casy[ja].push_back(o.hra.tahy[i].ms);
             if (ja == 0 && on == 1)
-                pary[o.partie.dvojice].push_back(vysledek == 0 ? 2 : vysledek == 1 ? 1 : 0);
+                pary[o.partie.par_her].push_back(vysledek == 0 ? 2 : vysledek == 1 ? 1 : 0);
         }
     }
     for (std::vector<long> &casy : s.casy) std::sort(casy.begin(), casy.end());
@@ -375,8 +378,8 @@ void jako_sectene(const zapas::Prubezne &soucty, const Secteno &cekane) {
     int her = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         SCOPED_TRACE(s[i].jmeno);
-        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz, s[i].casu,
-                                      s[i].neplatnych, s[i].padu, s[i].tahu}),
+        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz,
+                                      s[i].prekroceni_casu, s[i].neplatnych, s[i].padu, s[i].tahu}),
                   cekane.radky[i]);
         her += s[i].her;
         std::vector<long> casy;
@@ -419,13 +422,13 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
 
     // Share 1 of 2 at once; share 2 stopped after 4 games, then resumed.
     zapas::ZadaniSerie a = zadani_pestre({1, 2}, slozka("a"));
-    a.uloh = 3;
+    a.her_naraz = 3;
     ASSERT_EQ(zapas::odehraj(a).soucty.her(), 12);
     zapas::ZadaniSerie b = zadani_pestre({2, 2}, slozka("b"));
     int stop[2];
     ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
     b.nastaveni.zastav = stop[0];
-    b.uloh = 1;
+    b.her_naraz = 1;
     b.prubeh = [&](const zapas::Prubezne &hotove, int) {
         if (hotove.her() == 4) {
             ASSERT_EQ(write(stop[1], "s", 1), 1);
@@ -438,13 +441,13 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
     b.nastaveni.zastav = -1;
     b.prubeh = nullptr;
     b.pokracovat = true;
-    b.uloh = 3;
+    b.her_naraz = 3;
     zapas::priprav_slozku(b);
     const zapas::VysledekSerie obnovena = zapas::odehraj(b);
     ASSERT_EQ(obnovena.soucty.her(), 12);
 
-    const std::vector<zapas::Odehrana> zaznamy_b = zapas::nacti_hry(b.ulozit, b.serie, 1);
-    std::vector<zapas::Odehrana> zaznamy = zapas::nacti_hry(a.ulozit, a.serie, 1);
+    const std::vector<zapas::OdehranaHra> zaznamy_b = zapas::nacti_hry(b.ulozit, b.serie, 1);
+    std::vector<zapas::OdehranaHra> zaznamy = zapas::nacti_hry(a.ulozit, a.serie, 1);
     zaznamy.insert(zaznamy.end(), zaznamy_b.begin(), zaznamy_b.end());
     ASSERT_EQ(zaznamy.size(), 24u);
     const Secteno sectene = secti(3, zaznamy);
@@ -472,7 +475,7 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
     const auto souhrn = [&](const zapas::Prubezne &soucty, const zapas::SkladHer &hry) {
         zapas::Souhrn s = ze_zaznamu;
         s.soucty = soucty;
-        s.hry = [&hry](const std::function<void(const zapas::Odehrana &)> &kam) {
+        s.hry = [&hry](const std::function<void(const zapas::OdehranaHra &)> &kam) {
             hry.projdi(kam);
         };
         return s;
@@ -509,8 +512,8 @@ TEST_F(SeriesRunner, AMergeProvesThatEveryGameIsThereExactlyOnce) {
         z.ulozit = slozka("s" + std::to_string(k));
         zapas::priprav_slozku(z);
         ASSERT_EQ(zapas::odehraj(z).soucty.her(), 4);
-        EXPECT_EQ(precti_soubor(z.ulozit + "/shard-001.json"),
-                  "{\n \"shards\": [\n  \"" + std::to_string(k) + "/4\"\n ]\n}\n");
+        EXPECT_EQ(nlohmann::json::parse(precti_soubor(z.ulozit + "/series-001.json"))["shards"],
+                  nlohmann::json::array({std::to_string(k) + "/4"}));
         dil.push_back(z.ulozit);
     }
     const auto kopie = [&](int k, const std::string &jmeno) {
@@ -518,7 +521,8 @@ TEST_F(SeriesRunner, AMergeProvesThatEveryGameIsThereExactlyOnce) {
         fs::copy(dil[static_cast<size_t>(k - 1)], cesta, fs::copy_options::recursive);
         return cesta;
     };
-    // Share 1 with its game 9 lost (records are numbered by the schedule); share 2 with share 1's game 1 in it.
+    // Share 1 with its game 9 lost (records are numbered by the schedule); share 2 with share 1's
+    // game 1 in it.
     const std::string bez_hry = kopie(1, "s1-short");
     fs::remove(bez_hry + "/game-009.json");
     const std::string s_cizi = kopie(2, "s2-foreign");
@@ -626,7 +630,8 @@ TEST(MergeTime, HundredSharesOfHundredGamesMergeWellUnderASecond) {
     serie.enginy = {"a", "b"};
     serie.her_na_dvojici = 10000;
     serie.zahajeni = {zapas::Zahajeni{}};
-    const std::vector<zapas::Partie> rozvrh = zapas::rozpis(serie.druh, 2, serie.her_na_dvojici);
+    const std::vector<zapas::MistoRozvrhu> rozvrh =
+        zapas::rozpis(serie.druh, 2, serie.her_na_dvojici);
     std::vector<std::string> slozky;
     for (int k = 1; k <= 100; ++k) {
         zapas::ZadaniSerie z;
@@ -635,9 +640,9 @@ TEST(MergeTime, HundredSharesOfHundredGamesMergeWellUnderASecond) {
         z.ulozit = adresar.soubor("shard-" + std::to_string(k));
         fs::create_directories(z.ulozit);
         zapas::priprav_slozku(z);
-        for (const zapas::Partie &p : rozvrh) {
+        for (const zapas::MistoRozvrhu &p : rozvrh) {
             if (!zapas::v_dilu(p, z.dil)) continue;
-            zapas::Odehrana o{p, {}};
+            zapas::OdehranaHra o{p, {}};
             o.hra.jmena[0] = serie.enginy[static_cast<size_t>(p.krizky)];
             o.hra.jmena[1] = serie.enginy[static_cast<size_t>(p.kolecka)];
             // Crosses along row 0, circles along row 1: crosses' five.

@@ -18,7 +18,7 @@
 
 #include "deska.h"
 #include "pravidla_hry.h"
-#include "vysledky.h"
+#include "zaznamy_serie.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,5 @@
 // Tournament schedules, their shares, and the tables made from results.
+#include "souhrn.h"
 #include "turnaj.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,11 @@ namespace {
 // A schedule written out as (crosses, circles, opening, pair), game by game.
 using Radky = std::vector<std::tuple<int, int, int, int>>;
 
-Radky radky(const std::vector<zapas::Partie> &rozpis) {
+Radky radky(const std::vector<zapas::MistoRozvrhu> &rozpis) {
     Radky r;
     for (size_t i = 0; i < rozpis.size(); ++i) {
         EXPECT_EQ(rozpis[i].poradi, static_cast<int>(i));
-        r.emplace_back(rozpis[i].krizky, rozpis[i].kolecka, rozpis[i].zahajeni, rozpis[i].dvojice);
+        r.emplace_back(rozpis[i].krizky, rozpis[i].kolecka, rozpis[i].zahajeni, rozpis[i].par_her);
     }
     return r;
 }
@@ -61,18 +62,18 @@ TEST(Tournament, SharesSplitTheScheduleIntoWholePairs) {
         std::multiset<int> vsechny;
         for (int k = 1; k <= n; ++k) {
             std::set<int> dvojice;
-            for (const zapas::Partie &p : rozpis)
-                if (zapas::v_dilu(p, {k, n})) vsechny.insert(p.poradi), dvojice.insert(p.dvojice);
+            for (const zapas::MistoRozvrhu &p : rozpis)
+                if (zapas::v_dilu(p, {k, n})) vsechny.insert(p.poradi), dvojice.insert(p.par_her);
             // Both games of every pair land in the same share.
-            for (const zapas::Partie &p : rozpis)
-                EXPECT_EQ(zapas::v_dilu(p, {k, n}), dvojice.count(p.dvojice) == 1);
+            for (const zapas::MistoRozvrhu &p : rozpis)
+                EXPECT_EQ(zapas::v_dilu(p, {k, n}), dvojice.count(p.par_her) == 1);
         }
         EXPECT_EQ(vsechny.size(), rozpis.size()) << n;
         EXPECT_EQ(std::set<int>(vsechny.begin(), vsechny.end()).size(), rozpis.size()) << n;
     }
     // Share 2 of 3 of a plain series of 12 games: pairs 1 and 4.
     std::vector<int> druhy;
-    for (const zapas::Partie &p : zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 12))
+    for (const zapas::MistoRozvrhu &p : zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 12))
         if (zapas::v_dilu(p, {2, 3})) druhy.push_back(p.poradi);
     EXPECT_EQ(druhy, (std::vector<int>{2, 3, 8, 9}));
 }
@@ -104,9 +105,9 @@ TEST(Tournament, ShareOptionsAreCheckedAndExplained) {
 
 // A game of the schedule ending with the given winner, after the given
 // thinking times of crosses and circles in turn (no opening).
-zapas::Odehrana hra(const zapas::Partie &partie, char vitez, std::vector<long> casy,
-                    zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
-    zapas::Odehrana o{partie, {}};
+zapas::OdehranaHra hra(const zapas::MistoRozvrhu &partie, char vitez, std::vector<long> casy,
+                       zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
+    zapas::OdehranaHra o{partie, {}};
     for (size_t i = 0; i < casy.size(); ++i)
         o.hra.tahy.push_back({{static_cast<int>(i), 0}, zapas::na_tahu(i), casy[i]});
     o.hra.vitez = vitez;
@@ -118,7 +119,7 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
     const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 3, 2);
     // A-B: A wins both; A-C: a draw, C wins on A's timeout; B-C: B wins, C
     // loses by an illegal move as crosses.
-    const std::vector<zapas::Odehrana> hry = {
+    const std::vector<zapas::OdehranaHra> hry = {
         hra(r[0], 'x', {1, 2, 3}),  hra(r[1], 'o', {4, 5}),
         hra(r[2], 0, {6, 6, 6, 6}), hra(r[3], 'x', {7, 8}, zapas::Odpoved::CAS),
         hra(r[4], 'x', {9}),        hra(r[5], 'o', {}, zapas::Odpoved::NEPLATNY),
@@ -135,8 +136,8 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
     };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz, s[i].casu,
-                                      s[i].neplatnych, s[i].padu, s[i].tahu}),
+        EXPECT_EQ((std::array<int, 8>{s[i].her, s[i].vyher, s[i].proher, s[i].remiz,
+                                      s[i].prekroceni_casu, s[i].neplatnych, s[i].padu, s[i].tahu}),
                   cekano[i]);
     }
     // A's times 1, 3, 5, 6, 6, 8: how many moves took each.
@@ -202,7 +203,7 @@ TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
     const auto r = zapas::rozpis(zapas::DruhTurnaje::KAZDY_S_KAZDYM, 2, 9);
     // Pairs: A wins both; split; B wins both; A wins one and draws one; one
     // game of the fifth pair only (not counted).
-    const std::vector<zapas::Odehrana> hry = {
+    const std::vector<zapas::OdehranaHra> hry = {
         hra(r[0], 'x', {}), hra(r[1], 'o', {}), hra(r[2], 'x', {}),
         hra(r[3], 'x', {}), hra(r[4], 'o', {}), hra(r[5], 'x', {}),
         hra(r[7], 0, {}),   hra(r[6], 'x', {}), hra(r[8], 'x', {}),
@@ -241,7 +242,7 @@ TEST(Tournament, RunningTotalsFollowTheGamesAsTheyFinishInAnyOrder) {
         return std::array<int, 3>{x.vyhry, x.remizy, x.prohry};
     };
     zapas::Prubezne prubezne({"a", "b"});
-    std::vector<zapas::Odehrana> dosud;
+    std::vector<zapas::OdehranaHra> dosud;
     int her = 0;
     for (const Krok &k : kroky) {
         dosud.push_back(hra(r[k.hra], k.vitez, {}));

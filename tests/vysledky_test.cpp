@@ -2,7 +2,11 @@
 // the series a folder belongs to, the summary document and the page.
 #include "support.h"
 
-#include "vysledky.h"
+#include "sklad_her.h"
+#include "souhrn.h"
+#include "spoustec.h"
+#include "stranka_souhrnu.h"
+#include "zaznamy_serie.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -25,11 +29,11 @@ zapas::Serie trojice() {
 
 // The game of the schedule at position p: the opening, then crosses play
 // 0,0 1,0 ... and circles 0,5 1,5 ... until the given number of moves.
-zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
-                    zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
+zapas::OdehranaHra hra(const zapas::Serie &serie, int p, int tahu, char vitez,
+                       zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
     const auto rozvrh =
         zapas::rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
-    zapas::Odehrana o{rozvrh.at(p), {}};
+    zapas::OdehranaHra o{rozvrh.at(p), {}};
     o.hra.jmena[0] = serie.enginy[o.partie.krizky];
     o.hra.jmena[1] = serie.enginy[o.partie.kolecka];
     for (const zapas::Pole z : serie.zahajeni[o.partie.zahajeni])
@@ -49,12 +53,12 @@ zapas::Odehrana hra(const zapas::Serie &serie, int p, int tahu, char vitez,
     return o;
 }
 
-void stejne(const zapas::Odehrana &a, const zapas::Odehrana &b) {
+void stejne(const zapas::OdehranaHra &a, const zapas::OdehranaHra &b) {
     EXPECT_EQ(a.partie.poradi, b.partie.poradi);
     EXPECT_EQ(a.partie.krizky, b.partie.krizky);
     EXPECT_EQ(a.partie.kolecka, b.partie.kolecka);
     EXPECT_EQ(a.partie.zahajeni, b.partie.zahajeni);
-    EXPECT_EQ(a.partie.dvojice, b.partie.dvojice);
+    EXPECT_EQ(a.partie.par_her, b.partie.par_her);
     EXPECT_EQ(a.hra.jmena[0], b.hra.jmena[0]);
     EXPECT_EQ(a.hra.jmena[1], b.hra.jmena[1]);
     ASSERT_EQ(a.hra.tahy.size(), b.hra.tahy.size());
@@ -77,7 +81,7 @@ TEST(Results, AGameAndASeriesReadBackAsTheyWereWritten) {
          {std::pair{'x', zapas::Odpoved::TAH}, std::pair{'o', zapas::Odpoved::CAS},
           std::pair{'x', zapas::Odpoved::NEPLATNY}, std::pair{'o', zapas::Odpoved::PAD},
           std::pair{'\0', zapas::Odpoved::TAH}}) {
-        const zapas::Odehrana o = hra(serie, 3, 7, vitez, prohra);
+        const zapas::OdehranaHra o = hra(serie, 3, 7, vitez, prohra);
         stejne(zapas::hra_z_json(json::parse(zapas::json_hry(o).dump())), o);
     }
     const json j = zapas::json_hry(hra(serie, 3, 7, 'o', zapas::Odpoved::CAS));
@@ -126,7 +130,7 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     fs::remove(adresar.soubor("series-050.json"));
 
     const auto ulozena = [&](int p) {
-        zapas::Odehrana o = hra(serie, p, 5, 'x');
+        zapas::OdehranaHra o = hra(serie, p, 5, 'x');
         o.zaznam = 20 + p;
         return o;
     };
@@ -136,7 +140,7 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     zapis_soubor(adresar.soubor("game-021.psq"), "Piskvorky 20x20, 11:11, 0\n");
     zapis_soubor(adresar.soubor("game-021.json.Ab12Cd"), "{");
     zapis_soubor(adresar.soubor("notes.json"), "{");
-    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, serie, 20);
+    const std::vector<zapas::OdehranaHra> hry = zapas::nacti_hry(slozka, serie, 20);
     ASSERT_EQ(hry.size(), 3u);
     stejne(hry[0], ulozena(0));
     stejne(hry[1], ulozena(2));
@@ -153,11 +157,11 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
         }
         return "no error";
     };
-    zapas::Odehrana prohozena = hra(serie, 1, 5, 'x');
+    zapas::OdehranaHra prohozena = hra(serie, 1, 5, 'x');
     std::swap(prohozena.partie.krizky, prohozena.partie.kolecka);
     EXPECT_EQ(chyba("game-002.json", zapas::json_hry(prohozena).dump()),
               "game-002.json: not the game the schedule has there");
-    zapas::Odehrana jinde = hra(serie, 1, 5, 'x');
+    zapas::OdehranaHra jinde = hra(serie, 1, 5, 'x');
     jinde.hra.tahy[1].pole = {12, 12};
     EXPECT_EQ(chyba("game-002.json", zapas::json_hry(jinde).dump()),
               "game-002.json: not the game the schedule has there");
@@ -205,7 +209,7 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
 
     // Game 2 of the schedule: the exchange gave its circles crosses, with
     // four stones of its own.
-    zapas::Odehrana o = hra(prosta, 1, 5, 'x');
+    zapas::OdehranaHra o = hra(prosta, 1, 5, 'x');
     std::swap(o.partie.krizky, o.partie.kolecka);
     std::swap(o.hra.jmena[0], o.hra.jmena[1]);
     for (const zapas::Pole p : {zapas::Pole{7, 9}, {11, 11}, {12, 13}, {11, 13}}) {
@@ -220,7 +224,7 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     o.hra.vymena = "two proposed 7,9 11,11 12,13; one stayed white with 11,13";
     o.zaznam = 8;
     zapas::uloz_hru(slozka, o);
-    const std::vector<zapas::Odehrana> hry = zapas::nacti_hry(slozka, swap2, 7);
+    const std::vector<zapas::OdehranaHra> hry = zapas::nacti_hry(slozka, swap2, 7);
     ASSERT_EQ(hry.size(), 1u);
     stejne(hry[0], o);
     EXPECT_EQ(hry[0].hra.vymena, o.hra.vymena);
@@ -234,9 +238,9 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     const zapas::Serie serie = trojice();
     // A beats B twice; A and C draw once, then C wins when A runs out of time.
-    const std::vector<zapas::Odehrana> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
-                                              hra(serie, 2, 4, 0),
-                                              hra(serie, 3, 4, 'x', zapas::Odpoved::CAS)};
+    const std::vector<zapas::OdehranaHra> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
+                                                 hra(serie, 2, 4, 0),
+                                                 hra(serie, 3, 4, 'x', zapas::Odpoved::CAS)};
     zapas::Souhrn souhrn = zapas::souhrn_her(serie, hry);
     souhrn.her_celkem = 6;
     const json j = json::parse(zapas::json_souhrnu(souhrn));
@@ -270,7 +274,7 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     // Two engines: the likelihood of superiority and the test's verdict.
     zapas::Serie dvou = serie;
     dvou.enginy.pop_back();
-    const std::vector<zapas::Odehrana> hry_dvou = {hra(dvou, 0, 9, 'x'), hra(dvou, 1, 9, 'o')};
+    const std::vector<zapas::OdehranaHra> hry_dvou = {hra(dvou, 0, 9, 'x'), hra(dvou, 1, 9, 'o')};
     zapas::Souhrn dva = zapas::souhrn_her(dvou, hry_dvou);
     dva.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(hry_dvou))};
     const json d = json::parse(zapas::json_souhrnu(dva));
@@ -288,13 +292,13 @@ TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
     serie.enginy[2] = "three\n \"games\": []\n  \"openings\": []";
     serie.zahajeni.push_back({});
     serie.zahajeni.push_back({{1, 2}, {3, 4}, {5, 6}});
-    std::vector<zapas::Odehrana> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
-                                        hra(serie, 2, 4, 0), hra(serie, 5, 3, 'o')};
+    std::vector<zapas::OdehranaHra> hry = {hra(serie, 0, 9, 'x'), hra(serie, 1, 6, 'o'),
+                                           hra(serie, 2, 4, 0), hra(serie, 5, 3, 'o')};
     hry[2].hra.duvod = "a line\nend, a \"quote\" and a byte \xff";
     hry[3].zpravy.clear();
     for (const size_t her : {0u, 1u, 4u}) {
         SCOPED_TRACE(her);
-        const std::vector<zapas::Odehrana> tyto(hry.begin(), hry.begin() + her);
+        const std::vector<zapas::OdehranaHra> tyto(hry.begin(), hry.begin() + her);
         zapas::Souhrn souhrn = zapas::souhrn_her(serie, tyto);
         souhrn.her_celkem = 6;
         if (her == 4) souhrn.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, {})};
@@ -309,7 +313,7 @@ TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
                   json::parse("[[[10,10],[11,11]],[],[[1,2],[3,4],[5,6]]]"));
         for (size_t i = 0; i < her; ++i) {
             EXPECT_EQ(j["games"][i]["game"], tyto[i].partie.poradi + 1);
-            zapas::Odehrana cekana = tyto[i];
+            zapas::OdehranaHra cekana = tyto[i];
             // A byte that is no UTF-8 is written as U+FFFD.
             if (i == 2) cekana.hra.duvod = "a line\nend, a \"quote\" and a byte \xef\xbf\xbd";
             stejne(zapas::hra_z_json(j["games"][i]), cekana);
@@ -324,7 +328,7 @@ TEST(Results, AStoreGivesItsGamesBackInScheduleOrderFromItsFoldersAndItsOwnFile)
     fs::create_directories(slozka);
     const std::string vlastni = adresar.soubor("work");
     fs::create_directories(vlastni);
-    std::vector<zapas::Odehrana> hry;
+    std::vector<zapas::OdehranaHra> hry;
     for (int p = 0; p < 6; ++p) hry.push_back(hra(serie, p, 3 + p, p % 2 ? 'o' : 'x'));
     {
         zapas::SkladHer sklad(serie);
@@ -351,7 +355,7 @@ TEST(Results, AStoreGivesItsGamesBackInScheduleOrderFromItsFoldersAndItsOwnFile)
         EXPECT_THROW(sklad.hra(4), std::runtime_error);
         zapas::SkladHer presunuty = std::move(sklad);
         std::vector<int> poradi;
-        presunuty.projdi([&](const zapas::Odehrana &o) {
+        presunuty.projdi([&](const zapas::OdehranaHra &o) {
             poradi.push_back(o.partie.poradi);
             stejne(o, hry.at(static_cast<size_t>(o.partie.poradi)));
             EXPECT_EQ(o.zaznam, hry.at(static_cast<size_t>(o.partie.poradi)).zaznam);
@@ -363,20 +367,20 @@ TEST(Results, AStoreGivesItsGamesBackInScheduleOrderFromItsFoldersAndItsOwnFile)
 
 TEST(Results, WholeFileWritesLeaveNothingHalfDone) {
     Adresar adresar;
-    zapas::zapis_cely(adresar.soubor("a.json"), "{}\n");
+    spoustec::zapis_cely(adresar.soubor("a.json"), "{}\n");
     EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "{}\n");
-    zapas::zapis_cely(adresar.soubor("a.json"), "[]\n");
+    spoustec::zapis_cely(adresar.soubor("a.json"), "[]\n");
     EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "[]\n");
-    EXPECT_THROW(zapas::zapis_cely(adresar.soubor("missing/a.json"), "{}"), std::runtime_error);
+    EXPECT_THROW(spoustec::zapis_cely(adresar.soubor("missing/a.json"), "{}"), std::runtime_error);
     // A write that fails half way leaves the file as it was.
-    EXPECT_THROW(zapas::zapis_cely(adresar.soubor("a.json"),
-                                   [](std::ostream &kam) {
-                                       kam << std::string(200000, '[');
-                                       throw std::runtime_error("a game does not read");
-                                   }),
+    EXPECT_THROW(spoustec::zapis_cely(adresar.soubor("a.json"),
+                                      [](std::ostream &kam) {
+                                          kam << std::string(200000, '[');
+                                          throw std::runtime_error("a game does not read");
+                                      }),
                  std::runtime_error);
     EXPECT_EQ(precti_soubor(adresar.soubor("a.json")), "[]\n");
-    zapas::zapis_cely(adresar.soubor("b.json"), [](std::ostream &kam) {
+    spoustec::zapis_cely(adresar.soubor("b.json"), [](std::ostream &kam) {
         for (int i = 0; i < 100000; ++i) kam << i << '\n';
     });
     EXPECT_EQ(fs::file_size(adresar.soubor("b.json")), 588890u);
@@ -396,7 +400,7 @@ TEST(Results, AFifoOrADeviceIsWrittenIntoNeverReplaced) {
     // the FIFO at once, and a FIFO replaced would leave it no writer at all.
     const int ctenar = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(ctenar, 0);
-    zapas::zapis_cely(fifo, "{\"games\": []}\n");
+    spoustec::zapis_cely(fifo, "{\"games\": []}\n");
     std::string precteno;
     char blok[256];
     for (ssize_t n; (n = read(ctenar, blok, sizeof blok)) > 0;)

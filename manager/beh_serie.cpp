@@ -1,0 +1,79 @@
+#include "beh_serie.h"
+
+#include "plan_behu.h"
+#include "souhrn.h"
+#include "zaznamy_serie.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+// The summary of the games in a store.
+Souhrn souhrn_skladu(const Serie &serie, const Prubezne &soucty, const SkladHer &hry,
+                     const std::optional<std::pair<Sprt, VerdiktSprt>> &test, int naplanovano) {
+    Souhrn souhrn{serie, soucty, {}, test, naplanovano};
+    souhrn.hry = [&hry](const std::function<void(const OdehranaHra &)> &kam) { hry.projdi(kam); };
+    return souhrn;
+}
+
+} // namespace
+
+int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani) {
+    zadani.novy_hrac = [&volby](int i, const fs::path &adresar, const fs::path &koren) {
+        return novy_hrac(volby, static_cast<size_t>(i), adresar, koren);
+    };
+    zadani.schovat = !volby.json.empty() || !volby.html.empty();
+    const bool terminal = isatty(fileno(stderr));
+    const bool dva = zadani.serie.enginy.size() == 2;
+    zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
+        std::fprintf(stderr, "%sgames %d/%d", terminal ? "\r" : "", hotove.her(), celkem);
+        if (dva) {
+            const Skore &a = hotove.a_proti_b();
+            std::fprintf(stderr, ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
+        }
+        std::fprintf(stderr, "%s", terminal ? "" : "\n");
+    };
+    priprav_slozku(zadani);
+    const VysledekSerie v = odehraj(zadani);
+    if (terminal) std::fprintf(stderr, "\n");
+
+    std::optional<std::pair<Sprt, VerdiktSprt>> test;
+    if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
+    const Souhrn souhrn = souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano);
+    const auto vypis = [&](std::FILE *kam) {
+        vypis_souhrn(kam, souhrn);
+        if (!volby.ulozit.empty() && v.soucty.her() > 0)
+            std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
+    };
+    vypis(stdout);
+    // Where the output's reader went away, the table goes to the error stream.
+    if (!hlidac.odesli_vystup()) vypis(stderr);
+    bool dobre = zapis_souhrny(souhrn, volby.json, volby.html, volby.ulozit);
+    if (!v.chyba.empty()) {
+        std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
+        dobre = false;
+    }
+    return dobre ? 0 : 1;
+}
+
+int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
+    const Sloucene hry = sluc(volby.sloucit);
+    const Serie &serie = hry.serie;
+    const int naplanovano = static_cast<int>(rozvrh_serie(serie).size());
+    const Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, naplanovano);
+    vypis_souhrn(stdout, souhrn);
+    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
+    // The page links the games of a single folder to their records.
+    return zapis_souhrny(souhrn, volby.json, volby.html,
+                         volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit)
+               ? 0
+               : 1;
+}
+
+} // namespace zapas

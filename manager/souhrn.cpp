@@ -1,0 +1,275 @@
+#include "souhrn.h"
+
+#include "soubory.h"
+#include "spoustec.h"
+#include "stranka_souhrnu.h"
+#include "zaznamy_serie.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace zapas {
+
+namespace {
+
+std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string radek(const char *format, ...) {
+    char blok[512];
+    va_list argumenty;
+    va_start(argumenty, format);
+    std::vsnprintf(blok, sizeof blok, format, argumenty);
+    va_end(argumenty);
+    return blok;
+}
+
+// Infinite ends of an Elo interval are JSON's null.
+json cislo(double x) { return std::isfinite(x) ? json(x) : json(nullptr); }
+
+} // namespace
+
+Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry) {
+    Souhrn souhrn;
+    souhrn.serie = serie;
+    souhrn.soucty = Prubezne(serie.enginy);
+    for (const OdehranaHra &o : hry) souhrn.soucty.pridej(o);
+    souhrn.hry = [&hry](const std::function<void(const OdehranaHra &)> &kam) {
+        for (const OdehranaHra &o : hry) kam(o);
+    };
+    return souhrn;
+}
+
+namespace {
+
+// A list of the summary written an item at a time at its place in the
+// document, items hloubka spaces deep, as the library lays out the whole.
+class Seznam {
+  public:
+    Seznam(std::ostream &kam, int hloubka) : kam_(kam), odsazeni_(hloubka, ' ') {}
+    void pridej(const json &polozka) {
+        kam_ << (prazdny_ ? "[\n" : ",\n") << odsazeni_;
+        prazdny_ = false;
+        const std::string text = polozka.dump(1, ' ', false, json::error_handler_t::replace);
+        size_t od = 0;
+        for (size_t konec; (konec = text.find('\n', od)) != std::string::npos; od = konec + 1) {
+            kam_.write(text.data() + od, static_cast<std::streamsize>(konec + 1 - od));
+            kam_ << odsazeni_;
+        }
+        kam_.write(text.data() + od, static_cast<std::streamsize>(text.size() - od));
+    }
+    void zavri() {
+        if (prazdny_)
+            kam_ << "[]";
+        else
+            kam_ << "\n" << odsazeni_.substr(1) << "]";
+    }
+
+  private:
+    std::ostream &kam_;
+    std::string odsazeni_;
+    bool prazdny_ = true;
+};
+
+} // namespace
+
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
+    const std::vector<Statistika> &s = souhrn.soucty.statistiky();
+    const auto &k = souhrn.soucty.krizova();
+    json enginy = json::array(), tabulka = json::array();
+    for (int i = 0; i < n; ++i) {
+        const Skore skore = s[i].skore();
+        const OdhadElo odhad = odhad_elo(skore);
+        enginy.push_back({{"label", znacka(i)},
+                          {"name", souhrn.serie.enginy[i]},
+                          {"games", s[i].her},
+                          {"wins", s[i].vyher},
+                          {"losses", s[i].proher},
+                          {"draws", s[i].remiz},
+                          {"timeouts", s[i].prekroceni_casu},
+                          {"illegal", s[i].neplatnych},
+                          {"crashes", s[i].padu},
+                          {"moves", s[i].tahu},
+                          {"max_ms", s[i].casy.empty() ? 0 : s[i].casy.rbegin()->first},
+                          {"points", skore.body()},
+                          {"elo", cislo(odhad.elo)},
+                          {"elo_low", cislo(odhad.dolni)},
+                          {"elo_high", cislo(odhad.horni)}});
+        json radek = json::array();
+        for (int j = 0; j < n; ++j)
+            radek.push_back({k[i][j].vyhry, k[i][j].remizy, k[i][j].prohry});
+        tabulka.push_back(radek);
+    }
+    // The document without its games, which go in one at a time where its
+    // empty list of games is.
+    // A long series has an opening for every two games: they go in one at a
+    // time too.
+    Serie bez_zahajeni = souhrn.serie;
+    bez_zahajeni.zahajeni.clear();
+    json dokument = {{"series", json_serie(bez_zahajeni)},
+                     {"games_scheduled", souhrn.her_celkem},
+                     {"games_played", souhrn.soucty.her()},
+                     {"engines", enginy},
+                     {"crosstable", tabulka},
+                     {"games", json::array()}};
+    if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
+    if (souhrn.sprt) {
+        const auto &[test, verdikt] = *souhrn.sprt;
+        dokument["sprt"] = {{"elo0", test.elo0},
+                            {"elo1", test.elo1},
+                            {"alpha", test.alfa},
+                            {"beta", test.beta},
+                            {"llr", verdikt.llr},
+                            {"lower_bound", verdikt.dolni},
+                            {"upper_bound", verdikt.horni},
+                            {"verdict", verdikt.stav == VerdiktSprt::H1   ? "H1"
+                                        : verdikt.stav == VerdiktSprt::H0 ? "H0"
+                                                                          : "continue"}};
+    }
+    const std::string ramec = text_json(dokument);
+    // A key at depth d is the only text after a line end and d spaces (a
+    // string's line end is written \n). The games come before the series.
+    const std::string hry = "\n \"games\": ", zahajeni = "\n  \"openings\": ";
+    const size_t za_hrami = ramec.find(hry) + hry.size();
+    const size_t za_zahajenimi = ramec.find(zahajeni, za_hrami) + zahajeni.size();
+    kam.write(ramec.data(), static_cast<std::streamsize>(za_hrami));
+    Seznam seznam_her(kam, 2);
+    souhrn.hry([&](const OdehranaHra &o) { seznam_her.pridej(json_hry(o)); });
+    seznam_her.zavri();
+    kam.write(ramec.data() + za_hrami + 2,
+              static_cast<std::streamsize>(za_zahajenimi - za_hrami - 2));
+    Seznam seznam_zahajeni(kam, 3);
+    for (const Zahajeni &z : souhrn.serie.zahajeni) seznam_zahajeni.pridej(json_zahajeni(z));
+    seznam_zahajeni.zavri();
+    kam.write(ramec.data() + za_zahajenimi + 2,
+              static_cast<std::streamsize>(ramec.size() - za_zahajenimi - 2));
+}
+
+std::string json_souhrnu(const Souhrn &souhrn) {
+    std::ostringstream text;
+    zapis_json_souhrnu(text, souhrn);
+    return text.str();
+}
+
+std::string tabulka(const std::vector<Statistika> &statistiky) {
+    std::string text =
+        radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
+              "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
+              "moves/game", "median ms", "max ms");
+    text += "|" + std::string(130, '-') + "|\n";
+    for (const Statistika &s : statistiky) {
+        text +=
+            radek("| %-24s | %5d | %4d | %6d | %5d | %8d | %7d | %7d | %10.1f | %9.1f | %6ld |\n",
+                  s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz, s.prekroceni_casu,
+                  s.neplatnych, s.padu, s.her ? static_cast<double>(s.tahu) / s.her : 0.0,
+                  median_casu(s.casy), s.casy.empty() ? 0L : s.casy.rbegin()->first);
+    }
+    return text;
+}
+
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova) {
+    const int n = static_cast<int>(statistiky.size());
+    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
+    text += radek("| %-24s |", "engine");
+    for (int j = 0; j < n; ++j) text += radek(" %9s |", znacka(j).c_str());
+    text += radek(" %15s |\n", "score");
+    text += "|" + std::string(26, '-') + "|";
+    for (int j = 0; j < n; ++j) text += std::string(11, '-') + "|";
+    text += std::string(17, '-') + "|\n";
+    for (int i = 0; i < n; ++i) {
+        text += radek("| %-24s |", statistiky[i].jmeno.c_str());
+        for (int j = 0; j < n; ++j) {
+            const Skore &s = krizova[i][j];
+            text += i == j || s.her() == 0
+                        ? radek(" %9s |", i == j ? "" : "-")
+                        : radek(" %9s |", radek("%d-%d-%d", s.vyhry, s.remizy, s.prohry).c_str());
+        }
+        const Skore s = statistiky[i].skore();
+        text += radek(" %15s |\n", radek("%g/%d", s.body(), s.her()).c_str());
+    }
+    return text;
+}
+
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky) {
+    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
+                             "elo", "elo, 95 % interval");
+    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
+            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
+    for (const Statistika &s : statistiky) {
+        const Skore skore = s.skore();
+        const OdhadElo odhad = odhad_elo(skore);
+        text += radek("| %-24s | %8s | %7.1f | %+7.1f | %19s |\n", s.jmeno.c_str(),
+                      radek("%g/%d", skore.body(), skore.her()).c_str(),
+                      skore.her() ? 100 * skore.body() / skore.her() : 0.0, odhad.elo,
+                      radek("%+.1f to %+.1f", odhad.dolni, odhad.horni).c_str());
+    }
+    text += "elo: the logistic Elo difference of each engine's score against its opponents\n";
+    if (statistiky.size() == 2)
+        text += radek("likelihood of superiority of A over B: %.1f %%\n",
+                      100 * prevaha(statistiky[0].skore()));
+    return text;
+}
+
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt) {
+    const char *slovo = verdikt.stav == VerdiktSprt::H1   ? "H1 accepted"
+                        : verdikt.stav == VerdiktSprt::H0 ? "H0 accepted"
+                                                          : "no decision yet";
+    return radek("sprt elo0 %g, elo1 %g, alpha %g, beta %g: %s, llr %.3f (bounds %.3f, %.3f)\n",
+                 test.elo0, test.elo1, test.alfa, test.beta, slovo, verdikt.llr, verdikt.dolni,
+                 verdikt.horni);
+}
+
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
+    const Serie &serie = souhrn.serie;
+    const Prubezne &hry = souhrn.soucty;
+    if (hry.her() < souhrn.her_celkem)
+        std::fprintf(kam, "%d of %d games played", hry.her(), souhrn.her_celkem);
+    else
+        std::fprintf(kam, "%d games", hry.her());
+    if (serie.enginy.size() > 2)
+        std::fprintf(kam,
+                     serie.druh == DruhTurnaje::GAUNTLET ? " of a gauntlet" : " of a round robin");
+    for (size_t i = 0; i < serie.enginy.size(); ++i)
+        std::fprintf(kam, ", %s = %s", znacka(static_cast<int>(i)).c_str(),
+                     spoustec::bezpecny_text(serie.enginy[i]).c_str());
+    std::fprintf(kam, "\n");
+    std::vector<Statistika> s = hry.statistiky();
+    for (Statistika &radek : s) radek.jmeno = spoustec::bezpecny_text(radek.jmeno);
+    std::fputs(tabulka(s).c_str(), kam);
+    if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova()).c_str(), kam);
+    std::fputs(tabulka_hodnoceni(s).c_str(), kam);
+    if (souhrn.sprt) std::fputs(popis_sprt(souhrn.sprt->first, souhrn.sprt->second).c_str(), kam);
+}
+
+bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
+                   const std::string &soubor_html, const std::string &zaznamy) {
+    try {
+        if (!soubor_json.empty())
+            spoustec::zapis_cely(soubor_json,
+                                 [&](std::ostream &kam) { zapis_json_souhrnu(kam, souhrn); });
+        if (!soubor_html.empty()) {
+            // The page links each game to its record, relative to the page.
+            std::string odkaz;
+            if (!zaznamy.empty()) {
+                std::error_code chyba;
+                const fs::path stranka = fs::absolute(soubor_html).parent_path();
+                odkaz = fs::relative(fs::absolute(zaznamy), stranka, chyba).string();
+                if (chyba || odkaz.empty()) odkaz = fs::absolute(zaznamy).string();
+                odkaz += "/";
+            }
+            spoustec::zapis_cely(
+                soubor_html, [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "gomoku-match: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zapas

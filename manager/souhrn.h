@@ -1,0 +1,55 @@
+// The results of a series as one summary, rendered as the text the
+// terminal shows, as JSON for scripts, and as a page (stranka_souhrnu.h).
+#pragma once
+
+#include "serie.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace zapas {
+
+// The results of the games played so far as one document: the series, each
+// engine's sums and rating, the crosstable, every game, and the test's
+// verdict when there is one.
+struct Souhrn {
+    Serie serie;
+    Prubezne soucty; // the totals of the games
+    // Hands every game to its argument, one at a time, in schedule order.
+    std::function<void(const std::function<void(const OdehranaHra &)> &)> hry;
+    std::optional<std::pair<Sprt, VerdiktSprt>> sprt;
+    int her_celkem = 0; // games in the schedule (or the share) asked for
+};
+// The summary of games in a list, which must outlive it.
+Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry);
+// The document, written a game at a time.
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
+std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
+
+// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
+// illegal moves, crashes, moves per game, median and longest move.
+std::string tabulka(const std::vector<Statistika> &statistiky);
+// Row engine's wins-draws-losses against each column engine, and its score.
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova);
+// Each engine's score against its opponents as an Elo difference with its
+// 95 % interval; for two engines, the likelihood that A is the stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky);
+// The verdict of the test, its ratio and bounds, in one line.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt);
+
+// The heading, the tables and the ratings, and the test's verdict, as text.
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
+
+// Writes the JSON into soubor_json and the page into soubor_html (each
+// skipped when ""), reading the games back one at a time; the page links
+// each game to its record in the folder zaznamy (or none for ""). False,
+// with the reason shown, when one fails.
+bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
+                   const std::string &soubor_html, const std::string &zaznamy);
+
+} // namespace zapas
