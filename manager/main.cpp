@@ -41,6 +41,8 @@ int hlavni(int argc, char **argv) {
             if (!volby.enginy.empty() || !volby.engine_slova.empty())
                 return odmitni("--merge reads records; it plays no engine");
             kod = sluc_slozky(volby, hlidac);
+        } else if (volby.castecne) {
+            return odmitni("--allow-partial goes with --merge");
         } else if (const std::string chyba = priprav_beh(volby); !chyba.empty()) {
             return odmitni(chyba);
         } else {

@@ -1,6 +1,7 @@
 #include "plan_behu.h"
 
 #include "opustene.h"
+#include "planovac.h"
 #include "soubory.h"
 #include "volby_enginu.h"
 #include "zaznamy_serie.h"
@@ -284,7 +285,15 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
                ": must be ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA with ELO0 below ELO1 and ALPHA, BETA "
                "between 0 and 0.5";
     ZadaniSerie &zadani = plan.zadani;
-    if (!volby.dil.empty()) zadani.dil = precti_dil(volby.dil);
+    if (je_auto(volby.dil)) {
+        const DilPlanovace z_planovace = dil_z_prostredi(volby.dil, prostredi_planovace());
+        if (!z_planovace.chyba.empty()) return z_planovace.chyba;
+        zadani.dil = z_planovace.dil;
+        std::fprintf(stderr, "gomoku-match: share %d/%d (%s)\n", zadani.dil.k, zadani.dil.n,
+                     z_planovace.odkud.c_str());
+    } else if (!volby.dil.empty()) {
+        zadani.dil = precti_dil(volby.dil);
+    }
     const bool swap2 = volby.pravidlo_zahajeni == "swap2";
     if (swap2 && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
                   volby.natocit || volby.poradi_zahajeni != "sequential")) {

@@ -116,7 +116,7 @@ DilPlanovace dil_z_prostredi(const std::string &volba, const Prostredi &prostred
     if (auto u = slurm(c)) udaje.push_back(*u);
     if (auto u = jedna(c, "Kubernetes indexed Job", "JOB_COMPLETION_INDEX", 0)) udaje.push_back(*u);
     if (auto u = jedna(c, "GNU parallel", "PARALLEL_SEQ", 1)) udaje.push_back(*u);
-    if (auto u = jedna(c, "the environment", "GOMOKU_SHARD_INDEX", 0)) udaje.push_back(*u);
+    if (auto u = jedna(c, "set by hand", "GOMOKU_SHARD_INDEX", 0)) udaje.push_back(*u);
     if (const std::optional<long> n = c.cislo("GOMOKU_SHARDS")) {
         if (*n < 1) return chyba("GOMOKU_SHARDS=0: there is no share of 0");
         pocty.emplace_back(*n, "GOMOKU_SHARDS=" + std::to_string(*n));
@@ -146,7 +146,7 @@ DilPlanovace dil_z_prostredi(const std::string &volba, const Prostredi &prostred
         return chyba(udaje[0].popis + " is share " + std::to_string(k) + " of " +
                      std::to_string(n) + ": out of range");
     vysledek.dil = {static_cast<int>(k), static_cast<int>(n)};
-    vysledek.odkud = udaje[0].kdo + " (" + udaje[0].popis + ")";
+    vysledek.odkud = udaje[0].kdo + ": " + udaje[0].popis;
     return vysledek;
 }
 

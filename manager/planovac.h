@@ -27,7 +27,7 @@ using Prostredi = std::map<std::string, std::string>;
 
 struct DilPlanovace {
     Dil dil;
-    std::string odkud; // where it came from, in words: "Slurm array job (SLURM_ARRAY_TASK_ID=2)"
+    std::string odkud; // where it came from: "Slurm array job: SLURM_ARRAY_TASK_ID=2, ..."
     std::string chyba; // why no share can be told; "" when dil holds it
 };
 

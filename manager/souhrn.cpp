@@ -117,6 +117,11 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
                      {"crosstable", tabulka},
                      {"games", json::array()}};
     if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
+    if (souhrn.castecny) {
+        json cisla = json::array();
+        for (const int p : souhrn.chybi) cisla.push_back(p + 1);
+        dokument["partial"] = {{"missing_games", cisla}, {"missing", souhrn.chybejici}};
+    }
     if (souhrn.sprt) {
         const auto &[test, verdikt] = *souhrn.sprt;
         dokument["sprt"] = {{"elo0", test.elo0},
@@ -227,6 +232,7 @@ std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt) {
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     const Serie &serie = souhrn.serie;
     const Prubezne &hry = souhrn.soucty;
+    if (souhrn.castecny) std::fprintf(kam, "partial: ");
     if (hry.her() < souhrn.her_celkem)
         std::fprintf(kam, "%d of %d games played", hry.her(), souhrn.her_celkem);
     else
@@ -244,6 +250,11 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova()).c_str(), kam);
     std::fputs(tabulka_hodnoceni(s).c_str(), kam);
     if (souhrn.sprt) std::fputs(popis_sprt(souhrn.sprt->first, souhrn.sprt->second).c_str(), kam);
+    if (souhrn.castecny) {
+        std::fprintf(kam, "partial: not every game of the schedule is there (--allow-partial)\n");
+        for (const std::string &radek : souhrn.chybejici)
+            std::fprintf(kam, "  %s\n", spoustec::bezpecny_text(radek).c_str());
+    }
 }
 
 bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,

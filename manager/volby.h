@@ -34,9 +34,10 @@ struct Volby {
     int prodleva_ms = -1;
     std::string turnaj;               // "round-robin" or "gauntlet"; "" for a plain series
     std::string sprt;                 // ELO0,ELO1[,ALPHA,BETA]
-    std::string dil;                  // K/N
+    std::string dil;                  // K/N, auto or auto/N
     bool pokracovat = false;          // --resume
     std::vector<std::string> sloucit; // --merge folders
+    bool castecne = false;            // --allow-partial: merge with games missing
     std::string json, html;
     std::string protokoly;   // file, pipe or auto, for all or per engine
     std::vector<bool> roura; // per engine: the pipe protocol

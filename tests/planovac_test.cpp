@@ -210,8 +210,8 @@ TEST(ShardFromScheduler, TheShareSaysWhereItCameFrom) {
     const zapas::DilPlanovace d = zapas::dil_z_prostredi("auto", {{"SLURM_ARRAY_TASK_ID", "5"},
                                                                   {"SLURM_ARRAY_TASK_MIN", "4"},
                                                                   {"SLURM_ARRAY_TASK_COUNT", "8"}});
-    EXPECT_EQ(d.odkud, "Slurm array job (SLURM_ARRAY_TASK_ID=5, SLURM_ARRAY_TASK_MIN=4, "
-                       "SLURM_ARRAY_TASK_COUNT=8)");
+    EXPECT_EQ(d.odkud, "Slurm array job: SLURM_ARRAY_TASK_ID=5, SLURM_ARRAY_TASK_MIN=4, "
+                       "SLURM_ARRAY_TASK_COUNT=8");
     EXPECT_EQ(d.dil.k, 2);
     EXPECT_TRUE(zapas::je_auto("auto"));
     EXPECT_TRUE(zapas::je_auto("auto/3"));
