@@ -598,6 +598,15 @@ TEST_F(SeriesRunner, AMergeProvesThatEveryGameIsThereExactlyOnce) {
     // Duplicates are no part of a partial table either.
     EXPECT_NE(odmitnuti({dil[1], dil[1]}, true).find("share 2/4 is given twice"),
               std::string::npos);
+    // Another share of the same split resumed into a folder joins its record.
+    zapas::ZadaniSerie k_pulce = zadani(2, 16);
+    k_pulce.dil = {2, 2};
+    k_pulce.ulozit = pul.ulozit;
+    k_pulce.pokracovat = true;
+    zapas::priprav_slozku(k_pulce);
+    EXPECT_EQ(k_pulce.prvni_zaznam, 1);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul.ulozit + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/2", "2/2"}));
     // A share resumed into a folder of another split is refused before any game.
     zapas::ZadaniSerie zpet = zadani(2, 16);
     zpet.dil = {1, 4};
