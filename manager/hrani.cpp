@@ -193,8 +193,6 @@ std::string rozsahy(const std::vector<int> &mista) {
 
 namespace {
 
-std::string text_dilu(Dil d) { return std::to_string(d.k) + "/" + std::to_string(d.n); }
-
 std::string hry_text(const std::vector<int> &mista) {
     return (mista.size() == 1 ? "game " : "games ") + rozsahy(mista);
 }

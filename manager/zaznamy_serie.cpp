@@ -159,8 +159,6 @@ OdehranaHra hra_z_json(const json &j) {
 
 namespace {
 
-std::string text_dilu(Dil d) { return std::to_string(d.k) + "/" + std::to_string(d.n); }
-
 // The shares a series file records ("shards": ["2/4"]), none in one saved
 // before they were kept. Throws std::runtime_error.
 std::vector<Dil> dily_serie(const json &j) {
