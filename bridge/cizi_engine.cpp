@@ -1,5 +1,8 @@
 #include "cizi_engine.h"
 
+#include "rozbor.h"
+#include "smycka.h"
+
 #include "hlidac.h"
 #include "opustene.h"
 #include "sirotci.h"
@@ -26,40 +29,28 @@ constexpr size_t MEZ_VYSTUPU = 1024;
 // The private directories of the moves: PREDPONA-<pid>-<start>-XXXXXX.
 constexpr const char *PREDPONA_ADRESARU = "pbrain-gomoku-move";
 
-void zvedni(int fd) {
-    const uint64_t jedna = 1;
-    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
-    }
-}
-
-void sniz(int fd) {
-    uint64_t hodnota;
-    while (read(fd, &hodnota, sizeof hodnota) < 0 && errno == EINTR) {
-    }
-}
-
 // Reads the commands in a thread of its own, so that END, or the manager
 // going away, stops a move that is still running: the engine is killed at
 // once instead of when the move would have ended.
-class Ctenar {
+class CtenarPrikazu {
   public:
-    explicit Ctenar(spoustec::Hlidac &hlidac)
-        : hlidac_(hlidac), radky_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          konec_(eventfd(0, EFD_CLOEXEC)) {
-        if (radky_ < 0 || konec_ < 0) {
+    explicit CtenarPrikazu(spoustec::Hlidac &hlidac)
+        : hlidac_(hlidac), jsou_radky_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          skonci_(eventfd(0, EFD_CLOEXEC)) {
+        if (jsou_radky_ < 0 || skonci_ < 0) {
             std::perror("pbrain-gomoku-move: eventfd");
             std::exit(1);
         }
         vlakno_ = std::thread([this] { cti(); });
     }
-    ~Ctenar() {
-        zvedni(konec_);
+    ~CtenarPrikazu() {
+        spoustec::pridej_udalost(skonci_);
         vlakno_.join();
-        close(radky_);
-        close(konec_);
+        close(jsou_radky_);
+        close(skonci_);
     }
-    Ctenar(const Ctenar &) = delete;
-    Ctenar &operator=(const Ctenar &) = delete;
+    CtenarPrikazu(const CtenarPrikazu &) = delete;
+    CtenarPrikazu &operator=(const CtenarPrikazu &) = delete;
 
     // The next command, or nothing at the end of the input or at a signal.
     std::optional<std::string> dalsi() {
@@ -74,23 +65,22 @@ class Ctenar {
                 }
                 if (uzavreno_) return std::nullopt;
             }
-            pollfd cekani[2] = {{radky_, POLLIN, 0}, {hlidac_.zastav(), POLLIN, 0}};
+            pollfd cekani[2] = {{jsou_radky_, POLLIN, 0}, {hlidac_.zastav(), POLLIN, 0}};
             if (poll(cekani, 2, -1) < 0 && errno != EINTR) return std::nullopt;
-            if (cekani[0].revents & POLLIN) sniz(radky_);
+            if (cekani[0].revents & POLLIN) spoustec::vyber_udalosti(jsou_radky_);
         }
     }
 
   private:
-    // Queues a line (its line end taken off); true when it is END.
+    // Queues a line; true when it is END.
     bool pridej(std::string radek) {
-        if (!radek.empty() && radek.back() == '\r') radek.pop_back();
         const bool konci = je_konec(radek);
         {
             std::lock_guard<std::mutex> zamek(zamek_);
             fronta_.push_back(std::move(radek));
             if (konci) uzavreno_ = true;
         }
-        zvedni(radky_);
+        spoustec::pridej_udalost(jsou_radky_);
         return konci;
     }
     void docteno() {
@@ -98,39 +88,40 @@ class Ctenar {
             std::lock_guard<std::mutex> zamek(zamek_);
             uzavreno_ = true;
         }
-        zvedni(radky_);
+        spoustec::pridej_udalost(jsou_radky_);
         hlidac_.zastav_kvuli(0); // a move still running has no one to answer to
     }
-    void cti() {
-        std::string rozectene;
-        char blok[4096];
+    // Standard input's next block, as soon as it comes; -1 when the reader is
+    // stopped, or the wait fails.
+    long cti_blok(char *blok, size_t velikost) {
         for (;;) {
-            pollfd cekani[2] = {{0, POLLIN, 0}, {konec_, POLLIN, 0}};
+            pollfd cekani[2] = {{0, POLLIN, 0}, {skonci_, POLLIN, 0}};
             if (poll(cekani, 2, -1) < 0) {
                 if (errno == EINTR) continue;
-                return docteno();
+                return -1;
             }
-            if (cekani[1].revents) return;
-            const ssize_t n = read(0, blok, sizeof blok);
+            if (cekani[1].revents) {
+                zastaven_ = true;
+                return -1;
+            }
+            const ssize_t n = read(0, blok, velikost);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) {
-                if (!rozectene.empty()) pridej(rozectene);
-                return docteno();
-            }
-            rozectene.append(blok, static_cast<size_t>(n));
-            for (size_t konec; (konec = rozectene.find('\n')) != std::string::npos;) {
-                const bool posledni = pridej(rozectene.substr(0, konec));
-                rozectene.erase(0, konec + 1);
-                if (posledni) return docteno();
-            }
+            return n < 0 ? 0 : static_cast<long>(n);
         }
+    }
+    void cti() {
+        CteniRadku cteni([this](char *blok, size_t velikost) { return cti_blok(blok, velikost); });
+        for (std::string_view radek; cteni.dalsi(radek);)
+            if (pridej(std::string(radek))) break;
+        if (!zastaven_) docteno();
     }
 
     spoustec::Hlidac &hlidac_;
-    int radky_, konec_;
+    int jsou_radky_, skonci_; // eventfds: lines are queued; the reader is to stop
     std::mutex zamek_;
     std::deque<std::string> fronta_;
     bool uzavreno_ = false; // END or the end of the input: nothing more comes
+    bool zastaven_ = false; // the reader's own thread only
     std::thread vlakno_;
 };
 
@@ -215,19 +206,20 @@ int hraj_s_enginem(const std::string &cesta) {
     spoustec::Hlidac hlidac("pbrain-gomoku-move");
     // What the engine starts outside its group comes to us, to be killed.
     spoustec::prijimej_sirotky();
-    Ctenar ctenar(hlidac);
-    Mozek mozek([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
+    CtenarPrikazu ctenar(hlidac);
+    Relace relace([&](const std::string &plocha_dat, const std::string &tah_dat, long limit_ms) {
         return tah_enginem(program, hlidac.zastav(), plocha_dat, tah_dat, limit_ms);
     });
-    int stav = 0;
-    while (const auto radek = ctenar.dalsi()) {
-        const bool dal = mozek.prikaz(*radek);
-        if (!hlidac.odesli_vystup()) { // a reader gone away stops the bridge as SIGPIPE would
-            stav = 1;
-            break;
-        }
-        if (!dal) break;
-    }
+    std::string prikaz;
+    const auto dalsi = [&](std::string_view &radek) {
+        auto precteny = ctenar.dalsi();
+        if (!precteny) return false;
+        prikaz = std::move(*precteny);
+        radek = prikaz;
+        return true;
+    };
+    // A reader gone away stops the bridge as SIGPIPE would.
+    const int stav = hraj_relaci(relace, dalsi, [&] { return hlidac.odesli_vystup(); });
     hlidac.skonci_signalem();
     return stav;
 }

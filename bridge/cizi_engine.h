@@ -3,8 +3,6 @@
 // pipe-protocol manager.
 #pragma once
 
-#include "mozek.h"
-
 #include <string>
 
 namespace most {

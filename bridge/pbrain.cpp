@@ -9,7 +9,7 @@
 // GOMOKU_MOVE=PATH, every move is instead played by that file-protocol
 // engine, run through the shared runner (POSIX systems only).
 #include "analyza_v_pameti.h"
-#include "mozek.h"
+#include "smycka.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +22,7 @@
 #else
 #include "cizi_engine.h"
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -35,61 +32,6 @@ using most::BehEnginu;
 // A command's whole answer leaves at once: the MESSAGE line and the move in
 // one write. False when the output failed.
 bool odesli() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
-
-// One line of standard input, its line end (LF or CR LF) taken off; false at
-// the end of the input. The line stays valid until the next call.
-#ifdef _WIN32
-bool cti_radek(std::string_view &radek) {
-    static std::string precteny;
-    precteny.clear();
-    bool neco = false;
-    for (int znak; (znak = std::getc(stdin)) != EOF;) {
-        neco = true;
-        if (znak == '\n') break;
-        precteny += static_cast<char>(znak);
-    }
-    if (!precteny.empty() && precteny.back() == '\r') precteny.pop_back();
-    radek = precteny;
-    return neco;
-}
-#else
-// Read in blocks as they come, and a line that lies whole in the block is
-// handed out where it lies: a BOARD of 380 stones is 380 lines, and a byte at
-// a time through the stream cost more than the stones themselves.
-char vstup[65536];
-size_t zacatek_vstupu, konec_vstupu;
-std::string rozdeleny; // a line that runs over the end of a block
-
-bool cti_radek(std::string_view &radek) {
-    rozdeleny.clear();
-    bool neco = false;
-    for (;;) {
-        if (zacatek_vstupu == konec_vstupu) {
-            const ssize_t n = read(STDIN_FILENO, vstup, sizeof vstup);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            zacatek_vstupu = 0;
-            konec_vstupu = static_cast<size_t>(n);
-        }
-        const char *zacatek = vstup + zacatek_vstupu;
-        const size_t zbyva = konec_vstupu - zacatek_vstupu;
-        const auto *lf = static_cast<const char *>(std::memchr(zacatek, '\n', zbyva));
-        const size_t delka = lf != nullptr ? static_cast<size_t>(lf - zacatek) : zbyva;
-        zacatek_vstupu += lf != nullptr ? delka + 1 : delka;
-        if (lf != nullptr && !neco) {
-            radek = std::string_view(zacatek, delka);
-            if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
-            return true;
-        }
-        rozdeleny.append(zacatek, delka);
-        neco = true;
-        if (lf != nullptr) break;
-    }
-    radek = rozdeleny;
-    if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
-    return neco;
-}
-#endif
 
 BehEnginu tah_v_pameti(const std::string &plocha_dat, const std::string &tah_dat, long) {
     const VYSLEDEK_BEHU vysledek = odehraj_v_pameti(plocha_dat, tah_dat);
@@ -103,15 +45,12 @@ BehEnginu tah_v_pameti(const std::string &plocha_dat, const std::string &tah_dat
     return beh;
 }
 
-int hraj(const most::Rozhodovani &rozhodni) {
-    most::Mozek mozek(rozhodni);
-    for (std::string_view radek; cti_radek(radek);) {
-        const bool dal = mozek.prikaz(radek);
-        // A command that answered nothing has nothing to flush, nor to fail.
-        if (mozek.odpovedel() && !odesli()) return 1;
-        if (!dal) break;
-    }
-    return 0;
+// The session on standard input, each move decided by rozhodni.
+int hraj_ze_vstupu(const most::Rozhodovani &rozhodni) {
+    most::Relace relace(rozhodni);
+    most::CteniRadku cteni(most::cti_standardni_vstup);
+    return most::hraj_relaci(
+        relace, [&](std::string_view &radek) { return cteni.dalsi(radek); }, odesli);
 }
 
 } // namespace
@@ -127,7 +66,7 @@ int main() {
         const std::string duvod =
             "GOMOKU_MOVE is set, but running another engine works on POSIX systems only; "
             "unset it and the bridge plays gomoku-move in-process";
-        return hraj([&](const std::string &, const std::string &, long) {
+        return hraj_ze_vstupu([&](const std::string &, const std::string &, long) {
             BehEnginu beh;
             beh.duvod = duvod;
             return beh;
@@ -139,5 +78,5 @@ int main() {
     // which fails; signals keep their default: nothing needs cleaning up.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    return hraj(tah_v_pameti);
+    return hraj_ze_vstupu(tah_v_pameti);
 }

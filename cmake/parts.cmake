@@ -37,12 +37,13 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(CLI11 QUIET)
   find_package(Threads QUIET)
   find_package(nlohmann_json QUIET)
-  if(CLI11_FOUND AND Threads_FOUND AND nlohmann_json_FOUND)
+  find_package(OpenSSL QUIET COMPONENTS Crypto)
+  if(CLI11_FOUND AND Threads_FOUND AND nlohmann_json_FOUND AND OpenSSL_FOUND)
     set(nalezeno ON)
   endif()
 endif()
 gomoku_cast(GOMOKU_MANAGER ${nalezeno}
-  "a POSIX system, CLI11 and nlohmann-json (Debian packages libcli11-dev, nlohmann-json3-dev)")
+  "a POSIX system, CLI11, nlohmann-json and OpenSSL's libcrypto (Debian packages libcli11-dev, nlohmann-json3-dev, libssl-dev)")
 
 # The tests play the manager and the bridge too.
 set(nalezeno OFF)
@@ -51,7 +52,7 @@ if(GOMOKU_MANAGER)
   set(nalezeno ${GTest_FOUND})
 endif()
 gomoku_cast(GOMOKU_TESTS "${nalezeno}"
-  "GoogleTest (Debian packages libgtest-dev and libgmock-dev) and the manager (libcli11-dev, nlohmann-json3-dev)")
+  "GoogleTest (Debian packages libgtest-dev and libgmock-dev) and the manager (libcli11-dev, nlohmann-json3-dev, libssl-dev)")
 
 set(nalezeno OFF)
 find_package(benchmark QUIET)

@@ -1,5 +1,6 @@
 #include "hrac.h"
 
+#include "denik.h"
 #include "spoustec.h"
 
 #include <cerrno>
@@ -27,6 +28,9 @@ class Engine : public Hrac {
 
   private:
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
+    void zapis_zadani(const Deska &deska, const Dotaz &dotaz);
+    void zapis_behu(const spoustec::Vysledek &beh) const;
+    bool zapsan_prikaz_ = false;
     std::string cesta_;
     std::vector<std::string> argumenty_;
     std::string jmeno_;
@@ -51,6 +55,67 @@ std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &d
     };
 }
 
+// What the engine is given for a move, in its log: the command once, then
+// the side, the stones and the time of each move.
+void Engine::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
+    if (!zapsan_prikaz_) {
+        std::string prikaz = cesta_;
+        for (const std::string &a : argumenty_) prikaz += " " + a;
+        zapis('#', "runs " + prikaz + " once per move in " + adresar_.string());
+        zapsan_prikaz_ = true;
+    }
+    zapis('>', std::string("tah.dat \"") + dotaz.strana + "\", PLOCHA.dat with " +
+                   std::to_string(deska.kamenu()) + (deska.kamenu() == 1 ? " stone" : " stones") +
+                   ", limit " + std::to_string(dotaz.limit_ms) + " ms, time left " +
+                   std::to_string(dotaz.zbyva_ms) + " ms");
+}
+
+// How the move's process ended and what it left, in its log.
+void Engine::zapis_behu(const spoustec::Vysledek &beh) const {
+    const std::string ms = std::to_string(beh.us / 1000) + " ms";
+    switch (beh.konec) {
+    case spoustec::Vysledek::SKONCIL:
+        zapis('<', "exit code " + std::to_string(beh.kod) + " after " + ms);
+        break;
+    case spoustec::Vysledek::CAS:
+        zapis('#', "still running after " + ms + ", at its limit: killed");
+        break;
+    case spoustec::Vysledek::SIGNAL:
+        zapis('#', "crashed (signal " + std::to_string(beh.signal) + ") after " + ms);
+        break;
+    case spoustec::Vysledek::NESPUSTEN:
+        zapis('#', "cannot be started: " + beh.duvod);
+        break;
+    case spoustec::Vysledek::PRERUSEN:
+        zapis('#', "killed: the manager is stopping");
+        break;
+    case spoustec::Vysledek::CHYBA_SPRAVCE:
+        zapis('#', "the manager's own failure: " + beh.duvod);
+        break;
+    }
+    const auto soubor = [&](const char *jmeno, const spoustec::Precteny &precteny) {
+        if (precteny.stav == spoustec::Precteny::PRECTEN)
+            zapis('<', std::string(jmeno) + " \"" + precteny.obsah + "\"");
+        else if (precteny.stav == spoustec::Precteny::VADNY)
+            zapis('<', std::string(jmeno) + " " + precteny.duvod);
+        else if (jmeno == std::string("tah.dat"))
+            zapis('<', "no tah.dat");
+    };
+    if (beh.konec == spoustec::Vysledek::SKONCIL || beh.konec == spoustec::Vysledek::CAS ||
+        beh.konec == spoustec::Vysledek::SIGNAL) {
+        soubor("tah.dat", beh.tah);
+        if (!(beh.zprava.stav == spoustec::Precteny::PRECTEN && beh.zprava.obsah.empty()))
+            soubor("MSG.DAT", beh.zprava);
+    }
+    if (beh.delka_vystupu > 0)
+        zapis('<', "printed " + std::to_string(beh.delka_vystupu) + " bytes" +
+                       (beh.delka_vystupu > beh.vystup.size()
+                            ? ", the first " + std::to_string(beh.vystup.size()) + ": \""
+                            : ": \"") +
+                       beh.vystup + "\"");
+    dopis_denik();
+}
+
 Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
@@ -61,7 +126,9 @@ Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
     zadani.limit_ms = dotaz.limit_ms;
     zadani.zastav = nastaveni_.zastav;
     zadani.pamet = nastaveni_.max_pamet;
+    if (ma_denik()) zapis_zadani(deska, dotaz);
     const spoustec::Vysledek beh = spoustec::spust_tah(zadani);
+    if (ma_denik()) zapis_behu(beh);
 
     Odpoved odpoved;
     odpoved.ms = beh.us / 1000;
@@ -126,6 +193,11 @@ OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) 
     OdpovedSwap2 odpoved;
     if (kameny.empty()) {
         odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
+        if (ma_denik()) {
+            std::string pole;
+            for (const Pole p : odpoved.pole) pole += " " + text_pole(p);
+            zapis('#', "swap2: the manager proposes for it" + pole);
+        }
         return odpoved;
     }
     Deska deska;
@@ -213,6 +285,18 @@ class Clovek : public Hrac {
 };
 
 } // namespace
+
+void Hrac::zapis(char smer, std::string_view text) const {
+    if (denik_) denik_->zapis(kdo_, smer, text);
+}
+
+void Hrac::zapis_radky(char smer, std::string_view text) const {
+    if (denik_) denik_->zapis_radky(kdo_, smer, text);
+}
+
+void Hrac::dopis_denik() const {
+    if (denik_) denik_->dopis();
+}
 
 OdpovedSwap2 Hrac::swap2(const std::vector<Pole> &, const Dotaz &) {
     OdpovedSwap2 odpoved;

@@ -12,10 +12,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zapas {
+
+class Denik;
 
 struct Nastaveni {
     int tah_ms = 5000;     // time per move; an engine that runs longer is killed and loses
@@ -102,6 +105,22 @@ class Hrac {
     // order (black first): none, three or five; dotaz.strana the colour it
     // holds. A player that cannot take part says so and loses.
     virtual OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz);
+    // Its I/O goes into the game's log (denik.h) as kdo, from now to its end.
+    void zapisuj(Denik *denik, std::string kdo) {
+        denik_ = denik;
+        kdo_ = std::move(kdo);
+    }
+
+  protected:
+    // A line of its log, when it has one; zapis_radky: each line of text.
+    void zapis(char smer, std::string_view text) const;
+    void zapis_radky(char smer, std::string_view text) const;
+    void dopis_denik() const;
+    bool ma_denik() const { return denik_ != nullptr; }
+
+  private:
+    Denik *denik_ = nullptr;
+    std::string kdo_;
 };
 
 // Why an engine path cannot be used, or "" when it can.

@@ -149,6 +149,11 @@ std::string Mozek::spust() {
     konec_fd_ = spusteny.pidfd;
     do_mozku_ = vstup[1];
     z_mozku_ = vystup[0];
+    if (ma_denik()) {
+        std::string prikaz = cesta_;
+        for (const std::string &a : argumenty_) prikaz += " " + a;
+        zapis('#', "started " + prikaz + " in " + kde);
+    }
     return "";
 }
 
@@ -157,6 +162,7 @@ bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
     odchozi_.clear();
     for (const std::string_view kus : kusy) odchozi_ += kus;
     odchozi_ += '\n';
+    zapis_radky('>', odchozi_);
     for (size_t hotovo = 0; hotovo < odchozi_.size();) {
         const ssize_t n = write(do_mozku_, odchozi_.data() + hotovo, odchozi_.size() - hotovo);
         if (n < 0 && errno == EINTR) continue;
@@ -179,6 +185,12 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_poi
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
             zahazovat_ = konec == std::string::npos;
             if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
+            if (ma_denik()) {
+                zapis('<', radek);
+                if (dlouhy)
+                    zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
+                                   " bytes: the rest of it was dropped");
+            }
             return RADEK;
         }
         const long zbyva =
@@ -195,6 +207,7 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_poi
                            static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
         if (p < 0 && errno != EINTR) return KONEC;
         if (p > 0 && (cekani[1].revents & POLLIN)) {
+            zapis('#', "killed: the manager is stopping");
             zabij();
             throw Preruseni{};
         }
@@ -262,6 +275,7 @@ void Mozek::zabij() {
 void Mozek::uspi() {
     skupine(SIGSTOP);
     uspan_ = true;
+    zapis('#', "stopped (SIGSTOP) while its opponent thinks");
     // kill() only queues the stop: a brain still busy on another processor
     // runs on for a moment, into its opponent's time. Its own process is
     // waited for until it stops or ends, within a bound a stuck one cannot
@@ -284,9 +298,15 @@ void Mozek::ukonci() {
     do_mozku_ = -1;
     // No grace when the manager must stop.
     siginfo_t stav{};
-    skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms), nastaveni_.zastav,
-               stav);
+    const bool skoncil = skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms),
+                                    nastaveni_.zastav, stav);
+    if (ma_denik())
+        zapis('#', !skoncil ? "still running after END: its group killed"
+                   : stav.si_code == CLD_EXITED
+                       ? "exited (exit code " + std::to_string(stav.si_status) + ")"
+                       : "ended by signal " + std::to_string(stav.si_status));
     zabij();
+    dopis_denik();
 }
 
 // Reads lines up to the one that is not MESSAGE or DEBUG (kept in odpoved);
@@ -314,6 +334,7 @@ Mozek::Cteni Mozek::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek,
 bool Mozek::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
     odpoved.druh = druh;
     odpoved.duvod = duvod;
+    zapis('#', "loses: " + duvod);
     if (druh != Odpoved::NEPLATNY) zabij();
     return false;
 }
@@ -331,6 +352,7 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
         if (uspan_) {
             skupine(SIGCONT);
             uspan_ = false;
+            zapis('#', "continued (SIGCONT)");
         }
         return true;
     }
@@ -416,6 +438,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
                odpoved;
     odpoved.tah = tah;
     odpoved.druh = Odpoved::TAH;
+    dopis_denik();
     return odpoved;
 }
 
@@ -468,6 +491,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     }
     odpoved.druh = Odpoved::TAH;
     if (mozek_.uspavat) uspi();
+    dopis_denik();
     return odpoved;
 }
 

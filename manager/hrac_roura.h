@@ -19,7 +19,8 @@
 // time, or the brain's end lose the game with the reason (and a move off
 // the board or on a stone, as the game checks every answer). At the end
 // of the game it is sent END, given a short grace to exit, and its whole
-// group is killed.
+// group is killed. With the game's log (Hrac::zapisuj), every line sent and
+// read goes into it, with its start, its end and why it lost (denik.h).
 #pragma once
 
 #include "hrac.h"

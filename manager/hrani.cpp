@@ -1,5 +1,6 @@
 #include "hrani.h"
 
+#include "denik.h"
 #include "opustene.h"
 #include "spoustec.h"
 #include "zaznam.h"
@@ -29,6 +30,19 @@ std::vector<MistoRozvrhu> moje_partie(const ZadaniSerie &z) {
                               [&](const MistoRozvrhu &p) { return !v_dilu(p, z.dil); }),
                moje.end());
     return moje;
+}
+
+// The I/O log of a game of the schedule, game-NNN.log beside its records.
+std::unique_ptr<Denik> novy_denik(const ZadaniSerie &z, const MistoRozvrhu &p, int cislo) {
+    const auto kdo = [&](int engine) {
+        return znacka(engine) + " = " + z.serie.enginy.at(static_cast<size_t>(engine));
+    };
+    const std::string hlavicka =
+        "game " + std::to_string(p.poradi + 1) + " of the schedule, record " +
+        jmeno_zaznamu(cislo, "") + "\n" +
+        (z.serie.swap2 ? kdo(p.krizky) + " opens the swap2 exchange against " + kdo(p.kolecka)
+                       : kdo(p.krizky) + " (crosses) against " + kdo(p.kolecka) + " (circles)");
+    return std::make_unique<Denik>(fs::path(z.ulozit) / jmeno_zaznamu(cislo, ".log"), hlavicka);
 }
 
 // Whether the manager must stop: the players' own stop, looked at between games.
@@ -113,10 +127,18 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             try {
                 const MistoRozvrhu &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
+                // Made before the players, it outlives them: a brain's END
+                // goes into it too.
+                std::unique_ptr<Denik> denik;
+                if (slozka >= 0 && z.denik) denik = novy_denik(z, p, z.prvni_zaznam + p.poradi);
                 auto krizky =
                     z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky), adresar.koren);
                 auto kolecka =
                     z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka), adresar.koren);
+                if (denik) {
+                    krizky->zapisuj(denik.get(), znacka(p.krizky));
+                    kolecka->zapisuj(denik.get(), znacka(p.kolecka));
+                }
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
                 const Zahajeni &zahajeni =
                     z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
@@ -140,6 +162,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                     o.hra = hraj(hraci, zahajeni, z.nastaveni, po_tahu);
                 }
                 krizky.reset(), kolecka.reset(); // a brain's end is part of its game
+                if (denik) {
+                    denik->zapis("-", '#', "the game: " + o.hra.duvod);
+                    denik.reset();
+                }
                 if (slozka >= 0) {
                     o.zaznam = z.prvni_zaznam + p.poradi;
                     uloz_hru(z.ulozit, o);

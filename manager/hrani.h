@@ -44,6 +44,7 @@ struct ZadaniSerie {
     std::string ulozit;       // the records' folder, or ""
     int prvni_zaznam = 1;     // the number of the series' first record there
     bool pokracovat = false;  // --resume: games saved there are not played again
+    bool denik = false;       // --log: each game's I/O log game-NNN.log there (denik.h)
     std::optional<Sprt> sprt; // stop once the test decides (two engines)
     std::string pracovni;     // where the games' working directories go
     // Keep the games not saved (in a file in pracovni) for a summary

@@ -38,8 +38,6 @@ int hlavni(int argc, char **argv) {
         if (!volby.prehrat.empty()) {
             kod = prehraj(volby, vzhled, prodleva);
         } else if (!volby.sloucit.empty()) {
-            if (!volby.enginy.empty() || !volby.engine_slova.empty())
-                return odmitni("--merge reads records; it plays no engine");
             kod = sluc_slozky(volby, hlidac);
         } else if (volby.castecne) {
             return odmitni("--allow-partial goes with --merge");

@@ -1,5 +1,6 @@
 #include "obrazovka.h"
 
+#include "denik.h"
 #include "hrac_roura.h"
 #include "plan_behu.h"
 #include "zaznam.h"
@@ -60,6 +61,8 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
 int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
                       int prodleva, const Zahajeni &zahajeni) {
     AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
+    // Made before the players, it outlives them: a brain's END goes into it too.
+    std::unique_ptr<Denik> denik;
     std::unique_ptr<Hrac> hraci[2];
     const size_t b = volby.enginy.size() > 1 ? 1 : 0;
     if (volby.clovek == "x") {
@@ -73,6 +76,24 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
+    if (volby.denik && !volby.ulozit.empty()) {
+        // The engines' letters; a person's side is not logged.
+        const bool oba = volby.clovek.empty();
+        std::string kdo[2];
+        for (int i = 0; i < 2; ++i)
+            kdo[i] = hraci[i]->je_clovek()
+                         ? "a person"
+                         : std::string(oba && i == 1 ? "B" : "A") + " = " + hraci[i]->jmeno();
+        const int cislo = static_cast<int>(volby.prvni_zaznam);
+        denik = std::make_unique<Denik>(fs::path(volby.ulozit) / jmeno_zaznamu(cislo, ".log"),
+                                        "a single game, record " + jmeno_zaznamu(cislo, "") + "\n" +
+                                            kdo[0] +
+                                            (volby.pravidlo_zahajeni == "swap2"
+                                                 ? " opens the swap2 exchange against " + kdo[1]
+                                                 : " (crosses) against " + kdo[1] + " (circles)"));
+        for (int i = 0; i < 2; ++i)
+            if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), oba && i == 1 ? "B" : "A");
+    }
     const bool swap2 = volby.pravidlo_zahajeni == "swap2";
     std::printf(swap2 ? "swap2: %s opens the exchange against %s\n"
                       : "%s (crosses, x) against %s (circles, o)\n",
@@ -115,6 +136,12 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     } catch (const ChybaSpravce &e) {
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());
         return 1;
+    }
+    if (denik) {
+        // The brains' ends go into the log before the game's own last line.
+        hraci[0].reset(), hraci[1].reset();
+        denik->zapis("-", '#', "the game: " + hra.duvod);
+        denik.reset();
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());

@@ -1,6 +1,7 @@
 #include "plan_behu.h"
 
 #include "opustene.h"
+#include "otisk.h"
 #include "planovac.h"
 #include "soubory.h"
 #include "volby_enginu.h"
@@ -128,6 +129,7 @@ std::string nastav_enginy(Volby &volby) {
                std::to_string(vlastni.size());
     volby.enginy.clear(), volby.prikazy.clear(), volby.nastaveni_enginu.clear();
     volby.roura.clear(), volby.popisy.clear(), volby.vlastni_jmeno.clear();
+    volby.soubory_enginu.clear();
     for (size_t i = 0; i < vlastni.size(); ++i) {
         const VolbyEnginu &v = vlastni[i];
         Prikaz prikaz;
@@ -175,7 +177,10 @@ std::string nastav_enginy(Volby &volby) {
                             "+" + std::to_string(n.pridavek_ms) +
                             "ms tolerance=" + std::to_string(n.tolerance_ms) +
                             " memory=" + std::to_string(n.max_pamet >> 20);
-        for (const std::string &a : prikaz.argumenty) popis += " arg=" + a;
+        // The brain an argument names (wine's) is told by its content, in
+        // engine_files: here only its file name, as for a program.
+        for (const std::string &a : prikaz.argumenty)
+            popis += " arg=" + (a == hlavni ? fs::path(a).filename().string() : a);
         for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
         volby.enginy.push_back(hlavni);
         volby.prikazy.push_back(prikaz);
@@ -183,6 +188,7 @@ std::string nastav_enginy(Volby &volby) {
         volby.roura.push_back(roura);
         volby.popisy.push_back(popis);
         volby.vlastni_jmeno.push_back(v.jmeno.has_value());
+        volby.soubory_enginu.push_back(soubor_enginu(prikaz, hlavni));
     }
     return "";
 }
@@ -230,12 +236,8 @@ std::string priprav_beh(Volby &volby) {
         return "a person plays single games only (--games 1)";
     if (!volby.clovek.empty() && vsech > 1)
         return "with --human, name one engine (the person's opponent)";
-    if (volby.pokracovat && volby.ulozit.empty())
-        return "--resume needs --save DIR, the folder of the records to go on from";
     if (!volby.sprt.empty() && vsech != 2)
         return "--sprt tests one engine against another: name two";
-    if (!volby.sprt.empty() && !volby.dil.empty())
-        return "--sprt decides on all the games of a series, so it cannot play a share (--shard)";
     if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
@@ -327,9 +329,24 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     Serie &serie = zadani.serie;
     for (const Prikaz &prikaz : volby.prikazy) serie.enginy.push_back(prikaz.jmeno);
     serie.nastaveni = volby.popisy;
+    // The engines' content is read only where the series is written down:
+    // a game on the screen may play an engine it cannot read.
+    if (!volby.ulozit.empty() || !volby.json.empty() || !volby.html.empty()) {
+        serie.soubory = volby.soubory_enginu;
+        try {
+            for (const std::string &soubor : serie.soubory)
+                serie.otisky.push_back(sha256_souboru(soubor));
+        } catch (const std::runtime_error &e) {
+            return e.what();
+        }
+    }
     if (serie.enginy.size() == 1) {
         serie.enginy.push_back(serie.enginy[0]);
         serie.nastaveni.push_back(serie.nastaveni[0]);
+        if (!serie.otisky.empty()) {
+            serie.soubory.push_back(serie.soubory[0]);
+            serie.otisky.push_back(serie.otisky[0]);
+        }
     }
     serie.druh = volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
     serie.her_na_dvojici = volby.pocet_her;
@@ -362,6 +379,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
         zadani.her_naraz = volby.her_naraz;
         zadani.ulozit = volby.ulozit;
         zadani.pokracovat = volby.pokracovat;
+        zadani.denik = volby.denik;
         zadani.sprt = test;
         zadani.pracovni = volby.pracovni;
     }

@@ -16,7 +16,8 @@ bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
            zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
            remiza == jina.remiza &&
-           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni);
+           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
+           (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
 }
 
 static json zaklad_serie(const Serie &serie) {
@@ -29,6 +30,13 @@ static json zaklad_serie(const Serie &serie) {
               {"rule_code", kod(serie.pravidlo)},
               {"openings", zahajeni}};
     if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
+    if (!serie.otisky.empty()) {
+        json soubory = json::array();
+        for (size_t i = 0; i < serie.otisky.size(); ++i)
+            soubory.push_back({{"path", i < serie.soubory.size() ? serie.soubory[i] : ""},
+                               {"sha256", serie.otisky[i]}});
+        j["engine_files"] = soubory;
+    }
     // A full board, the default, is left out: such files stay as they were.
     if (serie.remiza != 400) j["draw_at"] = serie.remiza;
     return j;
@@ -60,6 +68,19 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
             if (a.nastaveni[i] != b.nastaveni[i])
                 return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
                              a.nastaveni[i], b.nastaveni[i]);
+    // A rebuilt engine at the same path is another engine; the same one
+    // elsewhere is not.
+    if (!a.otisky.empty() && !b.otisky.empty() && a.otisky != b.otisky)
+        for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i)
+            if (a.otisky[i] != b.otisky[i]) {
+                const auto soubor = [&](const Serie &s) {
+                    return "sha256 " + s.otisky[i].substr(0, 16) +
+                           (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
+                };
+                return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
+                                 (i < a.enginy.size() ? a.enginy[i] : "") + ")",
+                             soubor(a), soubor(b));
+            }
     return "";
 }
 
@@ -99,8 +120,14 @@ Serie serie_z_json(const json &j) {
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
         if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
+        if (j.contains("engine_files"))
+            for (const json &soubor : j.at("engine_files")) {
+                serie.soubory.push_back(soubor.at("path").get<std::string>());
+                serie.otisky.push_back(soubor.at("sha256").get<std::string>());
+            }
         if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1 ||
-            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()))
+            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()) ||
+            (!serie.otisky.empty() && serie.otisky.size() != serie.enginy.size()))
             throw std::runtime_error("too few engines or games");
         return serie;
     } catch (const json::exception &e) {

@@ -31,6 +31,11 @@ struct Serie {
     // kept, which then matches any.
     std::vector<std::string> nastaveni;
     int remiza = 400; // a draw once the board holds this many stones (--draw-at)
+    // Per engine, the SHA-256 of its file (otisk.h), and the file's path for
+    // the reader: the path is no part of the series, which moves between
+    // machines. Empty in a series saved before they were kept, which then
+    // matches any content.
+    std::vector<std::string> otisky, soubory;
     bool operator==(const Serie &jina) const;
 };
 

@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace zapas {
 
@@ -143,6 +145,10 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
+    app.add_flag("--log", volby.denik,
+                 "write each game's I/O log into the --save folder as game-NNN.log: every "
+                 "line to and from a pipe brain, and what a file engine was given and answered "
+                 "at each move, with the time (at most 1 MiB a game)");
     app.add_flag("--debug", volby.nastaveni.ladeni,
                  "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
                  "keep them in the games' .json");
@@ -165,6 +171,27 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(rozsah(0, 60000));
     app.set_version_flag("--version", "gomoku-match " GOMOKU_VERZE);
+    // The help's sections, as the manual page has them.
+    const std::pair<const char *, std::vector<const char *>> skupiny[] = {
+        {"Engines",
+         {"--engine", "--each", "--about-names", "--protocol", "--memory", "--brain-folder",
+          "--suspend", "--debug", "--workdir", "--keep"}},
+        {"Games",
+         {"--human", "--games", "--opening", "--openings", "--transform", "--openings-order",
+          "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--turn-ms",
+          "--match-ms", "--lf"}},
+        {"Series and tournaments",
+         {"--tournament", "--sprt", "--shard", "--resume", "--merge", "--jobs"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
+        {"Screen", {"--no-color", "--delay-ms"}},
+    };
+    for (const auto &[skupina, jmena] : skupiny)
+        for (const char *jmeno : jmena) app.get_option(jmeno)->group(skupina);
+    // Rules between options that CLI11 states itself.
+    app.get_option("--resume")->needs("--save");
+    app.get_option("--log")->needs("--save");
+    app.get_option("--sprt")->excludes("--shard");
+    app.get_option("--merge")->excludes("engines")->excludes("--engine");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success &e) {

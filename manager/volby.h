@@ -52,10 +52,12 @@ struct Volby {
     std::vector<Prikaz> prikazy;
     std::vector<Nastaveni> nastaveni_enginu;
     std::vector<std::string> popisy;
-    std::vector<bool> vlastni_jmeno; // name= given
-    bool jmena_z_about = false;      // --about-names
-    bool zahajeni_dano = false;      // --opening given
-    bool her_dano = false;           // --games given
+    std::vector<std::string> soubory_enginu; // the file whose content is the engine (otisk.h)
+    std::vector<bool> vlastni_jmeno;         // name= given
+    bool jmena_z_about = false;              // --about-names
+    bool zahajeni_dano = false;              // --opening given
+    bool her_dano = false;                   // --games given
+    bool denik = false;                      // --log: each game's I/O log beside its records
 };
 
 // Reads the command line into volby: -1 to go on, else the exit code (0

@@ -239,6 +239,16 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
             spoustec::zapis_cely(cesta, text_json(j));
             return s->prvni;
         }
+        // The same series but for an engine's content: its games were played
+        // by another engine, and none of them may count for this one.
+        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
+            Serie bez_otisku = s->serie;
+            bez_otisku.otisky.clear();
+            if (bez_otisku == serie)
+                throw std::runtime_error(
+                    "--resume: the series in " + slozka + " was played with another engine (" +
+                    rozdil_serii(s->serie, serie) + "): a rebuilt engine is another engine");
+        }
     }
     // A new series takes the numbers after every record and every series
     // already there; another run making one at the same moment is seen

@@ -22,12 +22,6 @@ sigset_t zastavujici() {
     return signaly;
 }
 
-void oznam(int fd) {
-    const uint64_t jedna = 1;
-    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
-    }
-}
-
 } // namespace
 
 Hlidac::Hlidac(const std::string &program) {
@@ -49,7 +43,7 @@ Hlidac::Hlidac(const std::string &program) {
 }
 
 Hlidac::~Hlidac() {
-    oznam(konec_);
+    pridej_udalost(konec_);
     vlakno_.join();
     close(signaly_);
     close(zastav_);
@@ -82,7 +76,7 @@ void Hlidac::hlidej() {
 void Hlidac::zastav_kvuli(int signal) {
     int zadny = 0;
     signal_.compare_exchange_strong(zadny, signal);
-    oznam(zastav_);
+    pridej_udalost(zastav_);
 }
 
 bool Hlidac::odesli_vystup() {
@@ -103,6 +97,18 @@ void Hlidac::skonci_signalem() const {
     std::raise(s);
     pthread_sigmask(SIG_UNBLOCK, &jen, nullptr);
     _exit(128 + s);
+}
+
+void pridej_udalost(int fd) {
+    const uint64_t jedna = 1;
+    while (write(fd, &jedna, sizeof jedna) < 0 && errno == EINTR) {
+    }
+}
+
+void vyber_udalosti(int fd) {
+    uint64_t hodnota;
+    while (read(fd, &hodnota, sizeof hodnota) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace spoustec

@@ -41,4 +41,9 @@ class Hlidac {
     std::thread vlakno_;
 };
 
+// The events a wait polls are eventfds: one raised (its count up by one)
+// wakes the wait, and one taken (read back to zero) lets it sleep again.
+void pridej_udalost(int fd);
+void vyber_udalosti(int fd);
+
 } // namespace spoustec

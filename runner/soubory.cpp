@@ -43,6 +43,16 @@ bool zapis_cele(int fd, std::string_view obsah) {
     return true;
 }
 
+// Closes a file just written: whether the writes and the close both went
+// well; if not, cislo is the errno of the first of them that failed.
+bool zavri_zapsany(Fd &fd, bool zapsano, int &cislo) {
+    cislo = errno;
+    const int zavreno = close(fd.fd);
+    fd.fd = -1;
+    if (zapsano && zavreno != 0) cislo = errno;
+    return zapsano && zavreno == 0;
+}
+
 std::string zapis_do(int adresar_fd, const std::string &adresar, const std::string &jmeno,
                      std::string_view obsah, bool prepsat) {
     const std::string cesta = adresar + "/" + jmeno;
@@ -61,11 +71,8 @@ std::string zapis_do(int adresar_fd, const std::string &adresar, const std::stri
     }
     if (fd.fd < 0) return chyba_cesty("write", cesta, errno);
     const bool zapsano = zapis_cele(fd.fd, obsah);
-    int cislo = errno;
-    const int zavreno = close(fd.fd);
-    fd.fd = -1;
-    if (zapsano && zavreno != 0) cislo = errno;
-    if (!zapsano || zavreno != 0) {
+    int cislo;
+    if (!zavri_zapsany(fd, zapsano, cislo)) {
         unlinkat(adresar_fd, docasny.c_str(), 0);
         return chyba_cesty("write", cesta, cislo);
     }
@@ -169,11 +176,9 @@ std::string prepis(int adresar_fd, const std::string &adresar, const std::string
     }
     if (zapsano && static_cast<uintmax_t>(stav.st_size) > obsah.size())
         zapsano = ftruncate(fd.fd, static_cast<off_t>(obsah.size())) == 0;
-    int cislo = errno;
-    const int zavreno = close(fd.fd);
-    fd.fd = -1;
-    if (zapsano && zavreno != 0) cislo = errno;
-    if (!zapsano || zavreno != 0) return chyba_cesty("write", adresar + "/" + jmeno, cislo);
+    int cislo;
+    if (!zavri_zapsany(fd, zapsano, cislo))
+        return chyba_cesty("write", adresar + "/" + jmeno, cislo);
     return "";
 }
 

@@ -493,6 +493,58 @@ TEST(Bridge, AfterARefusedStartThereIsNoBoardUntilAGoodOne) {
     }
 }
 
+// The engine plays on 20 x 20 cells alone: START N answers OK for N = 20 and
+// ERROR naming that size for any other, RECTSTART likewise for 20,20, in
+// either way of deciding a move. A refused START leaves no board to move on.
+TEST(Bridge, AStartOfAnotherSizeIsRefusedNamingTheSizeItPlays) {
+    const std::string odmitnuti = "ERROR only 20x20 boards are supported";
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"START 20", "OK"},
+        {"start 20", "OK"},
+        {"START  020 ", "OK"},
+        {"RECTSTART 20,20", "OK"},
+        {"RECTSTART 20 , 20", "OK"},
+        {"START 5", odmitnuti + ", not 5"},
+        {"START 15", odmitnuti + ", not 15"},
+        {"START 19", odmitnuti + ", not 19"},
+        {"START 21", odmitnuti + ", not 21"},
+        {"START 22", odmitnuti + ", not 22"},
+        {"START 0", odmitnuti + ", not 0"},
+        {"START 400", odmitnuti + ", not 400"},
+        {"START -20", odmitnuti + ", not -20"},
+        {"START 20,20", odmitnuti + ", not 20,20"},
+        {"START 20 20", odmitnuti + ", not 20 20"},
+        {"START twenty", odmitnuti + ", not twenty"},
+        {"START", odmitnuti},
+        {"RECTSTART 20,19", odmitnuti + ", not 20,19"},
+        {"RECTSTART 19,20", odmitnuti + ", not 19,20"},
+        {"RECTSTART 15,15", odmitnuti + ", not 15,15"},
+        {"RECTSTART 30,10", odmitnuti + ", not 30,10"},
+        {"RECTSTART 20", odmitnuti + ", not 20"},
+        {"RECTSTART 20,20,20", odmitnuti + ", not 20,20,20"},
+        {"RECTSTART", odmitnuti},
+    };
+    std::vector<SpusteniMostu> zpusoby(1);
+    if (!most_pro_windows()) zpusoby.emplace_back().engine = GOMOKU_MOVE;
+    for (const SpusteniMostu &spusteni : zpusoby) {
+        SCOPED_TRACE(spusteni.engine ? "through GOMOKU_MOVE" : "in-process");
+        Most most(spusteni);
+        for (const auto &[start, odpoved] : pripady) {
+            SCOPED_TRACE(start);
+            most.posli(start);
+            EXPECT_EQ(most.radek(), odpoved);
+            if (odpoved == "OK") {
+                EXPECT_EQ(most.tah("BEGIN"), "10,10");
+            } else {
+                most.posli("BEGIN");
+                EXPECT_EQ(most.radek(), "ERROR no board: the last START was refused, only "
+                                        "START 20 gives one");
+            }
+        }
+        EXPECT_EQ(most.ukonci(), 0);
+    }
+}
+
 // A manager that ends lines at CR as well as at LF must read one line per answer.
 TEST(Bridge, NoAnswerCarriesARawLineEnd) {
     const std::vector<std::pair<std::string, std::string>> pripady = {
@@ -683,26 +735,45 @@ TEST(BridgeWithAnotherEngine, TheMessageNamesHowTheMoveWasFound) {
     EXPECT_TRUE(falesne.nic_nebezi());
 }
 
+// The last timeout_turn counts, as written (lower case), in milliseconds; 0 or
+// anything but digits is no limit announced, which gives the engine 5000 ms.
 TEST(BridgeWithAnotherEngine, TheEngineGetsTheTimeTheManagerAnnounces) {
     JEN_POSIX();
     FalesneEnginy falesne;
     const std::string ocekavany = primy_tah(s_kameny({{3, 3, 'x'}}), 'o');
+    const std::string pomaly = "sleep 30; exec \"$E\"", chvili = "sleep 0.7; exec \"$E\"";
     struct Pripad {
-        std::string info, telo, odpoved;
+        std::vector<std::string> info;
+        std::string telo, odpoved;
     };
     const std::vector<Pripad> pripady = {
-        {"INFO timeout_turn 300", "sleep 30; exec \"$E\"",
+        {{"INFO timeout_turn 300"}, pomaly, "ERROR the engine took longer than 300 ms"},
+        {{"INFO timeout_turn 4000"}, "sleep 0.3; exec \"$E\"", ocekavany},
+        {{"INFO timeout_turn 300", "INFO timeout_turn 400"},
+         pomaly,
+         "ERROR the engine took longer than 400 ms"},
+        {{"INFO timeout_turn \t 350 "}, pomaly, "ERROR the engine took longer than 350 ms"},
+        {{"INFO timeout_turn 300", "INFO Timeout_turn 100", "INFO timeout_match 100"},
+         pomaly,
          "ERROR the engine took longer than 300 ms"},
-        {"INFO timeout_turn 4000", "sleep 0.3; exec \"$E\"", ocekavany},
+        {{"INFO timeout_turn 300", "INFO timeout_turn 0"}, chvili, ocekavany},
+        {{"INFO timeout_turn 300", "INFO timeout_turn 3 00"}, chvili, ocekavany},
+        {{"INFO timeout_turn 300", "INFO timeout_turn -300"}, chvili, ocekavany},
+        {{"INFO timeout_turn 300", "INFO timeout_turn"}, chvili, ocekavany},
+        {{"INFO timeout_turn 99999999999999999999"}, chvili, ocekavany},
     };
     for (const Pripad &pripad : pripady) {
-        SCOPED_TRACE(pripad.info);
         SpusteniMostu spusteni;
         spusteni.engine = falesne.skript("slow", pripad.telo);
         Most most(spusteni);
         most.posli("START 20");
         ASSERT_EQ(most.radek(), "OK");
-        most.posli(pripad.info);
+        std::string info;
+        for (const std::string &radek : pripad.info) {
+            most.posli(radek);
+            info += radek + "; ";
+        }
+        SCOPED_TRACE(info);
         const auto zacatek = std::chrono::steady_clock::now();
         most.posli("TURN 3,3");
         auto odpoved = most.radek(8000);

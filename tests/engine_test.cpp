@@ -122,19 +122,6 @@ TEST(Engine, ABoardWithoutExactly400CellsIsRejectedAndTheSideFileKept) {
     }
 }
 
-TEST(Engine, AMissingBoardIsReportedAndRejected) {
-    ocekavej(spust_engine(std::nullopt, "x"), 1, "x", NESLO_PLOCHA + SPATNA_DATA);
-    ocekavej(spust_engine(std::nullopt, std::nullopt), 1, std::nullopt, NESLO_PLOCHA + SPATNA_DATA);
-}
-
-TEST(Engine, AMissingSideFileIsNoSideAndTheMoveCreatesIt) {
-    const std::string hlaseni = NESLO_TAH + NEUZAVRENO;
-    ocekavej(spust_engine(soubor_plochy(ctyri_s_mezerou()), std::nullopt), 0, "0,0", hlaseni);
-    Kresba s_kolecky = ctyri_s_mezerou();
-    s_kolecky[0] = "o-------------------";
-    ocekavej(spust_engine(soubor_plochy(s_kolecky), std::nullopt), 5, "1,0", hlaseni);
-}
-
 TEST(Engine, AFailedWriteIsReportedAndTheExitCodeStands) {
     Kresba kresba = prazdna_kresba();
     kresba[5] = "---xxx-x------------";

@@ -203,34 +203,4 @@ TEST_F(EngineRuns, WithAboutNamesABrainIsNamedByItsAnswerElseByItsFile) {
         EXPECT_EQ(std::count(log->begin(), log->end(), "ABOUT"), log == &c ? 0 : 1);
 }
 
-TEST_F(EngineRuns, BadSettingsAreRefusedWithTheReasonBeforeAnyGame) {
-    zapis_skript(cesta("file-engine"), "echo 0,0 > tah.dat");
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{"--engine", "name=x"}, "--engine: no cmd=COMMAND"},
-        {{"--engine", "cmd=./pbrain-log", "tc=10"},
-         "--engine: tc=10: must be MATCH/TURN or MATCH/TURN+INCREMENT in seconds (up to 3 "
-         "decimals; MATCH 0: none, then no increment; TURN from 0.001 to 86400), such as 180/5+2"},
-        {{"--engine", "cmd=./pbrain-log", "speed=9"},
-         "--engine: unknown key \"speed\" (keys: cmd, arg, name, dir, tc, tolerance, memory, "
-         "proto, info)"},
-        {{"--each", "name=all"}, "--each: name=all: names one engine: give it in its --engine"},
-        {{"--engine", "cmd=./file-engine", "dir=" + adresar_.cesta()},
-         "dir=" + adresar_.cesta() +
-             ": a file engine runs in the directory of its files; only a pipe brain runs where "
-             "it is told"},
-        {{"--engine", "cmd=./pbrain-log", "dir=" + cesta("none")},
-         "dir=" + cesta("none") + ": no such directory"},
-        {{"--engine", "cmd=no-such-program-here"}, "engine no-such-program-here does not exist"},
-        {{"--engine", "cmd=./file-engine", "--engine", "cmd=./file-engine", "--protocol",
-          "file,file,pipe"},
-         "--protocol names one protocol for all engines or one for each of the 2"},
-    };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(zprava);
-        const Beh_spravce v = match(argumenty);
-        EXPECT_EQ(v.kod, 2);
-        EXPECT_EQ(v.text, "gomoku-match: " + zprava + "\n");
-    }
-}
-
 } // namespace

@@ -60,14 +60,25 @@ void ocekavej(const Beh &beh, int kod, const std::string &vystup) {
 }
 
 TEST(HostileBoardFile, MissingOrADirectoryIsReportedAndRejected) {
-    for (const bool adresar : {false, true}) {
-        SCOPED_TRACE(adresar ? "a directory" : "missing");
+    struct Pripad {
+        const char *popis;
+        bool adresar; // PLOCHA.dat a directory, else missing
+        std::optional<std::string> strana;
+    };
+    const std::vector<Pripad> pripady = {
+        {"missing", false, "x"},
+        {"missing, a side with CR LF", false, "x\r\n"},
+        {"missing, and no side file either", false, std::nullopt},
+        {"a directory", true, "x\r\n"},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
         Prostredi prostredi;
-        if (adresar) fs::create_directory(prostredi.adresar.soubor("PLOCHA.dat"));
-        zapis_soubor(prostredi.adresar.soubor("tah.dat"), "x\r\n");
+        if (p.adresar) fs::create_directory(prostredi.adresar.soubor("PLOCHA.dat"));
+        if (p.strana) zapis_soubor(prostredi.adresar.soubor("tah.dat"), *p.strana);
         const Beh beh = prostredi.spust();
         ocekavej(beh, 1, NESLO_PLOCHA + SPATNA_DATA);
-        EXPECT_EQ(beh.tah, "x\r\n");
+        EXPECT_EQ(beh.tah, p.strana);
     }
 }
 
@@ -146,42 +157,48 @@ TEST(HostileBoardFile, BytesFrom128To255BetweenTheCellsAreIgnored) {
     }
 }
 
-TEST(HostileSideFile, MissingIsNoSideAndTheMoveCreatesIt) {
-    Prostredi prostredi;
-    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
-    const Beh beh = prostredi.spust();
-    ocekavej(beh, 0, NESLO_TAH + NEUZAVRENO);
-    EXPECT_EQ(beh.tah, "0,0");
-}
-
-TEST(HostileSideFile, ADirectoryCanBeNeitherReadNorWritten) {
-    Prostredi prostredi;
-    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(ctyri_s_mezerou()));
-    fs::create_directory(prostredi.adresar.soubor("tah.dat"));
-    // No side, so only the final choice runs; then the write fails too.
-    ocekavej(prostredi.spust(), 0, NESLO_TAH + NEUZAVRENO + NESLO_TAH + NEUZAVRENO);
-    EXPECT_TRUE(fs::is_directory(prostredi.adresar.soubor("tah.dat")));
-}
-
-TEST(HostileSideFile, ALinkToAFullDeviceReadsZeroAndFailsTheWriteOnClose) {
-    for (const bool s_kolecky : {false, true}) {
-        SCOPED_TRACE(s_kolecky ? "a circle on the board" : "crosses only");
-        Kresba kresba = ctyri_s_mezerou();
-        if (s_kolecky) kresba[0][0] = 'o';
-        Prostredi prostredi;
-        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), soubor_plochy(kresba));
-        fs::create_symlink("/dev/full", prostredi.adresar.soubor("tah.dat"));
+// tah.dat missing, a directory, or a link to a full device: each reads as no
+// side, so only the final choice runs, and a circle on the board makes it
+// the first empty cell; what the write then finds decides the rest.
+TEST(HostileSideFile, MissingADirectoryOrALinkToAFullDeviceIsNoSide) {
+    enum Tah { CHYBI, ADRESAR, PLNE_ZARIZENI };
+    struct Pripad {
+        const char *popis;
+        Tah tah;
+        bool s_kolecky;         // a circle at 0,0
+        bool odmitnuta = false; // a board of 399 cells
+        int kod;
+        std::string vystup;
+        std::string tah_potom; // tah.dat afterwards, as otisk shows it
+    };
+    const std::string PLNE = "<link to /dev/full>";
+    const std::vector<Pripad> pripady = {
+        // The move creates the file.
+        {"missing", CHYBI, false, false, 0, NESLO_TAH + NEUZAVRENO, "0,0"},
+        {"missing, a circle on the board", CHYBI, true, false, 5, NESLO_TAH + NEUZAVRENO, "1,0"},
+        // Neither read nor written.
+        {"a directory", ADRESAR, false, false, 0, NESLO_TAH + NEUZAVRENO + NESLO_TAH + NEUZAVRENO,
+         "<directory>"},
         // Byte 0 is no side; the move is buffered and lost when the close fails.
-        ocekavej(prostredi.spust(), s_kolecky ? 5 : 0, NEUZAVRENO);
-        EXPECT_TRUE(fs::is_symlink(prostredi.adresar.soubor("tah.dat")));
+        {"a link to /dev/full", PLNE_ZARIZENI, false, false, 0, NEUZAVRENO, PLNE},
+        {"a link to /dev/full, a circle on the board", PLNE_ZARIZENI, true, false, 5, NEUZAVRENO,
+         PLNE},
+        {"a link to /dev/full, the board rejected", PLNE_ZARIZENI, false, true, 1, SPATNA_DATA,
+         PLNE},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.popis);
+        Kresba kresba = ctyri_s_mezerou();
+        if (p.s_kolecky) kresba[0][0] = 'o';
+        Prostredi prostredi;
+        zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"),
+                     p.odmitnuta ? std::string(399, '-') : soubor_plochy(kresba));
+        const std::string tah_dat = prostredi.adresar.soubor("tah.dat");
+        if (p.tah == ADRESAR) fs::create_directory(tah_dat);
+        if (p.tah == PLNE_ZARIZENI) fs::create_symlink("/dev/full", tah_dat);
+        ocekavej(prostredi.spust(), p.kod, p.vystup);
+        EXPECT_EQ(otisk(tah_dat), p.tah_potom);
     }
-}
-
-TEST(HostileSideFile, ALinkToAFullDeviceIsLeftAloneWhenTheBoardIsRejected) {
-    Prostredi prostredi;
-    zapis_soubor(prostredi.adresar.soubor("PLOCHA.dat"), std::string(399, '-'));
-    fs::create_symlink("/dev/full", prostredi.adresar.soubor("tah.dat"));
-    ocekavej(prostredi.spust(), 1, SPATNA_DATA);
 }
 
 TEST(HostileSideFile, TheFirstCharacterIsReadUnderTheTextRules) {

@@ -4,45 +4,27 @@
 #include "support.h"
 
 #include <map>
-#include <random>
 
 namespace {
 
-// A board of random stones, sometimes with a line of five cells holding four
-// stones of one side and a gap, written in one of several layouts and now and
-// then spoilt so that it is rejected.
-std::string nahodna_plocha(std::mt19937 &los) {
-    std::string bunky(ROZMER * ROZMER, '-');
-    const int kamenu = std::vector<int>{0, 1, 3, 10, 40, 90, 160, 399, 400}[los() % 9];
-    for (int i = 0; i < kamenu; ++i) bunky[los() % bunky.size()] = los() % 2 ? 'x' : 'o';
-    if (los() % 3 == 0) {
-        const int dx = static_cast<int>(los() % 2),
-                  dy = dx == 0 ? 1 : static_cast<int>(los() % 3) - 1;
-        const int kx = static_cast<int>(los() % ROZMER), ky = static_cast<int>(los() % ROZMER);
-        const int mezera = static_cast<int>(los() % 5);
-        const char strana = los() % 2 ? 'x' : 'o';
-        for (int k = 0; k < 5; ++k) {
-            const int bx = kx + k * dx, by = ky + k * dy;
-            if (bx >= 0 && bx < ROZMER && by >= 0 && by < ROZMER)
-                bunky[by * ROZMER + bx] = k == mezera ? '-' : strana;
-        }
-    }
-    std::string text;
-    const unsigned usporadani = los() % 4;
-    for (int r = 0; r < ROZMER; ++r) {
-        const std::string radek = bunky.substr(r * ROZMER, ROZMER);
-        text += usporadani == 0 ? radek + "\n" : usporadani == 1 ? radek + "\r\n" : radek;
-    }
-    if (usporadani == 3) text = "Board:\n" + text + "\x1a" + "xo";
-    switch (los() % 8) {
+// A board file of the shared generator, now and then spoilt further: a
+// heading (whose letter o is a cell), a byte taken out (a cell or a line
+// end), byte 26 put in anywhere, or a stone more at the end.
+std::optional<std::string> nahodna_plocha(LosVstupu &los) {
+    std::optional<std::string> text = nahodny_soubor_plochy(nahodna_kresba(los), los);
+    if (!text || text->empty()) return text;
+    switch (los.pod(10)) {
     case 0:
-        text.erase(los() % text.size(), 1);
+        *text = "Board:\n" + *text + "\x1a" + "xo";
         break;
     case 1:
-        text.insert(los() % text.size(), "\x1a");
+        text->erase(static_cast<size_t>(los.pod(static_cast<int>(text->size()))), 1);
         break;
     case 2:
-        text += "o";
+        text->insert(static_cast<size_t>(los.pod(static_cast<int>(text->size()))), "\x1a");
+        break;
+    case 3:
+        *text += "o";
         break;
     default:
         break;
@@ -51,24 +33,14 @@ std::string nahodna_plocha(std::mt19937 &los) {
 }
 
 TEST(InProcessEntry, PlaysEveryRunAsTheBuiltProgramDoes) {
-    const std::vector<std::optional<std::string>> strany = {"x",
-                                                            "o",
-                                                            "x\r\n",
-                                                            "o\n",
-                                                            "X",
-                                                            "",
-                                                            "\x1a"
-                                                            "x",
-                                                            "\rx",
-                                                            "-",
-                                                            std::nullopt};
-    std::mt19937 los(0x1a2b);
+    LosVstupu los(0x1a2b);
     std::map<int, int> kody;
     for (int pokus = 0; pokus < 300; ++pokus) {
         const std::optional<std::string> plocha =
-            pokus % 25 == 7 ? std::nullopt : std::optional<std::string>(nahodna_plocha(los));
+            pokus % 25 == 7 ? std::nullopt : nahodna_plocha(los);
+        // The shared side files, and two more forms: LF after the side, CR before it.
         const std::optional<std::string> strana =
-            los() % 2 ? strany[los() % strany.size()] : std::string(los() % 2 ? "x" : "o");
+            los.procent(80) ? nahodny_soubor_strany(los) : std::string(los.pod(2) ? "o\n" : "\rx");
         SCOPED_TRACE("seeded input " + std::to_string(pokus));
         const Beh program = spust_engine(plocha, strana);
         const VYSLEDEK_BEHU v_pameti = odehraj_v_pameti(plocha, strana);

@@ -174,55 +174,46 @@ TEST_F(AttackedManager, HugeOutputAndAHugeMessageKeepTheManagerSmall) {
     EXPECT_LT(d.max_rss_kb, 64 * 1024) << "the manager held the output";
 }
 
+// After its move an engine links its own files and the opponent's to a
+// victim file: by symbolic links, or by hard links, which the manager must
+// not write through where it rewrites a file of the last move in place.
 TEST_F(AttackedManager, PlantedLinksAreReplacedAndWhatTheyPointAtStaysUnchanged) {
-    const std::string obet = adresar_.soubor("victim");
-    zapis_soubor(obet, "precious\n");
-    const std::string hlaseni = adresar_.soubor("report");
-    // After its move it links its own files and the opponent's to the victim;
-    // at its next move it reports any link it still finds.
-    const std::string zly =
-        engine("planter", "for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                          "  [ -L $f ] && echo \"$f is a link\" >> '" +
-                              hlaseni + "'\ndone\n'" + gm_ +
-                              "'\n"
-                              "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT; do ln -sf '" +
-                              obet +
-                              "' $f; done\n"
-                              "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
-                              "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                              "    ln -sf '" +
-                              obet + "' \"$d$f\"; done; done");
-    const std::string slozka = adresar_.soubor("records");
-    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
-    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_EQ(precti_soubor(obet), "precious\n");
-    EXPECT_FALSE(fs::exists(hlaseni)) << precti_soubor(hlaseni);
-    for (const std::string &jmeno : zaznamy(slozka))
-        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
-}
-
-TEST_F(AttackedManager, HardLinksInPlaceOfTheFilesAreReplacedNotWrittenThrough) {
-    // The manager rewrites a file of the last move in place: a hard link to
-    // a file of the engine's choice, its own or the opponent's, must not be.
-    const std::string obet = adresar_.soubor("victim");
-    zapis_soubor(obet, "precious\n");
-    const std::string zly =
-        engine("linker", "'" + gm_ +
-                             "'\n"
-                             "for f in PLOCHA.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do ln -f '" +
-                             obet +
-                             "' $f; done\n"
-                             "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
-                             "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
-                             "    ln -f '" +
-                             obet + "' \"$d$f\"; done; done");
-    const std::string slozka = adresar_.soubor("records");
-    const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
-    EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_EQ(precti_soubor(obet), "precious\n");
-    ASSERT_EQ(zaznamy(slozka).size(), 2u);
-    for (const std::string &jmeno : zaznamy(slozka))
-        EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+    struct Pripad {
+        const char *jmeno;
+        const char *ln;      // how it links
+        const char *vlastni; // its own files it links
+        bool hlasi;          // at its next move it reports any symbolic link it finds
+    };
+    const Pripad pripady[] = {
+        {"planter", "ln -sf", "PLOCHA.dat TIMEOUTS.DAT INFO.DAT", true},
+        {"linker", "ln -f", "PLOCHA.dat TIMEOUTS.DAT INFO.DAT MSG.DAT", false},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string obet = adresar_.soubor(std::string(p.jmeno) + "-victim");
+        zapis_soubor(obet, "precious\n");
+        const std::string hlaseni = adresar_.soubor(std::string(p.jmeno) + "-report");
+        const std::string ln = std::string(p.ln) + " '" + obet + "' ";
+        const std::string zly = engine(
+            p.jmeno, (p.hlasi ? "for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                                "  [ -L $f ] && echo \"$f is a link\" >> '" +
+                                    hlaseni + "'\ndone\n"
+                              : std::string()) +
+                         "'" + gm_ + "'\nfor f in " + p.vlastni + "; do " + ln +
+                         "$f; done\n"
+                         "for d in ../*/; do [ \"$d\" = \"../${PWD##*/}/\" ] && continue\n"
+                         "  for f in PLOCHA.dat tah.dat TIMEOUTS.DAT INFO.DAT MSG.DAT; do\n"
+                         "    " +
+                         ln + "\"$d$f\"; done; done");
+        const std::string slozka = adresar_.soubor(std::string(p.jmeno) + "-records");
+        const Dobehl d = match({zly, gm_, "--games", "2", "--seed", "5", "--save", slozka});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_EQ(precti_soubor(obet), "precious\n");
+        EXPECT_FALSE(fs::exists(hlaseni)) << precti_soubor(hlaseni);
+        ASSERT_EQ(zaznamy(slozka).size(), 2u);
+        for (const std::string &jmeno : zaznamy(slozka))
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + "/" + jmeno), true), "") << jmeno;
+    }
 }
 
 TEST_F(AttackedManager, SabotagedDirectoriesAreMadeAgainAndTheSeriesGoesOn) {
@@ -416,36 +407,139 @@ TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheError
 
 // ---- What the manager is told ----
 
-TEST_F(AttackedManager, EveryBadOptionExitsTwoWithAMessage) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
-        {{"--seed", "18446744073709551616"}, "--seed: must be a whole number"},
-        {{"--games", "0"}, "--games: must be a whole number from 1 to 1000000, not 0"},
-        {{"--games", "ten"}, "--games: must be a whole number"},
-        {{"--games", "4294967297"}, "--games: must be a whole number"},
-        {{"--jobs", "0"}, "--jobs: must be a whole number from 1 to 256"},
-        {{"--turn-ms", "-5"}, "--turn-ms: must be a whole number"},
-        {{"--turn-ms", "1e3"}, "--turn-ms: must be a whole number"},
-        {{"--match-ms", "-1"}, "--match-ms: must be a whole number"},
-        {{"--delay-ms", "99999999999"}, "--delay-ms: must be a whole number"},
-        {{"--human", "z"}, "--human"},
-        {{"--opening", "random:61"}, "must be random:K with K from 0 to 60, or none"},
-        {{"--no-such-option"}, "--no-such-option"},
-        {{"a", "b", "c"}, "engine a does not exist"},
+// Every command line the manager refuses, in one table: it exits 2 before
+// any game, prints nothing on standard output and one message on standard
+// error. A whole message is the line after "gomoku-match: "; a part is a
+// piece of it, where the words are CLI11's or only their gist is the point.
+TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) {
+    const std::string tady = adresar_.cesta() + "/";
+    zapis_soubor(tady + "plain-file", "not a program");
+    zapis_soubor(tady + "bad-openings", "10,10\n10,10 x\n");
+    zapis_soubor(tady + "bad.psq", "Piskvorky 20x20, 11:11, 0\n1,1,0\n");
+    zapis_soubor(tady + "a-file", "");
+    engine("file-engine", "echo 0,0 > tah.dat");
+    engine("pbrain-log", "while IFS= read -r line; do echo OK; done");
+    struct Pripad {
+        std::vector<std::string> argumenty;
+        std::string zprava;
+        bool cela; // the whole message, else a part of it
+    };
+    const bool CELA = true, CAST = false;
+    const std::string swap2 = "--opening-rule swap2 makes each game's opening";
+    const std::string jen_soubor = "--transform and --openings-order turn and order the openings "
+                                   "of a file (--openings) or of the built-in suite, not random:K "
+                                   "ones";
+    const std::vector<Pripad> pripady = {
+        // Engines, files and folders.
+        {{tady + "missing-engine"}, "engine " + tady + "missing-engine does not exist", CELA},
+        {{tady + "plain-file"}, "engine " + tady + "plain-file is not executable", CELA},
+        {{adresar_.cesta()}, "engine " + adresar_.cesta() + " is a directory", CELA},
+        {{"a", "b", "c"}, "engine a does not exist", CAST},
+        {{"--openings", tady + "none-such"}, tady + "none-such: cannot be read", CELA},
+        {{"--openings", tady + "bad-openings"},
+         tady + "bad-openings:2: \"x\" is not a move such as 10,10",
+         CELA},
+        {{"--save", tady + "a-file/records"},
+         "cannot write records into " + tady + "a-file/records",
+         CELA},
+        {{"--replay", tady + "bad.psq"},
+         tady + "bad.psq:3: the two names and the result are missing",
+         CELA},
+        // Numbers out of their range.
+        {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615", CAST},
+        {{"--seed", "18446744073709551616"}, "--seed: must be a whole number", CAST},
+        {{"--games", "0"}, "--games: must be a whole number from 1 to 1000000, not 0", CAST},
+        {{"--games", "ten"}, "--games: must be a whole number", CAST},
+        {{"--games", "4294967297"}, "--games: must be a whole number", CAST},
+        {{"--jobs", "0"}, "--jobs: must be a whole number from 1 to 256", CAST},
+        {{"--turn-ms", "-5"}, "--turn-ms: must be a whole number", CAST},
+        {{"--turn-ms", "1e3"}, "--turn-ms: must be a whole number", CAST},
+        {{"--match-ms", "-1"}, "--match-ms: must be a whole number", CAST},
+        {{"--delay-ms", "99999999999"}, "--delay-ms: must be a whole number", CAST},
+        {{"--draw-at", "401"}, "--draw-at: must be a whole number from 1 to 400", CAST},
+        {{"--memory", "-1"}, "--memory: must be a whole number", CAST},
+        {{"--human", "z"}, "--human", CAST},
+        {{"--no-such-option"}, "--no-such-option", CAST},
+        // Openings and rules.
+        {{"--opening", "random:61"}, "must be random:K with K from 0 to 60, or none", CAST},
         {{"--opening", "random:60", "--seed", "465"},
-         "random:60 with seed 465: only 59 stones fit near the centre without a five"},
+         "random:60 with seed 465: only 59 stones fit near the centre without a five",
+         CAST},
         // Opening 1 fits, opening 2 (games 3 and 4) does not.
         {{"--opening", "random:60", "--seed", "123", "--games", "4"},
-         "random:60 with seed 123, opening 2: only 58 stones fit near the centre without a five"},
+         "random:60 with seed 123, opening 2: only 58 stones fit near the centre without a five",
+         CAST},
+        // Random openings are drawn anew: they are neither turned nor ordered.
+        {{gm_, "--transform", "--games", "2"}, jen_soubor, CELA},
+        {{gm_, "--openings-order=random", "--games", "2"}, jen_soubor, CELA},
+        {{gm_, "--opening-rule", "swap2", "--opening", "random:2"}, swap2, CAST},
+        {{gm_, "--opening-rule", "swap2", "--openings", "x.txt"}, swap2, CAST},
+        {{gm_, "--opening-rule", "swap2", "--transform"}, swap2, CAST},
+        {{gm_, "--opening-rule", "swap2", "--openings-order", "random"}, swap2, CAST},
+        {{gm_, "--opening-rule", "swap2", "--human", "x"}, swap2, CAST},
+        {{"--rule", "9", "a", "b"},
+         "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not 9",
+         CAST},
+        {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
+        // Tournaments, shares and the sequential test.
+        {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1", CAST},
+        {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1", CAST},
+        {{gm_, gm_, "--sprt", "0,5,0.5,0.05"}, "must be ELO0,ELO1", CAST},
+        {{gm_, gm_, "--sprt", "0,x"}, "must be ELO0,ELO1", CAST},
+        {{gm_, gm_, gm_, "--sprt", "0,5"},
+         "--sprt tests one engine against another: name two",
+         CAST},
+        {{gm_, gm_, "--shard", "4/3"}, "--shard 4/3: K must be from 1 to N", CAST},
+        {{gm_, gm_, "--shard", "2"}, "--shard 2: must be K/N, such as 2/3", CAST},
+        {{gm_, gm_, "--sprt", "0,5", "--shard", "1/2"}, "--sprt excludes --shard", CAST},
+        {{gm_, gm_, "--resume"}, "--resume requires --save", CAST},
+        {{gm_, gm_, "--protocol", "tcp"}, "--protocol: \"tcp\" is not file, pipe or auto", CAST},
+        {{gm_, gm_, "--protocol", "file,pipe,file"}, "one for each of the 2", CAST},
+        {{gm_, gm_, "--tournament", "swiss"}, "--tournament", CAST},
+        {{gm_, "--merge", "."}, "engines excludes --merge", CAST},
+        {{"--merge", "."}, "holds no series", CAST},
+        // Each engine's settings.
+        {{"--engine", "name=x"}, "--engine: no cmd=COMMAND", CELA},
+        {{"--engine", "cmd=./pbrain-log", "tc=10"},
+         "--engine: tc=10: must be MATCH/TURN or MATCH/TURN+INCREMENT in seconds (up to 3 "
+         "decimals; MATCH 0: none, then no increment; TURN from 0.001 to 86400), such as 180/5+2",
+         CELA},
+        {{"--engine", "cmd=./pbrain-log", "speed=9"},
+         "--engine: unknown key \"speed\" (keys: cmd, arg, name, dir, tc, tolerance, memory, "
+         "proto, info)",
+         CELA},
+        {{"--each", "name=all"},
+         "--each: name=all: names one engine: give it in its --engine",
+         CELA},
+        {{"--engine", "cmd=./file-engine", "dir=" + adresar_.cesta()},
+         "dir=" + adresar_.cesta() +
+             ": a file engine runs in the directory of its files; only a pipe brain runs where "
+             "it is told",
+         CELA},
+        {{"--engine", "cmd=./pbrain-log", "dir=" + tady + "none"},
+         "dir=" + tady + "none: no such directory",
+         CELA},
+        {{"--engine", "cmd=no-such-program-here"},
+         "engine no-such-program-here does not exist",
+         CELA},
+        {{"--engine", "cmd=./file-engine", "--engine", "cmd=./file-engine", "--protocol",
+          "file,file,pipe"},
+         "--protocol names one protocol for all engines or one for each of the 2",
+         CELA},
     };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(argumenty[0] + " " + (argumenty.size() > 1 ? argumenty[1] : ""));
-        Spusteni s = spusteni(argumenty);
+    for (const Pripad &p : pripady) {
+        std::string prikaz;
+        for (const std::string &a : p.argumenty) prikaz += " " + a;
+        SCOPED_TRACE(prikaz);
+        Spusteni s = spusteni(p.argumenty);
         s.limit_s = 5;
         const Dobehl d = spust_program(s);
         EXPECT_TRUE(skoncil_s(d, 2)) << d.stav;
-        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
-        EXPECT_EQ(d.vystup.find("| A:"), std::string::npos);
+        EXPECT_EQ(d.vystup, "");
+        if (p.cela)
+            EXPECT_EQ(d.chyby, "gomoku-match: " + p.zprava + "\n");
+        else
+            EXPECT_TRUE(obsahuje(d.chyby, p.zprava)) << d.chyby;
     }
     const Dobehl pomoc = match({"--help"});
     EXPECT_TRUE(skoncil_s(pomoc, 0));

@@ -250,10 +250,7 @@ TEST(ManagerParts, TheBoardShowsCoordinatesTheLastMoveAndTheFive) {
 
 // ---- The built manager and its fake engines ----
 
-struct Vystup {
-    int kod;
-    std::string text;
-};
+using Vystup = VystupPrikazu;
 
 // Runs the manager in the directory, with standard input from the file vstup
 // (or none), and returns its exit code and all it printed.
@@ -261,15 +258,7 @@ Vystup spust_match(const std::vector<std::string> &argumenty, const std::string 
                    const std::string &vstup = "/dev/null") {
     std::string prikaz = "cd '" + adresar + "' && '" GOMOKU_MATCH "' --no-color --delay-ms 0";
     for (const std::string &a : argumenty) prikaz += " '" + a + "'";
-    prikaz += " 2>&1 <'" + vstup + "'";
-    Vystup vystup{-1, ""};
-    std::FILE *roura = popen(prikaz.c_str(), "r");
-    if (roura == nullptr) return vystup;
-    char blok[4096];
-    for (size_t n; (n = std::fread(blok, 1, sizeof blok, roura)) > 0;) vystup.text.append(blok, n);
-    const int stav = pclose(roura);
-    vystup.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-    return vystup;
+    return spust_prikaz(prikaz + " <'" + vstup + "'");
 }
 
 class ManagerTest : public ::testing::Test {
@@ -451,14 +440,6 @@ TEST_F(ManagerTest, TheRandomOrderOfOpeningsIsTheSeedsAndIsPrinted) {
                                          {19 - x, 0}, {x, 19}, {0, x},       {19, 19 - x}};
         EXPECT_EQ(zaznam.tahy[0].pole, natocene[k % 8]) << jmeno;
     }
-    // Random openings are drawn anew: they are neither turned nor ordered.
-    for (const char *volba : {"--transform", "--openings-order=random"}) {
-        const Vystup odmitnuto = match({e, volba, "--games", "2"});
-        EXPECT_EQ(odmitnuto.kod, 2);
-        EXPECT_EQ(odmitnuto.text,
-                  "gomoku-match: --transform and --openings-order turn and order the openings "
-                  "of a file (--openings) or of the built-in suite, not random:K ones\n");
-    }
 }
 
 TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
@@ -471,36 +452,6 @@ TEST_F(ManagerTest, APersonIsAskedAgainAfterAnIllegalEntryAndMayResign) {
           "25,1 is off the board: columns and rows go from 0 to 19.", "move 1: x 10,10",
           "10,10 is taken.", "result: crosses (human) lose: resigned"})
         EXPECT_TRUE(obsahuje(v.text, text)) << text << "\n" << v.text;
-}
-
-TEST_F(ManagerTest, BadInputsAreRefusedBeforeAnyGame) {
-    const std::string neni = adresar_.soubor("missing-engine");
-    const std::string nespustitelny = adresar_.soubor("plain-file");
-    zapis_soubor(nespustitelny, "not a program");
-    zapis_soubor(adresar_.soubor("bad-openings"), "10,10\n10,10 x\n");
-    zapis_soubor(adresar_.soubor("bad.psq"), "Piskvorky 20x20, 11:11, 0\n1,1,0\n");
-    zapis_soubor(adresar_.soubor("a-file"), "");
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{neni}, "gomoku-match: engine " + neni + " does not exist"},
-        {{nespustitelny}, "gomoku-match: engine " + nespustitelny + " is not executable"},
-        {{adresar_.cesta()}, "gomoku-match: engine " + adresar_.cesta() + " is a directory"},
-        {{"--openings", adresar_.soubor("none-such")},
-         "gomoku-match: " + adresar_.soubor("none-such") + ": cannot be read"},
-        {{"--openings", adresar_.soubor("bad-openings")},
-         "gomoku-match: " + adresar_.soubor("bad-openings") +
-             ":2: \"x\" is not a move such as 10,10"},
-        {{"--save", adresar_.soubor("a-file") + "/records"},
-         "gomoku-match: cannot write records into " + adresar_.soubor("a-file") + "/records"},
-        {{"--replay", adresar_.soubor("bad.psq")},
-         "gomoku-match: " + adresar_.soubor("bad.psq") +
-             ":3: the two names and the result are missing"},
-    };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(zprava);
-        const Vystup v = match(argumenty);
-        EXPECT_EQ(v.kod, 2);
-        EXPECT_EQ(v.text, zprava + "\n");
-    }
 }
 
 // The last board that a replay draws, read back cell by cell: a row is its

@@ -404,15 +404,4 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
     EXPECT_TRUE(obsahuje(volne.vystup, "move 10: o 0,19")) << volne.vystup;
 }
 
-TEST_F(RuleMatch, OnlyTheFourCodesAreTaken) {
-    const Dobehl devet = match({"--rule", "9", "a", "b"});
-    EXPECT_TRUE(skoncil_s(devet, 2));
-    EXPECT_TRUE(obsahuje(devet.chyby, "--rule: must be 0 (five or more), 1 (exactly five), "
-                                      "4 (renju) or 8 (caro), not 9"))
-        << devet.chyby;
-    const Dobehl oba = match({"--rule", "4", "--exact-five", "a", "b"});
-    EXPECT_TRUE(skoncil_s(oba, 2));
-    EXPECT_TRUE(obsahuje(oba.chyby, "--exact-five is --rule 1, not --rule 4")) << oba.chyby;
-}
-
 } // namespace

@@ -1,30 +1,24 @@
 // Whole runs on thousands of seeded boards, checked against what must hold for
 // every board (a move on the board, an own five completed, an opponent's five
 // blocked) and against a plain, slow model of the rules that reads every cell
-// it needs one at a time. The generator plants fours with a gap often, so the
-// completion checks matter as much as the scorers.
+// it needs one at a time. The shared generator (support.h) plants fours with
+// a gap often, so the completion checks matter as much as the scorers.
 #include "pravidla.h"
 #include "support.h"
 
-#include <random>
-
 namespace {
-
-struct Deska {
-    char bunky[ROZMER][ROZMER]; // [column][row]: '-', 'x' or 'o'
-};
 
 bool na_desce(int kx, int ky) { return kx >= 0 && kx < ROZMER && ky >= 0 && ky < ROZMER; }
 
 const int SMERY[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
 // Does a stone of strana at (kx, ky) make five or more in a row through it?
-bool dava_petku(const Deska &deska, int kx, int ky, char strana) {
+bool dava_petku(const Kresba &deska, int kx, int ky, char strana) {
     for (const auto &smer : SMERY) {
         int rada = 1;
         for (const int znamenko : {1, -1}) {
             int bx = kx + znamenko * smer[0], by = ky + znamenko * smer[1];
-            while (na_desce(bx, by) && deska.bunky[bx][by] == strana) {
+            while (na_desce(bx, by) && deska[by][bx] == strana) {
                 ++rada;
                 bx += znamenko * smer[0];
                 by += znamenko * smer[1];
@@ -36,41 +30,11 @@ bool dava_petku(const Deska &deska, int kx, int ky, char strana) {
 }
 
 // Can strana make five with one stone?
-bool ma_petku(const Deska &deska, char strana) {
+bool ma_petku(const Kresba &deska, char strana) {
     for (int ky = 0; ky < ROZMER; ++ky)
         for (int kx = 0; kx < ROZMER; ++kx)
-            if (deska.bunky[kx][ky] == '-' && dava_petku(deska, kx, ky, strana)) return true;
+            if (deska[ky][kx] == '-' && dava_petku(deska, kx, ky, strana)) return true;
     return false;
-}
-
-Deska nahodna_deska(std::mt19937 &los) {
-    Deska deska;
-    const double hustota = std::uniform_real_distribution<double>(0.0, 0.6)(los);
-    std::bernoulli_distribution kamen(hustota), krizek(0.5);
-    for (auto &sloupec : deska.bunky)
-        for (char &bunka : sloupec) bunka = kamen(los) ? (krizek(los) ? 'x' : 'o') : '-';
-    // Plant up to two lines of four stones and one gap, in any direction.
-    const int zasazeni = static_cast<int>(los() % 3);
-    for (int i = 0; i < zasazeni; ++i) {
-        const auto &smer = SMERY[los() % 4];
-        const int kx = static_cast<int>(los() % ROZMER), ky = static_cast<int>(los() % ROZMER);
-        const int konec_x = kx + 4 * smer[0], konec_y = ky + 4 * smer[1];
-        if (!na_desce(konec_x, konec_y)) continue;
-        const char strana = krizek(los) ? 'x' : 'o';
-        const int mezera = static_cast<int>(los() % 5);
-        for (int k = 0; k < 5; ++k)
-            deska.bunky[kx + k * smer[0]][ky + k * smer[1]] = k == mezera ? '-' : strana;
-    }
-    return deska;
-}
-
-std::string soubor_desky(const Deska &deska) {
-    std::string text;
-    for (int ky = 0; ky < ROZMER; ++ky) {
-        for (int kx = 0; kx < ROZMER; ++kx) text += deska.bunky[kx][ky];
-        text += "\r\n";
-    }
-    return text;
 }
 
 bool cti_tah(const std::string &text, int &kx, int &ky) {
@@ -93,15 +57,15 @@ struct Vysledek {
 };
 
 // 'v' own stone, 'p' empty, 'j' other stone, 'm' off the board.
-char trida(const Deska &deska, int kx, int ky, char strana) {
+char trida(const Kresba &deska, int kx, int ky, char strana) {
     if (!na_desce(kx, ky)) return 'm';
-    const char bunka = deska.bunky[kx][ky];
+    const char bunka = deska[ky][kx];
     return bunka == '-' ? 'p' : bunka == strana ? 'v' : 'j';
 }
 
 // Does the pattern (X own, _ empty, # untested, blanks between) fit the line
 // from position prvni on?
-bool sedi(const Deska &deska, int kx, int ky, const int *krok, char strana, const char *vzor,
+bool sedi(const Kresba &deska, int kx, int ky, const int *krok, char strana, const char *vzor,
           int prvni) {
     int k = prvni;
     for (const char *symbol = vzor; *symbol; ++symbol) {
@@ -113,7 +77,7 @@ bool sedi(const Deska &deska, int kx, int ky, const int *krok, char strana, cons
     return true;
 }
 
-bool dopln_v_modelu(const Deska &deska, char strana, Vysledek &vysledek) {
+bool dopln_v_modelu(const Kresba &deska, char strana, Vysledek &vysledek) {
     for (int ky = 0; ky < ROZMER; ++ky)
         for (int kx = 0; kx < ROZMER; ++kx)
             for (const int smer : PORADI_KONTROL)
@@ -126,7 +90,7 @@ bool dopln_v_modelu(const Deska &deska, char strana, Vysledek &vysledek) {
     return false;
 }
 
-void hodnot_v_modelu(const Deska &deska, char strana, uint16_t (&skore)[ROZMER][ROZMER]) {
+void hodnot_v_modelu(const Kresba &deska, char strana, uint16_t (&skore)[ROZMER][ROZMER]) {
     for (int ky = 0; ky < ROZMER; ++ky)
         for (int kx = 0; kx < ROZMER; ++kx)
             for (const auto &krok : KROKY_MODELU) {
@@ -150,10 +114,10 @@ void hodnot_v_modelu(const Deska &deska, char strana, uint16_t (&skore)[ROZMER][
             }
 }
 
-Vysledek model(const Deska &deska, char strana) {
+Vysledek model(const Kresba &deska, char strana) {
     int prazdnych = 0, kolecek = 0;
-    for (const auto &sloupec : deska.bunky)
-        for (const char bunka : sloupec) {
+    for (const std::string &radek : deska)
+        for (const char bunka : radek) {
             prazdnych += bunka == '-';
             kolecek += bunka == 'o';
         }
@@ -180,35 +144,35 @@ Vysledek model(const Deska &deska, char strana) {
     if (max_priority == 0 && kolecek > 0)
         for (int ky = 0; ky < ROZMER; ++ky)
             for (int kx = 0; kx < ROZMER; ++kx)
-                if (deska.bunky[kx][ky] == '-') return {5, kx, ky};
+                if (deska[ky][kx] == '-') return {5, kx, ky};
     return nejlepsi;
 }
 
 using PropertyTest = StavTest;
 
 TEST_F(PropertyTest, EveryMoveIsOnTheBoardCompletesAFiveOrBlocksOne) {
-    std::mt19937 los(0x9001);
+    LosVstupu los(0x9001);
     int vyhry = 0, bloky = 0;
     for (int pokus = 0; pokus < 4000; ++pokus) {
-        const Deska deska = nahodna_deska(los);
-        const char strana = los() % 2 ? 'x' : 'o';
+        const Kresba deska = nahodna_kresba(los);
+        const char strana = los.pod(2) ? 'x' : 'o';
         const char souper = strana == 'x' ? 'o' : 'x';
-        zapis_soubor("PLOCHA.dat", soubor_desky(deska));
+        zapis_soubor("PLOCHA.dat", soubor_plochy(deska, "\r\n"));
         zapis_soubor("tah.dat", std::string(1, strana));
         const int kod = odehraj_v_procesu();
 
         SCOPED_TRACE("seeded board " + std::to_string(pokus) + ", " + strana + " to move:\n" +
-                     soubor_desky(deska));
+                     soubor_plochy(deska, "\r\n"));
         bool prazdna = false;
-        for (const auto &sloupec : deska.bunky)
-            for (const char bunka : sloupec) prazdna = prazdna || bunka == '-';
+        for (const std::string &radek : deska)
+            for (const char bunka : radek) prazdna = prazdna || bunka == '-';
         int kx = -1, ky = -1;
         ASSERT_TRUE(cti_tah(tah_v_souboru(), kx, ky)) << tah_v_souboru();
         if (prazdna) {
             ASSERT_TRUE(na_desce(kx, ky)) << tah_v_souboru();
             // The corner is the one move written without looking at the cell.
             if (kx != 0 || ky != 0) {
-                EXPECT_EQ(deska.bunky[kx][ky], '-');
+                EXPECT_EQ(deska[ky][kx], '-');
             }
         }
         if (ma_petku(deska, strana)) {
@@ -231,17 +195,17 @@ TEST_F(PropertyTest, EveryMoveIsOnTheBoardCompletesAFiveOrBlocksOne) {
 namespace {
 
 TEST_F(PropertyTest, EveryRunMatchesThePlainModel) {
-    std::mt19937 los(0x5eed);
+    LosVstupu los(0x5eed);
     const char strany[] = {'x', 'o', 'x', 'o', 'X', '-'};
     for (int pokus = 0; pokus < 3000; ++pokus) {
-        const Deska deska = nahodna_deska(los);
-        const char strana = strany[los() % 6];
-        zapis_soubor("PLOCHA.dat", soubor_desky(deska));
+        const Kresba deska = nahodna_kresba(los);
+        const char strana = strany[los.pod(6)];
+        zapis_soubor("PLOCHA.dat", soubor_plochy(deska, "\r\n"));
         zapis_soubor("tah.dat", std::string(1, strana));
         const int kod = odehraj_v_procesu();
         const Vysledek ocekavany = model(deska, strana);
         SCOPED_TRACE("seeded board " + std::to_string(pokus) + ", " + strana + " to move:\n" +
-                     soubor_desky(deska));
+                     soubor_plochy(deska, "\r\n"));
         EXPECT_EQ(kod, ocekavany.kod);
         EXPECT_EQ(tah_v_souboru(),
                   std::to_string(ocekavany.kx) + "," + std::to_string(ocekavany.ky));

@@ -186,10 +186,14 @@ constexpr uint64_t SPLITMIX_1234567[] = {6457827717110365317u, 32031682111988079
 TEST(Shared, TheGeneratorIsSplitMix64) {
     spolecne::Los los(1234567);
     for (const uint64_t vystup : SPLITMIX_1234567) EXPECT_EQ(los.dalsi(), vystup);
-    // Opening N's generator starts from output N of the seed's.
+    // Opening N's generator starts from output N of the seed's: its first
+    // output is SplitMix64's first from that state, worked in Python from the
+    // published steps (add 0x9e3779b97f4a7c15; z ^= z >> 30, z *=
+    // 0xbf58476d1ce4e5b9; z ^= z >> 27, z *= 0x94d049bb133111eb; z ^= z >> 31).
+    const uint64_t prvni[] = {9709514789577493705u, 952087129823636507u, 16014380895777171601u,
+                              15376503898215986641u, 10241759025308164907u};
     for (uint64_t n = 0; n < 5; ++n)
-        EXPECT_EQ(spolecne::Los::pro_zahajeni(1234567, n).dalsi(),
-                  spolecne::Los(SPLITMIX_1234567[n]).dalsi());
+        EXPECT_EQ(spolecne::Los::pro_zahajeni(1234567, n).dalsi(), prvni[n]) << n;
 }
 
 TEST(Shared, TheBoundedDrawRejectsTheOutputsPastTheLastWholeMultiple) {

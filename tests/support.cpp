@@ -435,3 +435,95 @@ VystupPrikazu spust_prikaz(const std::string &prikaz) {
     beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
     return beh;
 }
+
+Kresba nahodna_kresba(LosVstupu &los) {
+    Kresba kresba;
+    const int hustoty[] = {0, 2, 5, 8, 12, 16, 20, 25, 30, 40, 55, 95};
+    const int hustota = hustoty[los.pod(12)];
+    // Mostly balanced, sometimes one side only.
+    const int podil_krizku = los.procent(80) ? 50 : los.procent(50) ? 100 : 0;
+    for (std::string &radek : kresba) {
+        radek.assign(ROZMER, '-');
+        for (char &bunka : radek)
+            bunka = los.procent(hustota) ? (los.procent(podil_krizku) ? 'x' : 'o') : '-';
+    }
+    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (int i = los.procent(40) ? 1 + los.pod(3) : 0; i > 0; --i) {
+        const auto &smer = smery[los.pod(4)];
+        const int sx = los.pod(ROZMER), sy = los.pod(ROZMER);
+        const int kx = sx + 4 * smer[0], ky = sy + 4 * smer[1];
+        if (kx < 0 || kx >= ROZMER || ky < 0 || ky >= ROZMER) continue;
+        const char strana = los.procent(50) ? 'x' : 'o';
+        const int mezera = los.pod(5);
+        for (int k = 0; k < 5; ++k)
+            kresba[sy + k * smer[1]][sx + k * smer[0]] = k == mezera ? '-' : strana;
+    }
+    return kresba;
+}
+
+std::optional<std::string> nahodny_soubor_plochy(const Kresba &kresba, LosVstupu &los) {
+    std::string bunky;
+    for (const std::string &radek : kresba) bunky += radek;
+    const int rozvrzeni = los.pod(20);
+    std::string text;
+    switch (rozvrzeni) {
+    case 0: // one line, no line ends
+        return bunky;
+    case 1: // CR LF
+    case 2:
+        for (int r = 0; r < ROZMER; ++r) text += bunky.substr(r * ROZMER, ROZMER) + "\r\n";
+        return text;
+    case 3: // blanks between the cells and around the rows
+        for (int r = 0; r < ROZMER; ++r) {
+            text += "  ";
+            for (int s = 0; s < ROZMER; ++s) text += std::string(1, bunky[r * ROZMER + s]) + " ";
+            text += "\n";
+        }
+        return text;
+    case 4: // byte 26 inside ends the text early
+        bunky.insert(static_cast<size_t>(los.pod(400)), 1, '\x1a');
+        return bunky;
+    case 5: // byte 26 after the last cell, and junk after it
+        return bunky + "\n\x1a" + "xxoo--\n";
+    case 6: // 399 cells
+        bunky.erase(static_cast<size_t>(los.pod(400)), 1);
+        return bunky;
+    case 7: // 401 cells
+        bunky.insert(static_cast<size_t>(los.pod(400)), 1, "-xo"[los.pod(3)]);
+        return bunky;
+    case 8: // upper case
+        for (char &z : bunky) z = z == 'x' ? 'X' : z == 'o' ? 'O' : z;
+        return bunky;
+    case 9: // missing, or empty
+        return los.procent(50) ? std::nullopt : std::optional<std::string>("");
+    default: // the usual layout: one row a line, LF
+        for (int r = 0; r < ROZMER; ++r) text += bunky.substr(r * ROZMER, ROZMER) + "\n";
+        return text;
+    }
+}
+
+std::optional<std::string> nahodny_soubor_strany(LosVstupu &los) {
+    const int druh = los.pod(24);
+    switch (druh) {
+    case 0:
+        return std::nullopt;
+    case 1:
+        return std::string();
+    case 2:
+        return std::string("x\r\n");
+    case 3:
+        return std::string("o\r\n");
+    case 4:
+        return std::string("\x1ax");
+    case 5:
+        return std::string("\r\no");
+    case 6:
+        return std::string("X");
+    case 7:
+        return std::string("-");
+    case 8:
+        return std::string("o\x1a");
+    default:
+        return std::string(druh % 2 ? "x" : "o");
+    }
+}

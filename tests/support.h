@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,3 +194,31 @@ struct VystupPrikazu {
 };
 VystupPrikazu spust_prikaz(const std::string &prikaz);
 void odznac_mozky();
+
+// ---- Seeded inputs of the engine, shared by every test that generates them ----
+
+// Only raw mt19937 output is used: the standard fixes its sequence, while the
+// distributions differ between standard libraries. The signature test signs
+// what these draw, so any change to them changes its value.
+class LosVstupu {
+  public:
+    explicit LosVstupu(uint32_t seminko) : gen_(seminko) {}
+    int pod(int n) { return static_cast<int>(gen_() % static_cast<uint32_t>(n)); }
+    bool procent(int p) { return pod(100) < p; }
+
+  private:
+    std::mt19937 gen_;
+};
+
+// A board of one of a dozen densities from empty to nearly full, mostly of
+// both sides, sometimes of one only, and in two boards of five with one to
+// three lines of four stones and a gap of either side in any of the four lines.
+Kresba nahodna_kresba(LosVstupu &los);
+// The board file in one of the layouts a manager (or a hand) may write:
+// half of them the usual one, the rest one line, CR LF, blanks, byte 26
+// inside or after junk, 399 or 401 cells, upper case, empty or missing.
+// The last five must be rejected.
+std::optional<std::string> nahodny_soubor_plochy(const Kresba &kresba, LosVstupu &los);
+// The side file: mostly "x" or "o", else missing, empty, CR LF after the
+// side or before it, byte 26 before or after it, or no side ("X", "-").
+std::optional<std::string> nahodny_soubor_strany(LosVstupu &los);

@@ -411,21 +411,4 @@ TEST(Swap2Match, TheBridgeAndTheFileEnginePlayASwap2SeriesWithItsRecords) {
     EXPECT_TRUE(fs::exists(adresar.soubor("zaznamy/series-003.json")));
 }
 
-TEST(Swap2Match, OpeningsAndAPersonAreRefusedWithSwap2) {
-    for (const std::vector<std::string> &volby : {std::vector<std::string>{"--opening", "random:2"},
-                                                  {"--openings", "x.txt"},
-                                                  {"--transform"},
-                                                  {"--openings-order", "random"},
-                                                  {"--human", "x"}}) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, GOMOKU_MOVE, "--opening-rule", "swap2"};
-        s.argv.insert(s.argv.end(), volby.begin(), volby.end());
-        const Dobehl d = spust_program(s);
-        EXPECT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == 2) << volby[0] << d.chyby;
-        EXPECT_TRUE(obsahuje(d.chyby, "--opening-rule swap2 makes each game's opening") ||
-                    obsahuje(d.chyby, "x.txt"))
-            << volby[0] << ": " << d.chyby;
-    }
-}
-
 } // namespace

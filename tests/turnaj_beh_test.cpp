@@ -400,33 +400,6 @@ TEST_F(TournamentRunner, ATournamentPlaysTheBuiltInSuiteEachOpeningTwice) {
     EXPECT_EQ(krizky + kolecka + remizy, 40);
 }
 
-TEST_F(TournamentRunner, BadTournamentOptionsExitTwoWithAMessage) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> pripady = {
-        {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,5,0.5,0.05"}, "must be ELO0,ELO1"},
-        {{gm_, gm_, "--sprt", "0,x"}, "must be ELO0,ELO1"},
-        {{gm_, gm_, gm_, "--sprt", "0,5"}, "--sprt tests one engine against another: name two"},
-        {{gm_, gm_, "--shard", "4/3"}, "--shard 4/3: K must be from 1 to N"},
-        {{gm_, gm_, "--shard", "2"}, "--shard 2: must be K/N, such as 2/3"},
-        {{gm_, gm_, "--sprt", "0,5", "--shard", "1/2"}, "cannot play a share (--shard)"},
-        {{gm_, gm_, "--resume"}, "--resume needs --save DIR"},
-        {{gm_, gm_, "--protocol", "tcp"}, "--protocol: \"tcp\" is not file, pipe or auto"},
-        {{gm_, gm_, "--protocol", "file,pipe,file"}, "one for each of the 2"},
-        {{gm_, gm_, "--tournament", "swiss"}, "--tournament"},
-        {{gm_, "--merge", "."}, "--merge reads records; it plays no engine"},
-        {{"--merge", "."}, "holds no series"},
-        {{"--draw-at", "401"}, "--draw-at: must be a whole number from 1 to 400"},
-        {{"--memory", "-1"}, "--memory: must be a whole number"},
-    };
-    for (const auto &[argumenty, zprava] : pripady) {
-        SCOPED_TRACE(zprava);
-        const Dobehl d = match(argumenty);
-        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav << d.vystup << d.chyby;
-        EXPECT_TRUE(obsahuje(d.chyby, zprava)) << d.chyby;
-    }
-}
-
 TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
     const std::string chybny =
         skript("pbrain-error", "while IFS= read -r line; do\n"

@@ -216,8 +216,11 @@ TEST(Tournament, PairsOfTheFirstTwoEnginesAndTheTwoEngineTables) {
         << hodn;
     const std::string sprt =
         zapas::popis_sprt({0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(hry)));
-    EXPECT_EQ(sprt.substr(0, 60), "sprt elo0 0, elo1 50, alpha 0.05, beta 0.05: no decision yet");
-    EXPECT_NE(sprt.find("(bounds -2.944, 2.944)"), std::string::npos) << sprt;
+    // The pairs 1, 0, 1, 1, 1 fitted to the means 1/2 and 0.571463 (Elo 0 and
+    // 50) by the largest likelihood, worked apart in 40 digits with mpmath:
+    // the ratio is 0.0534591771935148, inside ln(0.05/0.95) = -2.944.
+    EXPECT_EQ(sprt, "sprt elo0 0, elo1 50, alpha 0.05, beta 0.05: no decision yet, llr 0.053 "
+                    "(bounds -2.944, 2.944)\n");
 }
 
 TEST(Tournament, RunningTotalsFollowTheGamesAsTheyFinishInAnyOrder) {

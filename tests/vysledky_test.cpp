@@ -278,9 +278,21 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     zapas::Souhrn dva = zapas::souhrn_her(dvou, hry_dvou);
     dva.sprt = {{0, 50, 0.05, 0.05}, zapas::sprt({0, 50}, zapas::dvojice(hry_dvou))};
     const json d = json::parse(zapas::json_souhrnu(dva));
-    EXPECT_NEAR(d["likelihood_of_superiority"].get<double>(), 0.5 * (1 + std::erf(1.0)), 1e-12);
+    // A won 2, lost 0: 1/2 (1 + erf((2 - 0) / sqrt(2 * 2))) = 1/2 (1 + erf 1).
+    EXPECT_NEAR(d["likelihood_of_superiority"].get<double>(), 0.9213503964748574, 1e-12);
+    // One pair, won: the counts 0.001, 0.001, 0.001, 0.001, 1 of pairs
+    // scoring 0, 1/4 ... 1. Fitted to the mean 1/2 (Elo 0) they are p0 =
+    // 0.497845, 0.001988, 0.000996, 0.000664, 0.498507; to the mean
+    // 1/(1 + 10^(-50/400)) = 0.571463 (Elo 50), p1 = 0.426076, 0.002270,
+    // 0.001138, 0.000759, 0.569757 (the distribution of the largest
+    // likelihood with that mean, worked in 40 digits with mpmath). The ratio
+    // sum n ln(p1/p0) = -0.000156 + 0.000133 + 0.000133 + 0.000133 + 0.133593
+    // = 0.1338369462239125; the bounds ln(0.05/0.95) and ln(0.95/0.05) =
+    // -+2.9444389791664405 are far: go on.
+    EXPECT_NEAR(d["sprt"]["llr"].get<double>(), 0.1338369462239125, 1e-9);
     EXPECT_EQ(d["sprt"]["verdict"], "continue");
-    EXPECT_NEAR(d["sprt"]["upper_bound"].get<double>(), 2.9444389791664403, 1e-12);
+    EXPECT_NEAR(d["sprt"]["lower_bound"].get<double>(), -2.9444389791664405, 1e-12);
+    EXPECT_NEAR(d["sprt"]["upper_bound"].get<double>(), 2.9444389791664405, 1e-12);
     EXPECT_NE(zapas::html_souhrnu(dva, "").find("likelihood of superiority of A over B: 92.1 %"),
               std::string::npos);
 }

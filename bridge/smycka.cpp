@@ -1,0 +1,69 @@
+#include "smycka.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace most {
+
+CteniRadku::CteniRadku(CteniBloku cti_blok)
+    : cti_blok_(std::move(cti_blok)), blok_(new char[VELIKOST_BLOKU]) {}
+
+// The next line read anew, or run over the end of a block.
+bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
+    rozdeleny_.clear();
+    bool neco = false;
+    for (;;) {
+        if (zacatek_ == konec_) {
+            const long n = cti_blok_(blok_.get(), VELIKOST_BLOKU);
+            if (n < 0) return false;
+            if (n == 0) break;
+            zacatek_ = 0;
+            konec_ = static_cast<size_t>(n);
+        }
+        const char *zacatek = blok_.get() + zacatek_;
+        const size_t zbyva = konec_ - zacatek_;
+        const auto *lf = static_cast<const char *>(std::memchr(zacatek, '\n', zbyva));
+        const size_t delka = lf != nullptr ? static_cast<size_t>(lf - zacatek) : zbyva;
+        zacatek_ += lf != nullptr ? delka + 1 : delka;
+        if (lf != nullptr && !neco) {
+            radek = std::string_view(zacatek, delka);
+            if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+            return true;
+        }
+        rozdeleny_.append(zacatek, delka);
+        neco = true;
+        if (lf != nullptr) break;
+    }
+    radek = rozdeleny_;
+    if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+    return neco;
+}
+
+#ifdef _WIN32
+// Through the C library's stream (binary mode, set in main), up to the end
+// of a line: a block waits for no more than the command the manager sent.
+long cti_standardni_vstup(char *blok, size_t velikost) {
+    size_t n = 0;
+    for (int znak; n < velikost && (znak = std::getc(stdin)) != EOF;) {
+        blok[n++] = static_cast<char>(znak);
+        if (znak == '\n') break;
+    }
+    return static_cast<long>(n);
+}
+#else
+long cti_standardni_vstup(char *blok, size_t velikost) {
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, blok, velikost);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? 0 : static_cast<long>(n);
+    }
+}
+#endif
+
+} // namespace most

@@ -1,0 +1,34 @@
+// The bridge's answers in the swap2 exchange: the stones of a SWAP2BOARD
+// command, line by line up to its DONE, and the answer by one fixed rule, so
+// that a manager always gets one in time: it opens with the three stones of
+// SWAP2_NAVRH, and asked at three or at five stones it keeps white, the
+// colour to move, and plays the engine's move for white. It never swaps and
+// never places two.
+#pragma once
+
+#include "deska.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace most {
+
+class Swap2 {
+  public:
+    void radek(std::string_view radek);
+
+    // At DONE, what the bridge answers, the board set as the answer leaves it.
+    struct Odpoved {
+        std::string chyba; // the ERROR's text, the board left as it was
+        std::string navrh; // the three stones it opens with
+        // Neither: the engine's move for white on the board.
+    };
+    Odpoved vyhodnot(Deska &deska) const;
+
+  private:
+    std::vector<Pole> kameny_; // in the order placed, black first
+    std::string chyba_;        // the first fault found
+};
+
+} // namespace most
