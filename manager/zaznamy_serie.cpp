@@ -221,9 +221,12 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
         for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
             if (!(s->serie == serie)) continue;
             // A series from before the shares were kept may hold any games:
-            // it stays so. Another share of the same split joins the list.
+            // it stays so, and so does one that holds the whole series. The
+            // whole taken up over a share holds every share; another share
+            // of the same split joins the list.
             std::vector<Dil> dily = s->dily;
-            if (dily.empty()) return s->prvni;
+            if (dily.empty() || dily[0].n == 1) return s->prvni;
+            if (dil.n == 1) dily.clear();
             for (const Dil &d : dily) {
                 if (d.n != dil.n)
                     throw std::runtime_error(

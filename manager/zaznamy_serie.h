@@ -45,7 +45,8 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka);
 // otherwise a new series-NNN.json is written, numbered after every record
 // and every series' schedule in the folder. Either way the file records
 // that the folder holds the share dil. Throws std::runtime_error, also when
-// the series found records shares of another split than dil's.
+// the series found records shares of another split than dil's (the whole,
+// 1/1, goes on over any share and then holds them all).
 int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil = {});
 
 // Writes the game's .json into the folder (before its .psq), whole.

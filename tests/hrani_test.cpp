@@ -607,6 +607,23 @@ TEST_F(SeriesRunner, AMergeProvesThatEveryGameIsThereExactlyOnce) {
     EXPECT_EQ(k_pulce.prvni_zaznam, 1);
     EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul.ulozit + "/series-001.json"))["shards"],
               nlohmann::json::array({"1/2", "2/2"}));
+    // The whole series resumed there holds every share; a share resumed
+    // into a whole one changes nothing.
+    zapas::ZadaniSerie cela_zpet = zadani(2, 16);
+    cela_zpet.pokracovat = true;
+    const std::string pul_slozka = adresar_.soubor("half-copy");
+    fs::copy(pul.ulozit, pul_slozka, fs::copy_options::recursive);
+    cela_zpet.ulozit = pul_slozka;
+    zapas::priprav_slozku(cela_zpet);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul_slozka + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
+    zapas::ZadaniSerie dil_zpet = zadani(2, 16);
+    dil_zpet.dil = {3, 4};
+    dil_zpet.ulozit = pul_slozka;
+    dil_zpet.pokracovat = true;
+    zapas::priprav_slozku(dil_zpet);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul_slozka + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
     // A share resumed into a folder of another split is refused before any game.
     zapas::ZadaniSerie zpet = zadani(2, 16);
     zpet.dil = {1, 4};
