@@ -31,7 +31,8 @@ Hodiny hodiny_hrace(Hrac *hrac, const Nastaveni &nastaveni) {
 // crosses, hodiny the clocks of crosses and circles.
 Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastaveni,
             const PoTahu &po_tahu) {
-    while (hra.deska.kamenu() < std::min(nastaveni.remiza, ROZMER * ROZMER)) {
+    while (hra.deska.kamenu() <
+           std::min(nastaveni.remiza, hra.deska.rozmer() * hra.deska.rozmer())) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
         const Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
@@ -82,9 +83,11 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
 }
 
 // Why the cells cannot be the exchange's next stones, or "".
-std::string vadna_pole(const std::vector<Pole> &kameny, const std::vector<Pole> &pole) {
+std::string vadna_pole(const Deska &deska, const std::vector<Pole> &kameny,
+                       const std::vector<Pole> &pole) {
     for (size_t i = 0; i < pole.size(); ++i) {
-        if (!na_plose(pole[i])) return "swap2 cell " + text_pole(pole[i]) + " is off the board";
+        if (!deska.na_plose(pole[i]))
+            return "swap2 cell " + text_pole(pole[i]) + " is off the board";
         if (std::find(kameny.begin(), kameny.end(), pole[i]) != kameny.end() ||
             std::find(pole.begin(), pole.begin() + static_cast<long>(i), pole[i]) !=
                 pole.begin() + static_cast<long>(i))
@@ -98,6 +101,7 @@ std::string vadna_pole(const std::vector<Pole> &kameny, const std::vector<Pole> 
 Hra hraj(Hrac *hraci[2], const std::vector<Pole> &zahajeni, const Nastaveni &nastaveni,
          const PoTahu &po_tahu) {
     Hra hra;
+    hra.deska = Deska(nastaveni.rozmer);
     hra.jmena[0] = hraci[0]->jmeno();
     hra.jmena[1] = hraci[1]->jmeno();
     for (const Pole p : zahajeni) {
@@ -118,6 +122,7 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
     std::string vymena;
     const auto jmeno = [&](int kdo) { return spoustec::bezpecny_text(hraci[kdo]->jmeno()); };
     Hra hra;
+    hra.deska = Deska(nastaveni.rozmer);
     // The game's board and names once the colours are known; with a wrong
     // answer of the player holding strana, its loss.
     const auto konec = [&](int krizky, const Odpoved &odpoved, char strana) {
@@ -165,7 +170,7 @@ Hra hraj_swap2(Hrac *hraci[2], const Nastaveni &nastaveni, const PoTahu &po_tahu
                             " swap2 cells, not " + kolik + (smi_prohodit ? " or SWAP" : "");
             return false;
         }
-        if (const std::string chyba = vadna_pole(kameny, odpoved.pole); !chyba.empty()) {
+        if (const std::string chyba = vadna_pole(hra.deska, kameny, odpoved.pole); !chyba.empty()) {
             odpoved.druh = Odpoved::NEPLATNY;
             odpoved.duvod = chyba;
             return false;

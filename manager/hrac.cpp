@@ -15,9 +15,9 @@ namespace zapas {
 
 namespace {
 
-class Engine : public Hrac {
+class HracSouboru : public Hrac {
   public:
-    Engine(const Prikaz &prikaz, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
+    HracSouboru(const Prikaz &prikaz, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
         : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
           jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
           adresar_(std::move(adresar)), koren_(std::move(koren)), nastaveni_(nastaveni) {}
@@ -27,6 +27,7 @@ class Engine : public Hrac {
     OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
 
   private:
+    Odpoved tah_enginu(const Deska &deska, const Dotaz &dotaz);
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     void zapis_zadani(const Deska &deska, const Dotaz &dotaz);
     void zapis_behu(const spoustec::Vysledek &beh) const;
@@ -39,7 +40,7 @@ class Engine : public Hrac {
 };
 
 // The files of the Windows managers of this protocol.
-std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &dotaz) const {
+std::vector<spoustec::Soubor> HracSouboru::soubory(const Deska &deska, const Dotaz &dotaz) const {
     const std::string konec = nastaveni_.lf ? "\n" : "\r\n";
     const long tah_s = (nastaveni_.tah_ms + 999) / 1000;
     std::string info;
@@ -57,7 +58,7 @@ std::vector<spoustec::Soubor> Engine::soubory(const Deska &deska, const Dotaz &d
 
 // What the engine is given for a move, in its log: the command once, then
 // the side, the stones and the time of each move.
-void Engine::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
+void HracSouboru::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
     if (!zapsan_prikaz_) {
         std::string prikaz = cesta_;
         for (const std::string &a : argumenty_) prikaz += " " + a;
@@ -71,7 +72,7 @@ void Engine::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
 }
 
 // How the move's process ended and what it left, in its log.
-void Engine::zapis_behu(const spoustec::Vysledek &beh) const {
+void HracSouboru::zapis_behu(const spoustec::Vysledek &beh) const {
     const std::string ms = std::to_string(beh.us / 1000) + " ms";
     switch (beh.konec) {
     case spoustec::Vysledek::SKONCIL:
@@ -116,7 +117,20 @@ void Engine::zapis_behu(const spoustec::Vysledek &beh) const {
     dopis_denik();
 }
 
-Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
+// The board file of another size than the protocol's own is written as
+// asked; an engine that cannot read it loses, and the reason says why it
+// most likely failed.
+Odpoved HracSouboru::tahni(const Deska &deska, const Dotaz &dotaz) {
+    Odpoved odpoved = tah_enginu(deska, dotaz);
+    if (odpoved.druh != Odpoved::TAH && deska.rozmer() != ROZMER) {
+        const std::string n = std::to_string(deska.rozmer());
+        odpoved.duvod += " (the board file PLOCHA.dat was " + n + " x " + n +
+                         "; the file protocol's board is 20 x 20)";
+    }
+    return odpoved;
+}
+
+Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.argumenty = argumenty_;
@@ -189,7 +203,7 @@ Odpoved Engine::tahni(const Deska &deska, const Dotaz &dotaz) {
 // for it by the rule the bridge answers by. It proposes the three stones of
 // SWAP2_NAVRH, and at three or five stones stays white and plays its own
 // move for white, asked as any move (its time counts as the answer's).
-OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
+OdpovedSwap2 HracSouboru::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     OdpovedSwap2 odpoved;
     if (kameny.empty()) {
         odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
@@ -200,7 +214,7 @@ OdpovedSwap2 Engine::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) 
         }
         return odpoved;
     }
-    Deska deska;
+    Deska deska(nastaveni_.rozmer);
     for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
     Dotaz bily = dotaz;
     bily.strana = 'o';
@@ -220,9 +234,12 @@ class Clovek : public Hrac {
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override {
         Odpoved odpoved;
         const auto zacatek = std::chrono::steady_clock::now();
+        // The centre as the example: 10,10 on 20 x 20.
+        const std::string priklad = text_pole({deska.rozmer() / 2, deska.rozmer() / 2});
         for (;;) {
             vystup_ << (dotaz.strana == 'x' ? "Crosses (x)" : "Circles (o)")
-                    << " to move: column,row such as 10,10, or q to resign: " << std::flush;
+                    << " to move: column,row such as " << priklad
+                    << ", or q to resign: " << std::flush;
             std::string radek;
             if (!precti_radek(radek) || radek == "q" || radek == "Q") {
                 odpoved.druh = Odpoved::VZDAL;
@@ -231,10 +248,11 @@ class Clovek : public Hrac {
             }
             Pole tah;
             if (!precti_tah(radek, tah)) {
-                vystup_ << "Not a move: type the column, a comma and the row, such as 10,10.\n";
+                vystup_ << "Not a move: type the column, a comma and the row, such as " << priklad
+                        << ".\n";
             } else if (platnost(deska, tah) == Platnost::MIMO) {
-                vystup_ << text_pole(tah)
-                        << " is off the board: columns and rows go from 0 to 19.\n";
+                vystup_ << text_pole(tah) << " is off the board: columns and rows go from 0 to "
+                        << deska.rozmer() - 1 << ".\n";
             } else if (platnost(deska, tah) == Platnost::OBSAZENO) {
                 vystup_ << text_pole(tah) << " is taken.\n";
             } else {
@@ -336,12 +354,12 @@ std::unique_ptr<Hrac> novy_engine(const std::string &cesta, const fs::path &adre
                                   const fs::path &koren, const Nastaveni &nastaveni) {
     Prikaz prikaz;
     prikaz.program = cesta;
-    return std::make_unique<Engine>(prikaz, adresar, koren, nastaveni);
+    return std::make_unique<HracSouboru>(prikaz, adresar, koren, nastaveni);
 }
 
 std::unique_ptr<Hrac> novy_engine(const Prikaz &prikaz, const fs::path &adresar,
                                   const fs::path &koren, const Nastaveni &nastaveni) {
-    return std::make_unique<Engine>(prikaz, adresar, koren, nastaveni);
+    return std::make_unique<HracSouboru>(prikaz, adresar, koren, nastaveni);
 }
 
 std::unique_ptr<Hrac> novy_clovek(int vstup, std::ostream &vystup, const Nastaveni &nastaveni) {

@@ -28,6 +28,7 @@ struct Nastaveni {
     long tolerance_ms = 0; // grace after the move's time before a late move loses
     // More INFO keys and values, sent after ours in this order.
     std::vector<std::pair<std::string, std::string>> info;
+    int rozmer = ROZMER;                     // the board's columns and rows (--size)
     int remiza = 400;                        // a draw once the board holds this many stones
     bool lf = false;                         // plain LF line ends in the files, instead of CR LF
     Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what wins, and what crosses may not play

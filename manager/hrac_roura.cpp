@@ -49,15 +49,15 @@ std::string zbytek(const std::string &radek, size_t od) {
     return radek.size() > od ? radek.substr(od) : "";
 }
 
-class Mozek : public Hrac {
+class HracRoury : public Hrac {
   public:
-    Mozek(const Prikaz &prikaz, fs::path adresar, const Nastaveni &nastaveni,
-          const NastaveniMozku &mozek)
+    HracRoury(const Prikaz &prikaz, fs::path adresar, const Nastaveni &nastaveni,
+              const NastaveniMozku &mozek)
         : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
           jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
           adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
-          mozek_(mozek) {}
-    ~Mozek() override { ukonci(); }
+          mozek_(mozek), znama_(nastaveni.rozmer) {}
+    ~HracRoury() override { ukonci(); }
     std::string jmeno() const override { return jmeno_; }
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
@@ -107,7 +107,7 @@ class Mozek : public Hrac {
     bool uspan_ = false;
 };
 
-std::string Mozek::spust() {
+std::string HracRoury::spust() {
     std::error_code chyba;
     fs::create_directories(adresar_, chyba);
     if (chyba) return "cannot make its working directory: " + chyba.message();
@@ -157,7 +157,7 @@ std::string Mozek::spust() {
     return "";
 }
 
-bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
+bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
     // One buffer for every line: a move sends without allocating.
     odchozi_.clear();
     for (const std::string_view kus : kusy) odchozi_ += kus;
@@ -172,7 +172,7 @@ bool Mozek::posli(std::initializer_list<std::string_view> kusy) {
     return true;
 }
 
-Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
         if (zahazovat_) {
@@ -230,7 +230,7 @@ Mozek::Cteni Mozek::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_poi
 
 // After the brain's output ended: how its process ended, waited for a
 // moment; then its group is killed.
-std::string Mozek::jak_skoncil() {
+std::string HracRoury::jak_skoncil() {
     siginfo_t stav{};
     std::string popis = "closed its output";
     if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav))
@@ -241,7 +241,7 @@ std::string Mozek::jak_skoncil() {
     return popis;
 }
 
-bool Mozek::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
+bool HracRoury::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
     for (;;) {
         stav.si_pid = 0;
         if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
@@ -258,7 +258,7 @@ bool Mozek::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
     }
 }
 
-void Mozek::zabij() {
+void HracRoury::zabij() {
     if (pid_ <= 0) return;
     skupine(SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -272,7 +272,7 @@ void Mozek::zabij() {
     }
 }
 
-void Mozek::uspi() {
+void HracRoury::uspi() {
     skupine(SIGSTOP);
     uspan_ = true;
     zapis('#', "stopped (SIGSTOP) while its opponent thinks");
@@ -290,7 +290,7 @@ void Mozek::uspi() {
     }
 }
 
-void Mozek::ukonci() {
+void HracRoury::ukonci() {
     if (pid_ <= 0) return;
     if (uspan_) skupine(SIGCONT);
     posli("END");
@@ -311,8 +311,8 @@ void Mozek::ukonci() {
 
 // Reads lines up to the one that is not MESSAGE or DEBUG (kept in odpoved);
 // dlouhy says whether that one was longer than MEZ_RADKU.
-Mozek::Cteni Mozek::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
-                                  Odpoved &odpoved) {
+HracRoury::Cteni HracRoury::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek,
+                                          bool &dlouhy, Odpoved &odpoved) {
     for (;;) {
         dlouhy = false;
         const Cteni c = cti_radek(radek, dlouhy, do_kdy);
@@ -331,7 +331,7 @@ Mozek::Cteni Mozek::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek,
     }
 }
 
-bool Mozek::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
+bool HracRoury::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
     odpoved.druh = druh;
     odpoved.duvod = duvod;
     zapis('#', "loses: " + duvod);
@@ -339,7 +339,7 @@ bool Mozek::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvo
     return false;
 }
 
-const std::string &Mozek::dlouha_odpoved() {
+const std::string &HracRoury::dlouha_odpoved() {
     static const std::string text =
         "answer line longer than " + std::to_string(MEZ_RADKU) + " bytes";
     return text;
@@ -347,7 +347,7 @@ const std::string &Mozek::dlouha_odpoved() {
 
 // The brain started and told the game's settings at its first request, or
 // woken from its stop at a later one; false with odpoved its loss.
-bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
+bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     if (zacal_) {
         if (uspan_) {
             skupine(SIGCONT);
@@ -362,7 +362,8 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     if (const std::string chyba = spust(); !chyba.empty())
         return prohra(odpoved, Odpoved::PAD, "cannot be started: " + chyba);
     const auto zacatek = Hodiny::now();
-    if (!posli("START 20")) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    const std::string rozmer = std::to_string(nastaveni_.rozmer);
+    if (!posli({"START ", rozmer})) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     const Cteni c =
         odpoved_mozku(zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek,
                       dlouhy, odpoved);
@@ -372,6 +373,11 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
                           std::to_string(std::max(mozek_.start_ms, limit)) + " ms");
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, "START: " + dlouha_odpoved());
+    // ERROR to START is the protocol's way to say the size cannot be played.
+    if (slovo(radek, "ERROR"))
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "refused the board size " + rozmer +
+                          (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
     if (radek != "OK")
         return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
     zacal_ = true;
@@ -384,7 +390,7 @@ bool Mozek::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     return true;
 }
 
-Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
+Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
     const char strana = dotaz.strana;
     const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
     Odpoved odpoved;
@@ -397,8 +403,9 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
     Pole novy{};
     int novych = 0;
     bool jen_pridane = true;
-    for (int x = 0; x < ROZMER; ++x)
-        for (int y = 0; y < ROZMER; ++y)
+    const int n = deska.rozmer();
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
             if (deska[{x, y}] != znama_[{x, y}]) {
                 novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
@@ -410,8 +417,8 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
         prikaz = "TURN " + text_pole(novy);
     } else {
         prikaz = "BOARD";
-        for (int y = 0; y < ROZMER; ++y)
-            for (int x = 0; x < ROZMER; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
                 if (deska[{x, y}] != '-')
                     prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
         prikaz += "\nDONE";
@@ -444,7 +451,7 @@ Odpoved Mozek::tahni(const Deska &deska, const Dotaz &dotaz) {
 
 // SWAP2BOARD, the stones one X,Y a line in their order, DONE; the answer
 // is SWAP or cells on one line, which the game checks.
-OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
+OdpovedSwap2 HracRoury::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     OdpovedSwap2 odpoved;
     if (!zacni(dotaz, odpoved)) return odpoved;
     std::string prikaz = "SWAP2BOARD";
@@ -464,7 +471,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     // The game that follows starts with a BOARD of all its stones.
-    znama_ = Deska{};
+    znama_ = Deska(nastaveni_.rozmer);
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
@@ -495,7 +502,7 @@ OdpovedSwap2 Mozek::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
     return odpoved;
 }
 
-std::string Mozek::o_sobe() {
+std::string HracRoury::o_sobe() {
     if (!spust().empty()) return "";
     const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(mozek_.start_ms);
     // The next line that is not MESSAGE or DEBUG, within the START time.
@@ -507,7 +514,8 @@ std::string Mozek::o_sobe() {
         }
     };
     std::string radek, jmeno;
-    if (posli("START 20") && odpoved(radek) && radek == "OK" && posli("ABOUT") && odpoved(radek)) {
+    if (posli({"START ", std::to_string(nastaveni_.rozmer)}) && odpoved(radek) && radek == "OK" &&
+        posli("ABOUT") && odpoved(radek)) {
         const size_t od = radek.find("name=\"");
         const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
         if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));
@@ -516,7 +524,7 @@ std::string Mozek::o_sobe() {
     return jmeno;
 }
 
-void Mozek::prijat(Pole tah, char strana) {
+void HracRoury::prijat(Pole tah, char strana) {
     znama_[tah] = strana;
     if (mozek_.uspavat) uspi();
 }
@@ -531,18 +539,18 @@ std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const fs::path &adres
                                  const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
     Prikaz prikaz;
     prikaz.program = cesta;
-    return std::make_unique<Mozek>(prikaz, adresar, nastaveni, mozek);
+    return std::make_unique<HracRoury>(prikaz, adresar, nastaveni, mozek);
 }
 
 std::string jmeno_z_about(const Prikaz &prikaz, const fs::path &adresar, const Nastaveni &nastaveni,
                           const NastaveniMozku &mozek) {
-    Mozek mozek_hry(prikaz, adresar, nastaveni, mozek);
+    HracRoury mozek_hry(prikaz, adresar, nastaveni, mozek);
     return mozek_hry.o_sobe();
 }
 
 std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const fs::path &adresar,
                                  const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
-    return std::make_unique<Mozek>(prikaz, adresar, nastaveni, mozek);
+    return std::make_unique<HracRoury>(prikaz, adresar, nastaveni, mozek);
 }
 
 } // namespace zapas

@@ -5,7 +5,8 @@
 // (proces.h): in its working directory and in a session of its own, with
 // nothing inherited but the two pipes and /dev/null for its standard error;
 // with a memory limit, the process cannot grow beyond it (RLIMIT_AS). It is
-// sent "START 20" (answered "OK"), then INFO timeout_turn, timeout_match,
+// sent "START N" for a board of N x N (answered "OK"; an ERROR refuses the
+// size and loses the game), then INFO timeout_turn, timeout_match,
 // max_memory, time_left, game_type and rule (and folder, when there is one),
 // then BEGIN, or BOARD ... DONE with the stones so far. Later moves send
 // TURN X,Y with the opponent's move (BOARD again when more than that one
@@ -47,7 +48,7 @@ std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const std::filesystem
 // The same, started by the command with its arguments and its name; with
 // prikaz.adresar, in that directory (which must exist) instead of adresar.
 // The name a brain gives itself: started in adresar (or prikaz.adresar),
-// sent START 20 and ABOUT, each answered within mozek.start_ms, then END.
+// sent START N (Nastaveni::rozmer) and ABOUT, each answered within mozek.start_ms, then END.
 // The name="..." of its answer, made safe to show, or "" when it gave none
 // in time (it is killed then, as after a game).
 std::string jmeno_z_about(const Prikaz &prikaz, const std::filesystem::path &adresar,

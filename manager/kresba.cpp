@@ -17,7 +17,7 @@ const char *const KONEC = "\033[0m";
 std::string nakresli(const Hra &hra, const Vzhled &vzhled, int n) {
     const size_t pocet =
         n < 0 ? hra.tahy.size() : std::min(hra.tahy.size(), static_cast<size_t>(n));
-    Deska deska;
+    Deska deska(hra.deska.rozmer());
     for (size_t i = 0; i < pocet; ++i) deska[hra.tahy[i].pole] = hra.tahy[i].strana;
     const bool cela = pocet == hra.tahy.size();
     const auto v_petce = [&](Pole p) {
@@ -26,12 +26,13 @@ std::string nakresli(const Hra &hra, const Vzhled &vzhled, int n) {
     const Pole posledni = pocet > 0 ? hra.tahy[pocet - 1].pole : Pole{-1, -1};
 
     // Every cell is three characters wide; its number ends above it.
+    const int rozmer = deska.rozmer();
     std::string text = "    ";
-    for (int x = 0; x < ROZMER; ++x) text += (x < 10 ? " " : "") + std::to_string(x) + " ";
+    for (int x = 0; x < rozmer; ++x) text += (x < 10 ? " " : "") + std::to_string(x) + " ";
     text += '\n';
-    for (int y = 0; y < ROZMER; ++y) {
+    for (int y = 0; y < rozmer; ++y) {
         text += (y < 10 ? "   " : "  ") + std::to_string(y);
-        for (int x = 0; x < ROZMER; ++x) {
+        for (int x = 0; x < rozmer; ++x) {
             const Pole p{x, y};
             const char bunka = deska[p];
             const bool oznacit = p == posledni;

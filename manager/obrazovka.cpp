@@ -42,10 +42,14 @@ void pockej(int ms) {
 
 int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
     const Hra hra = nacti_zaznam(volby.prehrat, volby.nastaveni.pravidlo);
-    std::printf("%s (crosses) against %s (circles), %zu moves\n",
+    // The record's own size; --size has no say in it.
+    const int rozmer = hra.deska.rozmer();
+    const std::string deska =
+        rozmer == ROZMER ? "" : ", on " + std::to_string(rozmer) + " x " + std::to_string(rozmer);
+    std::printf("%s (crosses) against %s (circles), %zu moves%s\n",
                 hra.jmena[0].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[0]).c_str(),
                 hra.jmena[1].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[1]).c_str(),
-                hra.tahy.size());
+                hra.tahy.size(), deska.c_str());
     for (size_t n = 1; n <= hra.tahy.size(); ++n) {
         std::printf("\n%s", nakresli(hra, vzhled, static_cast<int>(n)).c_str());
         const Tah &tah = hra.tahy[n - 1];
@@ -104,6 +108,7 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     };
     if (!swap2) {
         Hra zacatek;
+        zacatek.deska = Deska(volby.nastaveni.rozmer);
         for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
         ukaz_zahajeni(zacatek);
     }

@@ -214,6 +214,38 @@ std::optional<Sprt> precti_sprt(const std::string &text) {
     return test;
 }
 
+// On another board than 20 x 20 a file engine cannot play: the protocol's
+// board file is 20 x 20. A series none of whose games is without one is
+// refused before it starts; otherwise each such game is lost with its reason.
+std::string chyba_rozmeru(const Volby &volby) {
+    const int n = volby.nastaveni.rozmer;
+    if (n == ROZMER) return "";
+    const auto souborovy = [&](int i) { return !volby.roura.at(static_cast<size_t>(i)); };
+    const int enginu = static_cast<int>(volby.prikazy.size());
+    bool vsechny = true;
+    if (!volby.clovek.empty() || enginu == 1) {
+        vsechny = souborovy(0);
+    } else {
+        const DruhTurnaje druh =
+            volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
+        for (const MistoRozvrhu &p : rozpis(druh, enginu, 1))
+            vsechny = vsechny && (souborovy(p.krizky) || souborovy(p.kolecka));
+    }
+    if (!vsechny) return "";
+    std::vector<std::string> jmena;
+    for (int i = 0; i < enginu; ++i) {
+        const std::string jmeno = spoustec::bezpecny_text(volby.prikazy[i].jmeno);
+        if (souborovy(i) && std::find(jmena.begin(), jmena.end(), jmeno) == jmena.end())
+            jmena.push_back(jmeno);
+    }
+    std::string seznam;
+    for (const std::string &jmeno : jmena) seznam += (seznam.empty() ? "" : ", ") + jmeno;
+    const std::string cislo = std::to_string(n);
+    return "--size " + cislo + ": every game of the series has a file engine (" + seznam +
+           "), and the file protocol's board (PLOCHA.dat) is 20 x 20: on " + cislo + " x " + cislo +
+           " only pipe brains play (pbrain-... or --protocol pipe, sent START " + cislo + ")";
+}
+
 } // namespace
 
 // The player of engine i of the command, in its working directory below koren.
@@ -239,6 +271,7 @@ std::string priprav_beh(Volby &volby) {
     if (!volby.sprt.empty() && vsech != 2)
         return "--sprt tests one engine against another: name two";
     if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
+    if (std::string chyba = chyba_rozmeru(volby); !chyba.empty()) return chyba;
     volby.nastaveni.max_pamet = volby.pamet_mb << 20;
     if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
     std::error_code chyba;
@@ -307,18 +340,28 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     if (!volby.ma_seminko) volby.seminko = std::random_device{}();
     // Opening k is played by games 2k and 2k + 1 of every pairing. A
     // tournament plays the built-in suite unless told otherwise.
+    const int rozmer = volby.nastaveni.rozmer;
     std::vector<Zahajeni> zahajeni_souboru;
-    if (!volby.soubor_zahajeni.empty())
-        zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni);
-    else if (turnaj && !volby.zahajeni_dano && !swap2)
+    if (!volby.soubor_zahajeni.empty()) {
+        zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
+    } else if (turnaj && !volby.zahajeni_dano && !swap2) {
+        // Its openings were balanced by our engine's games on 20 x 20;
+        // nothing says they are on another board.
+        if (rozmer != ROZMER)
+            return "the built-in opening suite (openings/balanced-20.txt) is balanced for "
+                   "20 x 20: a tournament on " +
+                   std::to_string(rozmer) + " x " + std::to_string(rozmer) +
+                   " needs its openings named, --openings FILE (offsets from the centre fit "
+                   "any size), --opening random:K or --opening none";
         zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
+    }
     if (zahajeni_souboru.empty() && (volby.natocit || volby.poradi_zahajeni != "sequential")) {
         return "--transform and --openings-order turn and order the openings of a file "
                "(--openings) or of the built-in suite, not random:K ones";
     }
     // Shuffled first, so each opening's orientations follow each other.
     if (volby.poradi_zahajeni == "random") zamichej(zahajeni_souboru, volby.seminko);
-    if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, ROZMER);
+    if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, rozmer);
     if (turnaj && !volby.her_dano && !zahajeni_souboru.empty())
         volby.pocet_her = static_cast<int>(2 * zahajeni_souboru.size());
     // Each engine of a pairing opens the exchange once.
@@ -353,11 +396,12 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     serie.pravidlo = volby.nastaveni.pravidlo;
     serie.swap2 = swap2;
     serie.remiza = volby.nastaveni.remiza;
+    serie.rozmer = rozmer;
     for (int k = 0; 2 * k < volby.pocet_her; ++k)
         serie.zahajeni.push_back(
             !zahajeni_souboru.empty()
                 ? zahajeni_souboru[static_cast<size_t>(k) % zahajeni_souboru.size()]
-                : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k)));
+                : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k), rozmer));
     if (zahajeni_souboru.empty() && kamenu > 0)
         std::printf(volby.pocet_her == 1 ? "random opening, seed %llu\n"
                                          : "random openings, seed %llu\n",

@@ -24,10 +24,10 @@ const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 // and taken off again while it looks ahead. Off the board reads '#'.
 class Plocha {
   public:
-    explicit Plocha(const Deska &deska) : n_(static_cast<int>(deska.bunky.size())) {
+    explicit Plocha(const Deska &deska) : n_(deska.rozmer()) {
         bunky_.resize(static_cast<size_t>(n_) * static_cast<size_t>(n_));
         for (int x = 0; x < n_; ++x)
-            for (int y = 0; y < n_; ++y) bunky_[misto(x, y)] = deska.bunky[x][y];
+            for (int y = 0; y < n_; ++y) bunky_[misto(x, y)] = deska[{x, y}];
     }
     char operator()(int x, int y) const {
         return x < 0 || y < 0 || x >= n_ || y >= n_ ? '#' : bunky_[misto(x, y)];

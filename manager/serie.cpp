@@ -15,7 +15,7 @@ json json_zahajeni(const Zahajeni &z) {
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
            zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
-           remiza == jina.remiza &&
+           remiza == jina.remiza && rozmer == jina.rozmer &&
            (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
            (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
 }
@@ -37,8 +37,10 @@ static json zaklad_serie(const Serie &serie) {
                                {"sha256", serie.otisky[i]}});
         j["engine_files"] = soubory;
     }
-    // A full board, the default, is left out: such files stay as they were.
-    if (serie.remiza != 400) j["draw_at"] = serie.remiza;
+    // A full board, the default, is left out, and so is the size 20 x 20:
+    // such files stay as they were.
+    if (serie.remiza != serie.rozmer * serie.rozmer) j["draw_at"] = serie.remiza;
+    if (serie.rozmer != ROZMER) j["board_size"] = serie.rozmer;
     return j;
 }
 
@@ -51,6 +53,8 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
         for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
         return text;
     };
+    if (a.rozmer != b.rozmer)
+        return dvoje("the board size (--size)", std::to_string(a.rozmer), std::to_string(b.rozmer));
     if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
     if (a.druh != b.druh) return "the kind of tournament";
     if (a.her_na_dvojici != b.her_na_dvojici)
@@ -119,6 +123,10 @@ Serie serie_z_json(const json &j) {
         }
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
+        if (j.contains("board_size")) serie.rozmer = j.at("board_size").get<int>();
+        if (serie.rozmer < NEJMENSI_ROZMER || serie.rozmer > NEJVETSI_ROZMER)
+            throw std::runtime_error("board_size " + std::to_string(serie.rozmer));
+        serie.remiza = serie.rozmer * serie.rozmer;
         if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
         if (j.contains("engine_files"))
             for (const json &soubor : j.at("engine_files")) {

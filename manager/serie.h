@@ -30,7 +30,8 @@ struct Serie {
     // protocol, arguments, INFO); empty in a series saved before they were
     // kept, which then matches any.
     std::vector<std::string> nastaveni;
-    int remiza = 400; // a draw once the board holds this many stones (--draw-at)
+    int remiza = 400;    // a draw once the board holds this many stones (--draw-at)
+    int rozmer = ROZMER; // the board's columns and rows (--size)
     // Per engine, the SHA-256 of its file (otisk.h), and the file's path for
     // the reader: the path is no part of the series, which moves between
     // machines. Empty in a series saved before they were kept, which then

@@ -113,7 +113,7 @@ OdehranaHra SkladHer::hra(int poradi) const {
         hotovo += static_cast<size_t>(n);
     }
     try {
-        return hra_z_json(json::parse(text));
+        return hra_z_json(json::parse(text), serie_.rozmer);
     } catch (const json::exception &e) {
         throw std::runtime_error(std::string("a finished game reads back wrong: ") + e.what());
     }

@@ -240,6 +240,7 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     if (serie.enginy.size() > 2)
         std::fprintf(kam,
                      serie.druh == DruhTurnaje::GAUNTLET ? " of a gauntlet" : " of a round robin");
+    if (serie.rozmer != ROZMER) std::fprintf(kam, " on %d x %d", serie.rozmer, serie.rozmer);
     for (size_t i = 0; i < serie.enginy.size(); ++i)
         std::fprintf(kam, ", %s = %s", znacka(static_cast<int>(i)).c_str(),
                      spoustec::bezpecny_text(serie.enginy[i]).c_str());

@@ -72,7 +72,8 @@ int precti_volby(int argc, char **argv, Volby &volby) {
             });
     app.add_option("--openings", volby.soubor_zahajeni,
                    "a file of openings, one a line: moves as x,y cells, the tournament "
-                   "judge's dx,dy offsets from 10,10, or pos notation (k11j10: a column letter "
+                   "judge's dx,dy offsets from the centre (10,10 on 20 x 20), or pos notation "
+                   "(k11j10: a column letter "
                    "from a, a row number from 1)");
     app.add_flag("--transform", volby.natocit,
                  "play each opening of the file or suite in its 8 orientations in turn "
@@ -122,7 +123,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                        volby.pracovni + ")");
     app.add_option("--tournament", volby.turnaj,
                    "round-robin (every engine against every other) or gauntlet (the first "
-                   "against each other); default openings: the built-in balanced suite")
+                   "against each other); default openings: the built-in balanced suite (20 x 20)")
         ->check(CLI::IsMember({"round-robin", "gauntlet"}));
     app.add_option("--sprt", volby.sprt,
                    "ELO0,ELO1[,ALPHA,BETA]: stop the series of two engines once the "
@@ -141,7 +142,9 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                  "with --merge: show the tables of the games there, marked partial, when "
                  "games or shares are missing");
     app.add_option("--json", volby.json, "write the results as JSON into this file");
-    app.add_option("--html", volby.html, "write a page of the tables and games into this file");
+    app.add_option("--html", volby.html,
+                   "write a page of the settings, tables and games into this file (one file, "
+                   "offline), each game stepped through on a board");
     app.add_option("--protocol", volby.protokoly,
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
@@ -157,10 +160,16 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "for files it keeps between games (INFO folder)");
     app.add_flag("--suspend", volby.mozek.uspavat,
                  "stop a pipe brain (SIGSTOP) while its opponent thinks");
-    app.add_option("--draw-at", volby.nastaveni.remiza,
-                   "a draw once the board holds this many stones (default 400: full; the "
-                   "Windows manager draws at 375)")
-        ->check(rozsah(1, 400));
+    CLI::Option *remiza =
+        app.add_option("--draw-at", volby.nastaveni.remiza,
+                       "a draw once the board holds this many stones (default: full, 400 on "
+                       "20 x 20; the Windows manager draws at 375)")
+            ->check(rozsah(1, NEJVETSI_ROZMER * NEJVETSI_ROZMER));
+    app.add_option("--size", volby.nastaveni.rozmer,
+                   "the board's columns and rows, 5 to 22 (default 20); a pipe brain is sent "
+                   "START N, a file engine's board file is 20 x 20 alone, and renju is "
+                   "normally played on 15")
+        ->check(rozsah(NEJMENSI_ROZMER, NEJVETSI_ROZMER));
     app.add_option("--memory", volby.pamet_mb,
                    "memory limit of each engine in MB (its address space), announced as "
                    "max_memory; 0: none")
@@ -178,7 +187,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
           "--suspend", "--debug", "--workdir", "--keep"}},
         {"Games",
          {"--human", "--games", "--opening", "--openings", "--transform", "--openings-order",
-          "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--turn-ms",
+          "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--size", "--turn-ms",
           "--match-ms", "--lf"}},
         {"Series and tournaments",
          {"--tournament", "--sprt", "--shard", "--resume", "--merge", "--jobs"}},
@@ -210,6 +219,17 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     if (!seminko.empty()) {
         std::from_chars(seminko.data(), seminko.data() + seminko.size(), volby.seminko);
         volby.ma_seminko = true;
+    }
+    // The default draw is at a full board of the size; no board holds more.
+    const int bunek = volby.nastaveni.rozmer * volby.nastaveni.rozmer;
+    if (remiza->count() == 0) volby.nastaveni.remiza = bunek;
+    if (volby.nastaveni.remiza > bunek) {
+        std::fprintf(stderr,
+                     "gomoku-match: --draw-at: must be a whole number from 1 to %d, not %d (a "
+                     "%d x %d board holds %d stones)\n",
+                     bunek, volby.nastaveni.remiza, volby.nastaveni.rozmer, volby.nastaveni.rozmer,
+                     bunek);
+        return 2;
     }
     volby.zahajeni_dano = zahajeni->count() > 0;
     volby.her_dano = her->count() > 0;

@@ -11,17 +11,22 @@
 
 namespace zapas {
 
-Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi) {
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) {
     spolecne::Los los = spolecne::Los::pro_zahajeni(seminko, poradi);
-    // A column or row from 6 to 13; web/los.js draws the same way.
-    const auto stred = [&] { return 6 + static_cast<int>(los.pod(8)); };
+    // The square's side and first column (and row): 8 and 6 on 20 x 20,
+    // where web/los.js draws the same way.
+    const int strana_ctverce = std::min(8, rozmer);
+    const int od = rozmer / 2 - strana_ctverce / 2;
+    const auto stred = [&] {
+        return od + static_cast<int>(los.pod(static_cast<uint64_t>(strana_ctverce)));
+    };
     Zahajeni zahajeni;
-    Deska deska;
+    Deska deska(rozmer);
     // Whether the side to move has a free cell in the centre that makes no five.
     const auto zbyva_misto = [&] {
         const char strana = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-        for (int x = 6; x <= 13; ++x)
-            for (int y = 6; y <= 13; ++y) {
+        for (int x = od; x < od + strana_ctverce; ++x)
+            for (int y = od; y < od + strana_ctverce; ++y) {
                 if (deska[{x, y}] != '-') continue;
                 deska[{x, y}] = strana;
                 const bool pet = !petka(deska, {x, y}, false).empty();

@@ -11,13 +11,15 @@ namespace zapas {
 
 using Zahajeni = std::vector<Pole>;
 
-// Opening `poradi` (from 0) of a seed's series: k random stones in the 8 x 8
-// square of columns and rows 6 to 13, none of them making a five. Each stone
-// draws a column, then a row, as Los::pod(8) + 6, drawn again while the cell
-// is taken or the stone would make a five (five or more). Throws
+// Opening `poradi` (from 0) of a seed's series: k random stones in the
+// square of side s = min(8, rozmer) whose columns and rows start at
+// rozmer / 2 - s / 2 (6 to 13 on 20 x 20, 3 to 10 on 15 x 15, the whole
+// board on 5 x 5), none of them making a five. Each stone draws a column,
+// then a row, as Los::pod(s) + that start, drawn again while the cell is
+// taken or the stone would make a five (five or more). Throws
 // std::runtime_error when the side to move has no such cell left. The page
-// (web/los.js) draws the same stones for opening 0 of a seed.
-Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi);
+// (web/los.js) draws the same stones for opening 0 of a seed on 20 x 20.
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer = ROZMER);
 
 // One opening a line, the stones in the order played (crosses first), for a
 // board of rozmer x rozmer cells; a # begins a comment to the end of its

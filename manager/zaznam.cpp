@@ -48,7 +48,8 @@ int kod_konce(const Hra &hra) {
 
 std::string psq(const Hra &hra) {
     std::ostringstream text;
-    text << "Piskvorky 20x20, 11:11, 0\n";
+    const std::string n = std::to_string(hra.deska.rozmer());
+    text << "Piskvorky " << n << 'x' << n << ", 11:11, 0\n";
     for (const Tah &tah : hra.tahy)
         text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << '\n';
     // A name is one line, escaped like everything an engine shows.
@@ -92,9 +93,9 @@ std::string sgf(const Hra &hra, const std::vector<std::pair<int, std::string>> &
             vysledek += hra.prohra == Odpoved::CAS ? "T" : hra.prohra == Odpoved::VZDAL ? "R" : "F";
     }
     std::ostringstream text;
-    text << "(;FF[4]GM[4]SZ[20]CA[UTF-8]PB[" << sgf_text(spoustec::bezpecny_text(hra.jmena[0]))
-         << "]PW[" << sgf_text(spoustec::bezpecny_text(hra.jmena[1])) << "]RE[" << vysledek
-         << "]\n";
+    text << "(;FF[4]GM[4]SZ[" << hra.deska.rozmer() << "]CA[UTF-8]PB["
+         << sgf_text(spoustec::bezpecny_text(hra.jmena[0])) << "]PW["
+         << sgf_text(spoustec::bezpecny_text(hra.jmena[1])) << "]RE[" << vysledek << "]\n";
     for (size_t i = 0; i < hra.tahy.size(); ++i) {
         const Tah &tah = hra.tahy[i];
         std::string poznamka = std::to_string(tah.ms) + " ms";
@@ -133,9 +134,12 @@ std::string pgn(const Hra &hra, int kolo, const std::string &zaznam, const std::
     std::ostringstream text;
     text << "[Event \"gomoku-match\"]\n[Site \"?\"]\n[Date \"" << datum << "\"]\n[Round \"" << kolo
          << "\"]\n[White \"" << tag(spoustec::bezpecny_text(hra.jmena[0])) << "\"]\n[Black \""
-         << tag(spoustec::bezpecny_text(hra.jmena[1])) << "\"]\n[Result \"" << vysledek
-         << "\"]\n[Termination \"" << konec << "\"]\n[PlyCount \"" << hra.tahy.size()
-         << "\"]\n[Record \"" << tag(zaznam) << "\"]\n\n{";
+         << tag(spoustec::bezpecny_text(hra.jmena[1])) << "\"]\n";
+    // The board's size, where it is not the field's 20 x 20.
+    if (hra.deska.rozmer() != ROZMER)
+        text << "[BoardSize \"" << hra.deska.rozmer() << 'x' << hra.deska.rozmer() << "\"]\n";
+    text << "[Result \"" << vysledek << "\"]\n[Termination \"" << konec << "\"]\n[PlyCount \""
+         << hra.tahy.size() << "\"]\n[Record \"" << tag(zaznam) << "\"]\n\n{";
     std::string tahy;
     for (const Tah &tah : hra.tahy) tahy += (tahy.empty() ? "" : " ") + pos(tah.pole);
     // A comment ends at the first "}": none can be in the words.
@@ -313,7 +317,7 @@ std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf
 
 // Puts a move on the board; "" or why it cannot be played.
 std::string zahraj(Hra &hra, Pole p, long ms, Pravidlo pravidlo) {
-    if (!na_plose(p)) return "is off the board";
+    if (!hra.deska.na_plose(p)) return "is off the board";
     if (hra.deska[p] != '-') return "is on an occupied cell";
     if (!hra.petka.empty()) return "comes after the game was won";
     const char strana = na_tahu(hra.tahy.size());
@@ -342,11 +346,27 @@ Hra psq_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidl
     const auto vadny = [&](size_t i, const std::string &co) {
         return std::runtime_error(cesta.string() + ":" + std::to_string(i + 1) + ": " + co);
     };
-    // The size is 20x20 exactly: "Piskvorky 20x200" is another board.
-    const std::string hlava = "Piskvorky 20x20";
-    if (radky.empty() || radky[0].compare(0, hlava.size(), hlava) != 0 ||
-        (radky[0].size() > hlava.size() && radky[0][hlava.size()] != ','))
-        throw vadny(0, "not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")");
+    // "Piskvorky NxN", alone or before a comma, N from 5 to 22 in plain
+    // digits, both the same: "Piskvorky 20x200" is another board.
+    int rozmer = 0;
+    {
+        const std::string hlava = "Piskvorky ";
+        const std::string &prvni = radky.empty() ? hlava : radky[0];
+        size_t i = hlava.size();
+        const auto cislo = [&] {
+            const size_t od = i;
+            int n = 0;
+            while (i < prvni.size() && i - od < 3 && prvni[i] >= '0' && prvni[i] <= '9')
+                n = n * 10 + (prvni[i++] - '0');
+            return i > od && prvni[od] != '0' ? n : -1;
+        };
+        const int sirka = prvni.compare(0, hlava.size(), hlava) == 0 ? cislo() : -1;
+        if (sirka > 0 && i < prvni.size() && prvni[i] == 'x') ++i, rozmer = cislo();
+        if (rozmer != sirka || rozmer < NEJMENSI_ROZMER || rozmer > NEJVETSI_ROZMER ||
+            (i < prvni.size() && prvni[i] != ','))
+            throw vadny(0, "not a .psq record of a square board from 5x5 to 22x22 (it must "
+                           "begin with \"Piskvorky NxN\", such as \"Piskvorky 20x20\")");
+    }
 
     // The moves run up to the end: the names, our result and the end code
     // (4 lines), the names and a result or end code (3), or an end code
@@ -399,6 +419,7 @@ Hra psq_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidl
     }
     const auto precti = [&](size_t s) {
         Hra hra;
+        hra.deska = Deska(rozmer);
         for (size_t j = 1; j < s; ++j) {
             int x, y;
             long ms;
@@ -504,8 +525,23 @@ Hra sgf_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidl
         if (hodnoty.empty()) throw vadny("property " + vlastnost + " has no value");
         const std::string &h = hodnoty[0];
         if (vlastnost == "GM" && h != "4") throw vadny("GM[" + h + "] is not gomoku (GM[4])");
-        if (vlastnost == "SZ" && h != "20" && h != "20:20")
-            throw vadny("SZ[" + h + "]: only a 20 x 20 board is read");
+        if (vlastnost == "SZ") {
+            // SZ[N] or SZ[N:N]; a record without SZ is read as 20 x 20.
+            const size_t dvojtecka = h.find(':');
+            const std::string sirka = h.substr(0, dvojtecka);
+            const auto velikost = [](const std::string &cislo) {
+                return cislo.size() >= 1 && cislo.size() <= 2 && cislo[0] != '0' &&
+                               cislo.find_first_not_of("0123456789") == std::string::npos
+                           ? std::stoi(cislo)
+                           : -1;
+            };
+            const int rozmer = velikost(sirka);
+            if (rozmer < NEJMENSI_ROZMER || rozmer > NEJVETSI_ROZMER ||
+                (dvojtecka != std::string::npos && velikost(h.substr(dvojtecka + 1)) != rozmer))
+                throw vadny("SZ[" + h + "]: only square boards from 5 x 5 to 22 x 22 are read");
+            if (!hra.tahy.empty()) throw vadny("SZ[" + h + "] comes after the first move");
+            hra.deska = Deska(rozmer);
+        }
         if (vlastnost == "AB" || vlastnost == "AW" || vlastnost == "AE")
             throw vadny(vlastnost + ": stones set up outside the moves are not read");
         if (vlastnost == "PB") hra.jmena[0] = h;

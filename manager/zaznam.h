@@ -2,7 +2,7 @@
 //
 // .psq, the common managers' and viewers' record, as gomoku-match writes it:
 //
-//   Piskvorky 20x20, 11:11, 0
+//   Piskvorky 20x20, 11:11, 0      (15x15 and so on on another board)
 //   x,y,t          one line a move: column and row from 1, thinking time in ms
 //   NAME           the first player (crosses)
 //   NAME           the second player (circles)
@@ -36,13 +36,14 @@ int kod_konce(const Hra &hra);
 // then renamed. Throws std::runtime_error with the reason on failure.
 void uloz_psq(const Hra &hra, const std::filesystem::path &cesta);
 
-// (;FF[4]GM[4]SZ[20]PB[..]PW[..]RE[..];B[..]C[ms];W[..]...): crosses are
+// (;FF[4]GM[4]SZ[N]PB[..]PW[..]RE[..];B[..]C[ms];W[..]...): crosses are
 // SGF's black, cell "aa" the upper-left corner (column first); each move's
 // comment its time ("812 ms"), and then what the player said with it.
 std::string sgf(const Hra &hra, const std::vector<std::pair<int, std::string>> &zpravy = {});
 
 // One PGN entry, no moves but as a comment: PGN's White is crosses, the
 // side that moves first; kolo is its Round, zaznam the record's file name.
+// A board other than 20 x 20 adds a tag BoardSize ("15x15").
 std::string pgn(const Hra &hra, int kolo, const std::string &zaznam, const std::string &datum);
 
 // Training samples: a header, then a row for every move the players chose:
@@ -67,14 +68,15 @@ void uloz_zaznamy(const Hra &hra, const std::filesystem::path &cesta_psq, int ko
 constexpr size_t MEZ_PSQ = 1048576;
 
 // Reads a .psq record back into a game (moves, names, result, final board):
-// a first line "Piskvorky 20x20" alone or followed by a comma, legal moves
+// a first line "Piskvorky 20x20" (or NxN, N from 5 to 22, the board's size)
+// alone or followed by a comma, legal moves
 // (none the rule forbids), and a result the board allows under the rule.
 // Throws std::runtime_error naming the file and line on a malformed record,
 // and the file alone when it is larger than MEZ_PSQ bytes.
 Hra nacti_psq(const std::filesystem::path &cesta, Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
-// Reads an SGF record of a 20 x 20 gomoku game (its main line), with the
-// same checks.
+// Reads an SGF record of a gomoku game (its main line) on a board of SZ[N]
+// (N from 5 to 22, SZ[N:N] too; 20 when it has none), with the same checks.
 Hra nacti_sgf(const std::filesystem::path &cesta, Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
 // Either, by the extension .sgf or a first character "(".

@@ -115,9 +115,10 @@ json json_hry(const OdehranaHra &o) {
     return hra;
 }
 
-OdehranaHra hra_z_json(const json &j) {
+OdehranaHra hra_z_json(const json &j, int rozmer) {
     try {
         OdehranaHra o;
+        o.hra.deska = Deska(rozmer);
         o.partie.poradi = j.at("game").get<int>() - 1;
         o.partie.krizky = j.at("crosses").get<int>();
         o.partie.kolecka = j.at("circles").get<int>();
@@ -128,7 +129,7 @@ OdehranaHra hra_z_json(const json &j) {
         o.hra.zahajeni = j.at("opening_stones").get<int>();
         for (const json &t : j.at("moves")) {
             const Pole p{t.at(0).get<int>(), t.at(1).get<int>()};
-            if (!na_plose(p) || o.hra.deska[p] != '-')
+            if (!o.hra.deska.na_plose(p) || o.hra.deska[p] != '-')
                 throw std::runtime_error("move " + text_pole(p) + " is not on an empty cell");
             const char strana = na_tahu(o.hra.tahy.size());
             o.hra.deska[p] = strana;
@@ -252,6 +253,23 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
                     "--resume: the series in " + slozka + " was played with another engine (" +
                     rozdil_serii(s->serie, serie) + "): a rebuilt engine is another engine");
         }
+        // The same series on another board is no series to go on with, nor
+        // one to start beside it unasked; its openings' cells and a full
+        // board's draw limit move with the size.
+        const auto plna = [](const Serie &t) { return t.remiza == t.rozmer * t.rozmer; };
+        for (const UlozenaSerie &s : vsechny) {
+            Serie jinde = s.serie;
+            jinde.rozmer = serie.rozmer;
+            jinde.zahajeni = serie.zahajeni;
+            if (plna(s.serie) && plna(serie)) jinde.remiza = serie.remiza;
+            if (s.serie.rozmer != serie.rozmer && jinde == serie) {
+                const std::string n = std::to_string(s.serie.rozmer);
+                throw std::runtime_error(
+                    "--resume: " + slozka + " holds this series on a board of " + n + " x " + n +
+                    ", not " + std::to_string(serie.rozmer) + " x " + std::to_string(serie.rozmer) +
+                    " (--size " + n + " goes on with it)");
+            }
+        }
     }
     // A new series takes the numbers after every record and every series
     // already there; another run making one at the same moment is seen
@@ -280,7 +298,7 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
                       const std::vector<MistoRozvrhu> &rozvrh, int prvni) {
     OdehranaHra o;
     try {
-        o = hra_z_json(nacti_json(cesta));
+        o = hra_z_json(nacti_json(cesta), serie.rozmer);
     } catch (const std::runtime_error &e) {
         const std::string zprava = e.what();
         throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);

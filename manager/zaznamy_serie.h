@@ -28,7 +28,9 @@ std::string jmeno_zaznamu(int cislo, const char *pripona = ".psq");
 int dalsi_zaznam(const std::string &slozka);
 
 nlohmann::json json_hry(const OdehranaHra &hra);
-OdehranaHra hra_z_json(const nlohmann::json &json); // throws std::runtime_error
+// The game's moves are played on a board of rozmer x rozmer, its series'.
+OdehranaHra hra_z_json(const nlohmann::json &json,
+                       int rozmer = ROZMER); // throws std::runtime_error
 
 // The series saved in a folder: "series-NNN.json", NNN the number of its
 // first record, in the order of their numbers. Throws std::runtime_error
@@ -46,7 +48,8 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka);
 // and every series' schedule in the folder. Either way the file records
 // that the folder holds the share dil. Throws std::runtime_error, also when
 // the series found records shares of another split than dil's (the whole,
-// 1/1, goes on over any share and then holds them all).
+// 1/1, goes on over any share and then holds them all), and with pokracovat
+// when the folder holds this series on another board size.
 int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil = {});
 
 // Writes the game's .json into the folder (before its .psq), whole.

@@ -417,6 +417,7 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
     zapis_soubor(tady + "bad-openings", "10,10\n10,10 x\n");
     zapis_soubor(tady + "bad.psq", "Piskvorky 20x20, 11:11, 0\n1,1,0\n");
     zapis_soubor(tady + "a-file", "");
+    zapis_soubor(tady + "openings-15", "0,0, 1,1\n0,0, 8,0\n");
     engine("file-engine", "echo 0,0 > tah.dat");
     engine("pbrain-log", "while IFS= read -r line; do echo OK; done");
     struct Pripad {
@@ -481,6 +482,34 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
          "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not 9",
          CAST},
         {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
+        // Board sizes: what no game of the series could play is refused up front.
+        {{"--size", "4"}, "--size: must be a whole number from 5 to 22, not 4", CAST},
+        {{"--size", "23"}, "--size: must be a whole number from 5 to 22, not 23", CAST},
+        {{"--size", "15", gm_, gm_},
+         "--size 15: every game of the series has a file engine (gomoku-move), and the file "
+         "protocol's board (PLOCHA.dat) is 20 x 20: on 15 x 15 only pipe brains play (pbrain-... "
+         "or --protocol pipe, sent START 15)",
+         CELA},
+        // A gauntlet led by a file engine, and a person against one.
+        {{"--size", "15", "--tournament", "gauntlet", "--opening", "none", gm_, "./pbrain-log",
+          "./pbrain-log"},
+         "--size 15: every game of the series has a file engine (gomoku-move)",
+         CAST},
+        {{"--size", "15", "--human", "x", gm_},
+         "--size 15: every game of the series has a file engine (gomoku-move)",
+         CAST},
+        {{"--size", "15", "--draw-at", "300", "./pbrain-log"},
+         "--draw-at: must be a whole number from 1 to 225, not 300 (a 15 x 15 board holds 225 "
+         "stones)",
+         CELA},
+        {{"--size", "15", "--openings", tady + "openings-15", "./pbrain-log"},
+         tady + "openings-15:2: move offset 8,0 is off the board",
+         CELA},
+        {{"--size", "15", "--tournament", "round-robin", "./pbrain-log", "./pbrain-log"},
+         "the built-in opening suite (openings/balanced-20.txt) is balanced for 20 x 20: a "
+         "tournament on 15 x 15 needs its openings named, --openings FILE (offsets from the "
+         "centre fit any size), --opening random:K or --opening none",
+         CELA},
         // Tournaments, shares and the sequential test.
         {{gm_, gm_, "--sprt", "5,0"}, "--sprt 5,0: must be ELO0,ELO1", CAST},
         {{gm_, gm_, "--sprt", "0,5,0.05"}, "--sprt 0,5,0.05: must be ELO0,ELO1", CAST},

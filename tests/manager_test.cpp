@@ -82,7 +82,8 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
     const auto zahajeni = [](const std::string &cesta) { zapas::nacti_zahajeni(cesta); };
     const std::string hlava = "Piskvorky 20x20, 11:11, 0\n";
     EXPECT_EQ(chyba(psq, "Gomoku\n"),
-              ":1: not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")");
+              ":1: not a .psq record of a square board from 5x5 to 22x22 (it must begin with "
+              "\"Piskvorky NxN\", such as \"Piskvorky 20x20\")");
     EXPECT_EQ(chyba(psq, hlava + "1,1,0\n1,1,5\na\nb\n0\n"),
               ":3: move 1,1,5 is on an occupied cell");
     EXPECT_EQ(chyba(psq, hlava + "21,1,0\na\nb\n0\n"), ":2: move 21,1,0 is off the board");
@@ -101,9 +102,9 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
     EXPECT_EQ(chyba(zahajeni, "# nothing\n"), ": holds no opening");
 }
 
-// A record is read only when it says it is of a 20 x 20 board (the size
-// exactly, alone or before a comma), within 1 MiB, and with a result its
-// board allows.
+// A record is read only when it says it is of a square board from 5 x 5 to
+// 22 x 22 (the size exactly, alone or before a comma), within 1 MiB, and
+// with a result its board allows.
 TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
     Adresar adresar;
     const std::string cesta = adresar.soubor("game.psq");
@@ -120,7 +121,8 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
     // One cross on 10,10: circles were to move, so crosses won.
     const std::string hra = "10,10,0\na\nb\n1\n";
     const std::string spatna_hlava =
-        ":1: not a 20x20 .psq record (it must begin with \"Piskvorky 20x20\")";
+        ":1: not a .psq record of a square board from 5x5 to 22x22 (it must begin with "
+        "\"Piskvorky NxN\", such as \"Piskvorky 20x20\")";
     const std::pair<std::string, std::string> hlavy[] = {
         {"Piskvorky 20x20, 11:11, 0\n", ""},
         {"Piskvorky 20x20,\n", ""},
@@ -131,7 +133,13 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
         {"Piskvorky 20x2\n", spatna_hlava},
         {"Piskvorky 20x20 , 11:11, 0\n", spatna_hlava},
         {"Piskvorky 20x20x\n", spatna_hlava},
-        {"Piskvorky 15x15, 8:8, 0\n", spatna_hlava},
+        {"Piskvorky 15x15, 8:8, 0\n", ""},
+        {"Piskvorky 22x22\n", ""},
+        {"Piskvorky 9x9\n", ":2: move 10,10,0 is off the board"},
+        {"Piskvorky 20x15\n", spatna_hlava},
+        {"Piskvorky 4x4\n", spatna_hlava},
+        {"Piskvorky 23x23\n", spatna_hlava},
+        {"Piskvorky 015x015\n", spatna_hlava},
         {"piskvorky 20x20\n", spatna_hlava},
     };
     for (const auto &[hlava, zprava] : hlavy) {

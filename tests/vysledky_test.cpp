@@ -8,8 +8,11 @@
 #include "stranka_souhrnu.h"
 #include "zaznamy_serie.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -423,6 +426,157 @@ TEST(Results, AFifoOrADeviceIsWrittenIntoNeverReplaced) {
     int souboru = 0;
     for ([[maybe_unused]] const auto &polozka : fs::directory_iterator(adresar.cesta())) ++souboru;
     EXPECT_EQ(souboru, 1);
+}
+
+// The page (--html): the series' settings first, every game's moves for the
+// board it is stepped through on, the test's ratio after each game for its
+// image, the ratings for theirs, and nothing it would have to fetch.
+
+// The value of attribute jmeno of every element of the page that has it, in
+// order (the page's script, which draws such elements, left out).
+std::vector<std::string> atributy(const std::string &stranka, const std::string &jmeno) {
+    std::vector<std::string> hodnoty;
+    const std::regex vzor(" " + jmeno + "=\"([^\"]*)\"");
+    const auto konec = stranka.begin() + static_cast<long>(stranka.find("<script>"));
+    for (auto i = std::sregex_iterator(stranka.begin(), konec, vzor); i != std::sregex_iterator();
+         ++i)
+        hodnoty.push_back((*i)[1]);
+    return hodnoty;
+}
+
+std::string ctyri_mista(double cislo) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", cislo);
+    return text;
+}
+
+// Two engines with their settings, two openings, four games on each pairing,
+// a draw at 200 stones. In schedule order the first opening's two games are
+// both won by crosses, the second's both by engine one.
+struct ResultsPage : ::testing::Test {
+    static zapas::Serie dvou() {
+        zapas::Serie serie = trojice();
+        serie.enginy.pop_back();
+        serie.enginy[1] = "two <i>";
+        serie.her_na_dvojici = 4;
+        serie.zahajeni.push_back({{5, 5}});
+        serie.nastaveni = {"proto=file tc=0/5000+0ms tolerance=0 memory=0",
+                           "proto=pipe tc=60000/0+500ms tolerance=0 memory=64"};
+        serie.remiza = 200;
+        serie.otisky = {std::string(64, 'a'), std::string(64, 'b')};
+        serie.soubory = {"/opt/one", "/opt/two"};
+        return serie;
+    }
+    zapas::Serie serie = dvou();
+    std::vector<zapas::OdehranaHra> hry = {hra(serie, 0, 3, 'x'), hra(serie, 1, 1, 'x'),
+                                           hra(serie, 2, 2, 'x'), hra(serie, 3, 0, 'o')};
+    zapas::Souhrn souhrn = zapas::souhrn_her(serie, hry);
+    void SetUp() override { souhrn.her_celkem = 8; }
+};
+
+TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
+    const std::string stranka = zapas::html_souhrnu(souhrn, "");
+    const size_t nastaveni = stranka.find("<h2>Settings</h2>");
+    ASSERT_NE(nastaveni, std::string::npos) << stranka;
+    EXPECT_EQ(stranka.find("<h2>"), nastaveni);
+    for (const char *kus :
+         {"<td class=n>A</td><td class=n>one</td><td class=n><code>proto=file tc=0/5000+0ms "
+          "tolerance=0 memory=0</code></td>",
+          "<td class=n>B</td><td class=n>two &lt;i&gt;</td><td class=n><code>proto=pipe "
+          "tc=60000/0+500ms tolerance=0 memory=64</code></td><td "
+          "class=n><code>/opt/two</code><br><code>"
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb</code></td>",
+          "<th>tournament</th><td>round-robin, 4 games per pairing, 8 games scheduled</td>",
+          "<th>board</th><td>20 &times; 20</td>", "<th>rule</th><td>five or more</td>",
+          "<th>opening rule</th><td>none", "<th>draw limit</th><td>a draw at 200 stones</td>",
+          "<th>openings</th><td>2<details>", "<li>10,10 11,11</li><li>5,5</li>"})
+        EXPECT_NE(stranka.find(kus), std::string::npos) << kus;
+    EXPECT_EQ(stranka.find("<i>"), std::string::npos);
+    EXPECT_EQ(stranka.find("<th>test</th>"), std::string::npos);
+
+    // A series of older files without the settings, a swap2 series, a full board.
+    zapas::Serie stara = serie;
+    stara.nastaveni.clear();
+    stara.otisky.clear();
+    stara.soubory.clear();
+    stara.swap2 = true;
+    stara.rozmer = 15;
+    stara.remiza = 225;
+    const std::string druha = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");
+    for (const char *kus :
+         {"<td class=n>one</td><td class=n>not recorded</td></tr>",
+          "<th>opening rule</th><td>swap2</td>", "<th>draw limit</th><td>a full board</td>",
+          "<th>board</th><td>15 &times; 15</td>", "data-rozmer=\"15\""})
+        EXPECT_NE(druha.find(kus), std::string::npos) << kus;
+}
+
+TEST_F(ResultsPage, EveryGameCarriesItsMovesTwoLettersAMove) {
+    const std::string stranka = zapas::html_souhrnu(souhrn, "");
+    // The opening's stones first (10,10 is "kk", 11,11 "ll"), then crosses
+    // on 0,0 1,0 ... and circles on 0,5 1,5 ...
+    EXPECT_EQ(atributy(stranka, "data-tahy"),
+              (std::vector<std::string>{"kkllaaafba", "kkllaa", "ffafaa", "ff"}));
+    EXPECT_EQ(atributy(stranka, "data-zahajeni"), (std::vector<std::string>{"2", "2", "1", "1"}));
+    EXPECT_EQ(atributy(stranka, "data-hra"), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(atributy(stranka, "data-llr"), std::vector<std::string>{}) << "no test, no ratio";
+    EXPECT_EQ(stranka.find("id=\"graf-llr\""), std::string::npos);
+}
+
+TEST_F(ResultsPage, TheRatioAfterEachGameEndsAtTheVerdictsAndItsBoundsAreTheTests) {
+    const zapas::Sprt test{0, 50, 0.05, 0.1};
+    souhrn.sprt = {test, zapas::sprt(test, souhrn.soucty.dvojice())};
+    const std::string stranka = zapas::html_souhrnu(souhrn, "");
+    const std::vector<std::string> llr = atributy(stranka, "data-llr");
+    ASSERT_EQ(llr.size(), 4u);
+    // A pair counts once both its games are in: nothing after the first game,
+    // the same after the third as after the second.
+    EXPECT_EQ(llr[0], "0.0000");
+    EXPECT_NE(llr[1], llr[0]);
+    EXPECT_EQ(llr[2], llr[1]);
+    EXPECT_EQ(llr[3], ctyri_mista(souhrn.sprt->second.llr));
+    // The bounds where the test accepts H0 and H1: ln(beta / (1 - alpha)) and
+    // ln((1 - beta) / alpha).
+    EXPECT_NE(stranka.find("id=\"graf-llr\" data-dolni=\"" + ctyri_mista(std::log(0.1 / 0.95)) +
+                           "\" data-horni=\"" + ctyri_mista(std::log(0.9 / 0.05)) + "\""),
+              std::string::npos)
+        << stranka;
+    EXPECT_NE(stranka.find("<th>test</th><td>SPRT of elo0 0 against elo1 50, alpha 0.05, beta 0.1"),
+              std::string::npos);
+}
+
+TEST_F(ResultsPage, EachEnginesRatingAndItsIntervalAreThereForTheImage) {
+    const std::string stranka = zapas::html_souhrnu(souhrn, "");
+    // Engine one won three of four: a score of 3/4, -400 log10(1/s - 1).
+    const double elo = -400 * std::log10(1 / 0.75 - 1);
+    EXPECT_EQ(atributy(stranka, "data-elo"),
+              (std::vector<std::string>{ctyri_mista(elo), ctyri_mista(-elo)}));
+    EXPECT_EQ(atributy(stranka, "data-jmeno"),
+              (std::vector<std::string>{"A: one", "B: two &lt;i&gt;"}));
+    EXPECT_NE(stranka.find("<div id=\"graf-elo\"></div>"), std::string::npos);
+
+    // A side that lost every game has an infinite rating: empty, for the script.
+    const std::vector<zapas::OdehranaHra> vse = {hra(serie, 0, 0, 'x'), hra(serie, 1, 0, 'o')};
+    const std::string vyhrane = zapas::html_souhrnu(zapas::souhrn_her(serie, vse), "");
+    EXPECT_EQ(atributy(vyhrane, "data-elo"), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(ResultsPage, HoldsItsScriptAndStyleAndAsksForNothing) {
+    const std::string stranka = zapas::html_souhrnu(souhrn, "");
+    EXPECT_EQ(stranka.find(" src="), std::string::npos);
+    EXPECT_EQ(stranka.find("<link"), std::string::npos);
+    EXPECT_EQ(stranka.find("<a href"), std::string::npos);
+    // One script, the board's drawing and rules in it, started at the end.
+    const size_t skript = stranka.find("<script>");
+    ASSERT_NE(skript, std::string::npos);
+    EXPECT_EQ(stranka.find("<script", skript + 1), std::string::npos);
+    for (const char *kus : {"gomokuPravidla", "gomokuKresba", "function prectiTahy"})
+        EXPECT_NE(stranka.find(kus, skript), std::string::npos) << kus;
+    EXPECT_NE(stranka.find("gomokuPrehled.spust(document);\n</script>\n</body></html>\n"),
+              std::string::npos);
+    // The board's look inside the head's style.
+    const size_t kamen = stranka.find("#deska .bunka.x::before");
+    EXPECT_LT(stranka.find("<style>"), kamen);
+    EXPECT_LT(kamen, stranka.find("</style>"));
 }
 
 } // namespace

@@ -1,50 +1,18 @@
-// The board's rules and .psq records as gomoku-match writes and reads them:
-// the same checks and the same messages as its reader, so a record the page
-// opens is one the manager replays, and the other way round. Touches no page
-// when loaded: the page and the tests under Node share it.
+// .psq records as gomoku-match reads them: the same checks and the same
+// messages as its reader, so a record the page opens is one the manager
+// replays, and the other way round. The board's rules are pravidla.js's.
+// Touches no page when loaded: the page and the tests under Node share it.
 (function (vnejsi) {
   "use strict";
 
-  const ROZMER = 20;
-  const SMERY = [[1, 0], [0, 1], [1, 1], [1, -1]];
+  const { ROZMER, prazdnaDeska, naPlose, naTahu, petka } =
+    typeof module === "object" && module.exports ? require("./pravidla.js") : vnejsi.gomokuPravidla;
   // A record of a whole game is a few kilobytes; anything past this is not one
   // and is refused from its size alone, before a byte of it is read.
   const NEJVETSI_ZAZNAM = 1048576;
   const ZAHLAVI = "Piskvorky 20x20";
 
-  const prazdnaDeska = () => Array(ROZMER * ROZMER).fill("-");
-  const naPlose = (x, y) => x >= 0 && x < ROZMER && y >= 0 && y < ROZMER;
-  const naTahu = (tahu) => (tahu % 2 === 0 ? "x" : "o");
   const strany = (s) => (s === "x" ? "crosses" : "circles");
-
-  // The cells of the longest line of five or more through (x, y) of its
-  // stone's side; empty when there is none.
-  function petka(deska, x, y) {
-    const strana = deska[y * ROZMER + x];
-    let nejdelsi = [];
-    if (strana === "-") return nejdelsi;
-    for (const [dx, dy] of SMERY) {
-      const linie = [[x, y]];
-      for (const smer of [1, -1]) {
-        for (let k = 1; ; k++) {
-          const bx = x + smer * k * dx, by = y + smer * k * dy;
-          if (!naPlose(bx, by) || deska[by * ROZMER + bx] !== strana) break;
-          linie.push([bx, by]);
-        }
-      }
-      if (linie.length >= 5 && linie.length > nejdelsi.length) nejdelsi = linie;
-    }
-    return nejdelsi;
-  }
-
-  // vitez: "x", "o", or null for a draw. The end code goes last, as the
-  // Windows manager writes it: 0 a normal end, 15 a timeout, -2 an error.
-  function psq(tahy, jmena, vitez, kod = 0) {
-    let text = ZAHLAVI + ", 11:11, 0\n";
-    for (const t of tahy) text += `${t.x + 1},${t.y + 1},${t.ms}\n`;
-    text += `${jmena[0]}\n${jmena[1]}\n${vitez === "x" ? 1 : vitez === "o" ? 2 : 0}\n${kod}\n`;
-    return text;
-  }
 
   // Throws when a file of this many bytes cannot be a record.
   function zkontrolujVelikost(jmenoSouboru, bajtu) {
@@ -171,7 +139,16 @@
     throw prvni;
   }
 
-  const api = { ROZMER, NEJVETSI_ZAZNAM, prazdnaDeska, naPlose, petka, psq, zkontrolujVelikost, prectiPsq };
+  // The result line of a record read, worded as gomoku-match words it;
+  // sPetkou: the last move made a five.
+  function vysledekZaznamu(zaznam, sPetkou) {
+    if (zaznam.bezVysledku) return "Result: none on the board (the record ends with -1, saved unfinished).";
+    if (!zaznam.vitez) return "Result: a draw.";
+    const kdo = zaznam.vitez === "x" ? `crosses (${zaznam.jmena[0]})` : `circles (${zaznam.jmena[1]})`;
+    return `Result: ${kdo} won${sPetkou ? " with five in a row" : ""}.`;
+  }
+
+  const api = { ZAHLAVI, NEJVETSI_ZAZNAM, zkontrolujVelikost, prectiPsq, vysledekZaznamu };
   if (typeof module === "object" && module.exports) module.exports = api;
   else vnejsi.gomokuZaznam = api;
 })(typeof globalThis !== "undefined" ? globalThis : this);

@@ -30,8 +30,7 @@ import threading
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+import chromium
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -45,13 +44,6 @@ SIZE = 20
 MOVE_LIMIT = 200  # moves of the person before the game counts as stuck
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
 DESKTOP = {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False}
-
-
-def find_program(variable, *names):
-    for name in (os.environ.get(variable),) + names:
-        if name and shutil.which(name):
-            return shutil.which(name)
-    raise RuntimeError(f"no {names[0]} found: tools/setup installs it, or set {variable}")
 
 
 def native_move(cells, side):
@@ -164,28 +156,15 @@ class BrowserTest(unittest.TestCase):
         for path in (os.path.join(SITE, "index.html"), ENGINE, MATCH):
             if not os.path.exists(path):
                 raise RuntimeError(f"{path} is missing: build it first (tools/web --test does)")
-        chromium = find_program("CHROMIUM", "chromium", "chromium-browser", "google-chrome")
-        driver = find_program("CHROMEDRIVER", "chromedriver")
         cls.scratch = tempfile.mkdtemp(prefix="gomoku-web-browser-")
         cls.downloads = os.path.join(cls.scratch, "downloads")
         os.mkdir(cls.downloads)
-        options = webdriver.ChromeOptions()
-        options.binary_location = chromium
-        for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1280,800",
-                     f"--user-data-dir={os.path.join(cls.scratch, 'profile')}"):
-            options.add_argument(flag)
-        # Chromium's sandbox does not start for root; a user keeps it.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.add_experimental_option("prefs", {
+        cls.server = Server()
+        cls.url = cls.server.__enter__()
+        cls.browser = chromium.start(os.path.join(cls.scratch, "profile"), prefs={
             "download.default_directory": cls.downloads,
             "download.prompt_for_download": False,
         })
-        cls.server = Server()
-        cls.url = cls.server.__enter__()
-        cls.browser = webdriver.Chrome(service=Service(executable_path=driver), options=options)
 
     def setUp(self):
         self.screen(DESKTOP)

@@ -11,7 +11,7 @@ const { test } = require("node:test");
 const path = require("node:path");
 
 const WEB = process.env.GOMOKU_WEB || path.resolve(__dirname, "..");
-const { prectiPsq, zkontrolujVelikost, psq } = require(path.join(WEB, "zaznam.js"));
+const { prectiPsq, zkontrolujVelikost, vysledekZaznamu } = require(path.join(WEB, "zaznam.js"));
 
 const HLAVA = "Piskvorky 20x20, 11:11, 0";
 // A record from moves given as "column,row" counted from 1, as the file has them.
@@ -164,26 +164,12 @@ test("a file over 1 MiB is refused from its size alone", () => {
   assert.doesNotThrow(() => zkontrolujVelikost("edge.psq", 1048576));
 });
 
-test("a game the page writes reads back as it was played", () => {
-  const tahy = od0(PETKA_KOLECEK).map(([x, y], i) => ({ x, y, ms: i * 3 }));
-  const text = psq(tahy, ["human", "gomoku-move"], "o");
-  assert.equal(text.split("\n")[0], HLAVA);
-  assert.equal(text.split("\n").slice(-5).join("\n"), "human\ngomoku-move\n2\n0\n");
-  const z = prectiPsq(text, "game.psq");
-  assert.deepEqual(z.tahy, tahy);
-  assert.deepEqual(z.jmena, ["human", "gomoku-move"]);
-  assert.equal(z.vitez, "o");
-});
-
-test("a game the page writes ends with the Windows manager's end code", () => {
-  // The engine's fault after three moves: crosses win with no five, -2.
-  const tahy = [[9, 9], [10, 10], [11, 11]].map(([x, y]) => ({ x, y, ms: 0 }));
-  const text = psq(tahy, ["human", "gomoku-move"], "x", -2);
-  assert.equal(text, `${HLAVA}\n10,10,0\n11,11,0\n12,12,0\nhuman\ngomoku-move\n1\n-2\n`);
-  const z = prectiPsq(text, "game.psq");
-  assert.equal(z.vitez, "x");
-  assert.equal(z.kod, -2);
-  // Read as the Windows manager's, by its end code alone, it is the same game.
-  const jakoWindows = prectiPsq(text.replace("\n1\n-2\n", "\n-2\n"), "game.psq");
-  assert.equal(jakoWindows.vitez, "x");
+test("the result line of a record is worded as gomoku-match words it", () => {
+  const VYSLEDKY = [
+    [zaznam(PETKA_KRIZKU, ["Ann", "Bob", "1"]), true, "Result: crosses (Ann) won with five in a row."],
+    [zaznam(["10,10", "11,11"], ["Ann", "Bob", "2"]), false, "Result: circles (Bob) won."],
+    [zaznam(PLNA_TAHY, ["Ann", "Bob", "0"]), false, "Result: a draw."],
+    [zaznam(["10,10", "11,11"], ["-1"]), false, "Result: none on the board (the record ends with -1, saved unfinished)."],
+  ];
+  for (const [text, sPetkou, vysledek] of VYSLEDKY) assert.equal(vysledekZaznamu(prectiPsq(text, "r.psq"), sPetkou), vysledek);
 });
