@@ -81,10 +81,12 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
 }
 
 int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
-    const Sloucene hry = sluc(volby.sloucit);
+    const Sloucene hry = sluc(volby.sloucit, volby.castecne);
     const Serie &serie = hry.serie;
-    const int naplanovano = static_cast<int>(rozvrh_serie(serie).size());
-    const Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, naplanovano);
+    Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, hry.naplanovano);
+    souhrn.castecny = !hry.chybi.empty();
+    souhrn.chybi = hry.chybi;
+    souhrn.chybejici = hry.chybejici;
     vypis_souhrn(stdout, souhrn);
     if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
     // The page links the games of a single folder to their records.

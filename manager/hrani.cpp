@@ -80,7 +80,7 @@ AdresarHry::~AdresarHry() {
 
 void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
-    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat);
+    z.prvni_zaznam = zapis_serii(z.ulozit, z.serie, z.pokracovat, z.dil);
 }
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
@@ -204,9 +204,47 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     return vysledek;
 }
 
-Sloucene sluc(const std::vector<std::string> &slozky) {
+std::string rozsahy(const std::vector<int> &mista) {
+    std::string text;
+    int rozsahu = 0;
+    for (size_t i = 0; i < mista.size();) {
+        size_t j = i;
+        while (j + 1 < mista.size() && mista[j + 1] == mista[j] + 1) ++j;
+        if (++rozsahu > 12) {
+            text += ", and " + std::to_string(mista.size() - i) + " more";
+            break;
+        }
+        if (!text.empty()) text += ", ";
+        text += std::to_string(mista[i] + 1);
+        if (j > i) text += "-" + std::to_string(mista[j] + 1);
+        i = j + 1;
+    }
+    return text;
+}
+
+namespace {
+
+std::string hry_text(const std::vector<int> &mista) {
+    return (mista.size() == 1 ? "game " : "games ") + rozsahy(mista);
+}
+
+} // namespace
+
+Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
     Sloucene vysledek;
     bool mam_serii = false;
+    std::vector<MistoRozvrhu> rozvrh;
+    // Every series read: its name in messages and the shares it records.
+    struct Zdroj {
+        std::string nazev;
+        std::vector<Dil> dily;
+    };
+    std::vector<Zdroj> zdroje;
+    std::vector<int> kde;           // per place of the schedule: the source holding it, or -1
+    std::map<int, int> dil_ze;      // share k: the source recording it first
+    std::vector<std::string> chyby; // what makes the whole no whole
+    std::map<std::pair<int, int>, std::vector<int>> dvakrat; // both sources: the places
+    std::map<int, std::vector<int>> cizi;                    // a source: places outside its shares
     for (const std::string &slozka : slozky) {
         const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
         if (vsechny.empty()) throw std::runtime_error(slozka + " holds no series");
@@ -215,29 +253,106 @@ Sloucene sluc(const std::vector<std::string> &slozky) {
                 vysledek.serie = ulozena.serie, mam_serii = true;
                 vysledek.soucty = Prubezne(vysledek.serie.enginy);
                 vysledek.hry = SkladHer(vysledek.serie);
+                rozvrh = rozpis(vysledek.serie.druh, static_cast<int>(vysledek.serie.enginy.size()),
+                                vysledek.serie.her_na_dvojici);
+                kde.assign(rozvrh.size(), -1);
             } else if (!(ulozena.serie == vysledek.serie)) {
                 throw std::runtime_error(slozka + " holds another series than " + slozky[0] + " (" +
                                          rozdil_serii(ulozena.serie, vysledek.serie) + ")");
             }
             const int zdroj = vysledek.hry.slozka(slozka, ulozena.prvni);
+            Zdroj z{vsechny.size() == 1
+                        ? slozka
+                        : slozka + " (series-" + jmeno_zaznamu(ulozena.prvni, "").substr(5) + ")",
+                    ulozena.dily};
+            for (const Dil &d : z.dily) {
+                if (vysledek.dilu == 0) vysledek.dilu = d.n;
+                if (d.n != vysledek.dilu)
+                    throw std::runtime_error(
+                        z.nazev + " holds share " + text_dilu(d) + " of the series, " +
+                        zdroje[static_cast<size_t>(dil_ze.begin()->second)].nazev + " share " +
+                        std::to_string(dil_ze.begin()->first) + "/" +
+                        std::to_string(vysledek.dilu) + ": parts of different splits");
+                const auto [jiny, novy] = dil_ze.emplace(d.k, zdroj);
+                if (!novy)
+                    chyby.push_back("share " + text_dilu(d) + " is given twice: in " +
+                                    zdroje[static_cast<size_t>(jiny->second)].nazev + " and in " +
+                                    z.nazev);
+            }
+            zdroje.push_back(std::move(z));
+            const std::vector<Dil> &dily = zdroje.back().dily;
             projdi_hry(slozka, vysledek.serie, ulozena.prvni, [&](OdehranaHra &&o) {
                 const int p = o.partie.poradi;
-                if (!vysledek.hry.ma(p)) {
-                    vysledek.soucty.pridej(o);
-                    vysledek.hry.ulozena(p, zdroj);
+                if (!dily.empty() && std::none_of(dily.begin(), dily.end(), [&](const Dil &d) {
+                        return v_dilu(o.partie, d);
+                    }))
+                    cizi[zdroj].push_back(p);
+                if (kde[static_cast<size_t>(p)] >= 0) {
+                    dvakrat[{kde[static_cast<size_t>(p)], zdroj}].push_back(p);
                     return;
                 }
-                // The same game twice must be the same, whatever its number.
-                // (--debug, kept or not, is no part of the game.)
-                OdehranaHra a = vysledek.hry.hra(p);
-                a.zaznam = o.zaznam = 0;
-                a.ladeni.clear(), o.ladeni.clear();
-                if (json_hry(a) != json_hry(o))
-                    throw std::runtime_error("game " + std::to_string(p + 1) +
-                                             " of the schedule differs in " +
-                                             vysledek.hry.slozka_hry(p) + " and " + slozka);
+                kde[static_cast<size_t>(p)] = zdroj;
+                vysledek.soucty.pridej(o);
+                vysledek.hry.ulozena(p, zdroj);
             });
         }
+    }
+    vysledek.naplanovano = static_cast<int>(rozvrh.size());
+    for (const auto &[zdroj, mista] : cizi)
+        chyby.push_back(zdroje[static_cast<size_t>(zdroj)].nazev + " holds " + hry_text(mista) +
+                        " of the schedule, outside its share");
+    // A share given twice has all its games twice: said once, as the share.
+    const auto dvakrat_dil = [&](int a, int b) {
+        for (const Dil &d : zdroje[static_cast<size_t>(a)].dily)
+            for (const Dil &e : zdroje[static_cast<size_t>(b)].dily)
+                if (d.k == e.k) return true;
+        return false;
+    };
+    for (const auto &[dva, mista] : dvakrat)
+        if (!dvakrat_dil(dva.first, dva.second))
+            chyby.push_back(hry_text(mista) + (mista.size() == 1 ? " is" : " are") + " in both " +
+                            zdroje[static_cast<size_t>(dva.first)].nazev + " and " +
+                            zdroje[static_cast<size_t>(dva.second)].nazev);
+    // What is missing, share by share when the folders record their shares.
+    const int dilu = std::max(1, vysledek.dilu);
+    std::vector<std::vector<int>> chybi_v(static_cast<size_t>(dilu));
+    std::vector<int> her_v(static_cast<size_t>(dilu), 0);
+    for (const MistoRozvrhu &p : rozvrh) {
+        const size_t k = static_cast<size_t>(p.par_her % dilu);
+        ++her_v[k];
+        if (kde[static_cast<size_t>(p.poradi)] < 0) {
+            chybi_v[k].push_back(p.poradi);
+            vysledek.chybi.push_back(p.poradi);
+        }
+    }
+    for (int k = 0; k < dilu; ++k) {
+        const std::vector<int> &mista = chybi_v[static_cast<size_t>(k)];
+        if (mista.empty()) continue;
+        if (vysledek.dilu == 0) {
+            vysledek.chybejici.push_back(hry_text(mista) + " of " + std::to_string(rozvrh.size()) +
+                                         " missing");
+            continue;
+        }
+        const std::string dil = std::to_string(k + 1) + "/" + std::to_string(dilu);
+        const auto drzi = dil_ze.find(k + 1);
+        if (drzi == dil_ze.end() && static_cast<int>(mista.size()) == her_v[static_cast<size_t>(k)])
+            vysledek.chybejici.push_back("share " + dil + " missing: no folder holds it (" +
+                                         hry_text(mista) + ")");
+        else
+            vysledek.chybejici.push_back(
+                hry_text(mista) + " of share " + dil + " missing" +
+                (drzi == dil_ze.end() ? ""
+                                      : " (" + zdroje[static_cast<size_t>(drzi->second)].nazev +
+                                            " holds the share: play them with --resume)"));
+    }
+    if (!castecne) chyby.insert(chyby.end(), vysledek.chybejici.begin(), vysledek.chybejici.end());
+    if (!chyby.empty()) {
+        std::string zprava = "the folders do not hold every game of the schedule (" +
+                             std::to_string(rozvrh.size()) + ") exactly once:";
+        for (const std::string &c : chyby) zprava += "\n  " + c;
+        if (chyby.size() == vysledek.chybejici.size() && !castecne)
+            zprava += "\n(--allow-partial shows the tables of the games there)";
+        throw std::runtime_error(zprava);
     }
     return vysledek;
 }

@@ -39,6 +39,8 @@ int hlavni(int argc, char **argv) {
             kod = prehraj(volby, vzhled, prodleva);
         } else if (!volby.sloucit.empty()) {
             kod = sluc_slozky(volby, hlidac);
+        } else if (volby.castecne) {
+            return odmitni("--allow-partial goes with --merge");
         } else if (const std::string chyba = priprav_beh(volby); !chyba.empty()) {
             return odmitni(chyba);
         } else {

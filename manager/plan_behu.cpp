@@ -2,6 +2,7 @@
 
 #include "opustene.h"
 #include "otisk.h"
+#include "planovac.h"
 #include "soubory.h"
 #include "volby_enginu.h"
 #include "zaznamy_serie.h"
@@ -301,7 +302,15 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
                    "E0,E1[,A,B])";
     }
     ZadaniSerie &zadani = plan.zadani;
-    if (!volby.dil.empty()) zadani.dil = precti_dil(volby.dil);
+    if (je_auto(volby.dil)) {
+        const DilPlanovace z_planovace = dil_z_prostredi(volby.dil, prostredi_planovace());
+        if (!z_planovace.chyba.empty()) return z_planovace.chyba;
+        zadani.dil = z_planovace.dil;
+        std::fprintf(stderr, "gomoku-match: share %d/%d (%s)\n", zadani.dil.k, zadani.dil.n,
+                     z_planovace.odkud.c_str());
+    } else if (!volby.dil.empty()) {
+        zadani.dil = precti_dil(volby.dil);
+    }
     const bool swap2 = volby.pravidlo_zahajeni == "swap2";
     if (swap2 && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
                   volby.natocit || volby.poradi_zahajeni != "sequential")) {

@@ -140,6 +140,11 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
             {"pentanomial", souhrn.soucty.dvojice()},  {"nelo", cislo(d.nelo.elo)},
             {"nelo_low", cislo(d.nelo.dolni)},         {"nelo_high", cislo(d.nelo.horni)}};
     }
+    if (souhrn.castecny) {
+        json cisla = json::array();
+        for (const int p : souhrn.chybi) cisla.push_back(p + 1);
+        dokument["partial"] = {{"missing_games", cisla}, {"missing", souhrn.chybejici}};
+    }
     if (souhrn.sprt) {
         const auto &[test, verdikt] = *souhrn.sprt;
         // The ratio over the games this document holds; the decision's own
@@ -315,6 +320,7 @@ std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt, const Verdi
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     const Serie &serie = souhrn.serie;
     const Prubezne &hry = souhrn.soucty;
+    if (souhrn.castecny) std::fprintf(kam, "partial: ");
     if (hry.her() < souhrn.her_celkem)
         std::fprintf(kam, "%d of %d games played", hry.her(), souhrn.her_celkem);
     else
@@ -337,6 +343,11 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
         const VerdiktSprt vsech = sprt(souhrn.sprt->first, hry.dvojice());
         std::fputs(popis_sprt(souhrn.sprt->first, souhrn.sprt->second, &vsech, hry.her()).c_str(),
                    kam);
+    }
+    if (souhrn.castecny) {
+        std::fprintf(kam, "partial: not every game of the schedule is there (--allow-partial)\n");
+        for (const std::string &radek : souhrn.chybejici)
+            std::fprintf(kam, "  %s\n", spoustec::bezpecny_text(radek).c_str());
     }
 }
 

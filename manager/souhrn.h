@@ -23,6 +23,11 @@ struct Souhrn {
     std::function<void(const std::function<void(const OdehranaHra &)> &)> hry;
     std::optional<std::pair<Sprt, VerdiktSprt>> sprt;
     int her_celkem = 0; // games in the schedule (or the share) asked for
+    // A merge with games missing (--allow-partial): their places in the
+    // schedule, and what is missing in words, a line each.
+    bool castecny = false;
+    std::vector<int> chybi{};
+    std::vector<std::string> chybejici{};
 };
 // The summary of games in a list, which must outlive it.
 Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry);

@@ -42,6 +42,8 @@ Dil precti_dil(const std::string &text) {
     return dil;
 }
 
+std::string text_dilu(Dil dil) { return std::to_string(dil.k) + "/" + std::to_string(dil.n); }
+
 std::string znacka(int engine) {
     std::string text;
     for (int n = engine + 1; n > 0; n = (n - 1) / 26)

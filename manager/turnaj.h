@@ -40,6 +40,7 @@ struct Dil {
 };
 // "K/N", with 1 <= K <= N; throws std::runtime_error saying what is wrong.
 Dil precti_dil(const std::string &text);
+std::string text_dilu(Dil dil); // "K/N"
 inline bool v_dilu(const MistoRozvrhu &partie, Dil dil) {
     return partie.par_her % dil.n == dil.k - 1;
 }

@@ -141,12 +141,19 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     app.add_flag("--repeat", volby.opakovat,
                  "play each opening twice, colours swapped (always so here: games 2k and 2k + 1 "
                  "share an opening); taken so that testers' command lines run");
-    app.add_option("--shard", volby.dil, "K/N: play only the K-th of N shares of the schedule");
+    app.add_option("--shard", volby.dil,
+                   "K/N: play only the K-th of N shares of the schedule; auto or auto/N: the "
+                   "share from the job scheduler's variables (Slurm array, Kubernetes indexed "
+                   "Job, GNU parallel, GOMOKU_SHARD_INDEX; the count from GOMOKU_SHARDS or N)");
     app.add_flag("--resume", volby.pokracovat,
                  "play only the games of the series not yet in the --save folder");
     app.add_option("--merge", volby.sloucit,
-                   "print the tables of the series saved in these folders (shares merged)")
+                   "print the tables of the series saved in these folders (shares merged), "
+                   "once every game of the schedule is there exactly once")
         ->expected(1, -1);
+    app.add_flag("--allow-partial", volby.castecne,
+                 "with --merge: show the tables of the games there, marked partial, when "
+                 "games or shares are missing");
     app.add_option("--json", volby.json, "write the results as JSON into this file");
     app.add_option("--html", volby.html,
                    "write a page of the settings, tables and games into this file (one file, "
@@ -197,7 +204,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
           "--match-ms", "--lf"}},
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
-          "--resume", "--merge", "--jobs"}},
+          "--resume", "--merge", "--allow-partial", "--jobs"}},
         {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };

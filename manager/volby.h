@@ -37,9 +37,10 @@ struct Volby {
     int interval_hodnoceni = 0;       // --rating-interval, 0: only at the end
     int kola = 1;                     // --rounds
     bool opakovat = false;            // --repeat
-    std::string dil;                  // K/N
+    std::string dil;                  // K/N, auto or auto/N
     bool pokracovat = false;          // --resume
     std::vector<std::string> sloucit; // --merge folders
+    bool castecne = false;            // --allow-partial: merge with games missing
     std::string json, html;
     std::string protokoly;   // file, pipe or auto, for all or per engine
     std::vector<bool> roura; // per engine: the pipe protocol

@@ -158,6 +158,38 @@ OdehranaHra hra_z_json(const json &j, int rozmer) {
     }
 }
 
+namespace {
+
+// The shares a series file records ("shards": ["2/4"]), none in one saved
+// before they were kept. Throws std::runtime_error.
+std::vector<Dil> dily_serie(const json &j) {
+    std::vector<Dil> dily;
+    if (!j.contains("shards")) return dily;
+    try {
+        for (const json &d : j.at("shards")) dily.push_back(precti_dil(d.get<std::string>()));
+    } catch (const json::exception &e) {
+        throw std::runtime_error(std::string("shards: ") + e.what());
+    }
+    if (dily.empty()) throw std::runtime_error("shards: none named");
+    for (const Dil &d : dily)
+        if (d.n != dily[0].n) throw std::runtime_error("shards of different splits");
+    return dily;
+}
+
+json json_dilu(const std::vector<Dil> &dily) {
+    json seznam = json::array();
+    for (const Dil &d : dily) seznam.push_back(text_dilu(d));
+    return seznam;
+}
+
+std::string jmeno_serie(int prvni) {
+    char jmeno[48];
+    std::snprintf(jmeno, sizeof jmeno, "series-%03d.json", prvni);
+    return jmeno;
+}
+
+} // namespace
+
 std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
     std::vector<UlozenaSerie> vsechny;
     std::error_code chyba;
@@ -172,7 +204,8 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
         const std::string cesta = polozka.path().string();
         try {
-            vsechny.push_back({prvni, serie_z_json(nacti_json(cesta))});
+            const json j = nacti_json(cesta);
+            vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
             throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
@@ -183,11 +216,33 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
     return vsechny;
 }
 
-int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat) {
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil) {
     if (pokracovat) {
         const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
-        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s)
-            if (s->serie == serie) return s->prvni;
+        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
+            if (!(s->serie == serie)) continue;
+            // A series from before the shares were kept may hold any games:
+            // it stays so, and so does one that holds the whole series. The
+            // whole taken up over a share holds every share; another share
+            // of the same split joins the list.
+            std::vector<Dil> dily = s->dily;
+            if (dily.empty() || dily[0].n == 1) return s->prvni;
+            if (dil.n == 1) dily.clear();
+            for (const Dil &d : dily) {
+                if (d.n != dil.n)
+                    throw std::runtime_error(
+                        slozka + " holds share " + text_dilu(d) + " of this series: --shard " +
+                        text_dilu(dil) +
+                        " is of another split; give each share a folder of its own");
+                if (d.k == dil.k) return s->prvni;
+            }
+            dily.push_back(dil);
+            const std::string cesta = (fs::path(slozka) / jmeno_serie(s->prvni)).string();
+            json j = nacti_json(cesta);
+            j["shards"] = json_dilu(dily);
+            spoustec::zapis_cely(cesta, text_json(j));
+            return s->prvni;
+        }
         // The same series but for an engine's content: its games were played
         // by another engine, and none of them may count for this one.
         for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
@@ -218,12 +273,14 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat) 
     }
     // A new series takes the numbers after every record and every series
     // already there; another run making one at the same moment is seen
-    // through the name taken.
-    const std::string text = text_json(json_serie(serie));
+    // through the name taken. It says which share of the series the folder
+    // holds, for --merge to prove the whole.
+    json j = json_serie(serie);
+    j["shards"] = json_dilu({dil});
+    const std::string text = text_json(j);
     for (int pokus = 0; pokus < 100; ++pokus) {
         const int prvni = dalsi_zaznam(slozka);
-        char jmeno[48];
-        std::snprintf(jmeno, sizeof jmeno, "series-%03d.json", prvni);
+        const std::string jmeno = jmeno_serie(prvni);
         const std::string chyba = spoustec::zapis_soubor(slozka, jmeno, text, false);
         if (chyba.empty()) return prvni;
         std::error_code e;

@@ -6,7 +6,9 @@
 // each file whole or not at all: a game counts as played when its .json is
 // there, and its record can be made again from it. A series starts
 // numbering after the records and series already in the folder, and
-// "series-NNN.json" (NNN its first number) says what the series is.
+// "series-NNN.json" (NNN its first number) says what the series is, and
+// which shares of it ("shards": ["2/4"]) the folder holds: a whole run is
+// share 1/1.
 #pragma once
 
 #include "serie.h"
@@ -36,15 +38,19 @@ OdehranaHra hra_z_json(const nlohmann::json &json,
 struct UlozenaSerie {
     int prvni;
     Serie serie;
+    std::vector<Dil> dily{}; // the shares played into it; none in a file from before they were kept
 };
 std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka);
 
 // The number of the first record of the series in the folder. With
 // pokracovat, of the last series there that is this one, when there is one;
 // otherwise a new series-NNN.json is written, numbered after every record
-// and every series' schedule in the folder. Throws std::runtime_error, and
-// with pokracovat when the folder holds this series on another board size.
-int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat);
+// and every series' schedule in the folder. Either way the file records
+// that the folder holds the share dil. Throws std::runtime_error, also when
+// the series found records shares of another split than dil's (the whole,
+// 1/1, goes on over any share and then holds them all), and with pokracovat
+// when the folder holds this series on another board size.
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil = {});
 
 // Writes the game's .json into the folder (before its .psq), whole.
 void uloz_hru(const std::string &slozka, const OdehranaHra &hra);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -157,18 +159,31 @@ TEST_F(SeriesRunner, ARoundRobinPlaysEveryGameOfTheScheduleAndSavesIt) {
     EXPECT_EQ(k[0][2].her(), 4);
     // The folder reads back to the same tables.
     EXPECT_EQ(tabulky(z.serie, zapas::nacti_hry(z.ulozit, z.serie, 1)), tabulky(v.soucty));
+    // The folder records that it holds the whole series, and merges alone.
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(z.ulozit + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
+    const zapas::Sloucene slozka = zapas::sluc({z.ulozit});
+    EXPECT_EQ(slozka.soucty.her(), 12);
+    EXPECT_EQ(slozka.hry.pocet(), 12);
+    EXPECT_TRUE(slozka.chybi.empty());
+    EXPECT_EQ(tabulky(slozka.soucty), tabulky(v.soucty));
     // Without --resume, the same series into the same folder is another
-    // copy, numbered on; merged, the folder gives the same tables.
+    // copy, numbered on: merged, each game is there twice, which is no whole.
     zapas::ZadaniSerie znovu = zadani(3, 4);
     znovu.ulozit = z.ulozit;
     zapas::priprav_slozku(znovu);
     EXPECT_EQ(znovu.prvni_zaznam, 13);
     EXPECT_EQ(zapas::odehraj(znovu).soucty.her(), 12);
     EXPECT_TRUE(fs::exists(z.ulozit + "/game-024.psq"));
-    const zapas::Sloucene slozka = zapas::sluc({z.ulozit});
-    EXPECT_EQ(slozka.soucty.her(), 12);
-    EXPECT_EQ(slozka.hry.pocet(), 12);
-    EXPECT_EQ(tabulky(slozka.soucty), tabulky(v.soucty));
+    try {
+        zapas::sluc({z.ulozit});
+        ADD_FAILURE() << "two copies merged";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the folders do not hold every game of the schedule (12) exactly once:\n"
+                  "  share 1/1 is given twice: in " +
+                      z.ulozit + " (series-001) and in " + z.ulozit + " (series-013)");
+    }
 }
 
 TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
@@ -473,3 +488,220 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// The message of a merge's refusal, or "" when it merged.
+std::string odmitnuti(const std::vector<std::string> &slozky, bool castecne = false) {
+    try {
+        zapas::sluc(slozky, castecne);
+    } catch (const std::runtime_error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(SeriesRunner, AMergeProvesThatEveryGameIsThereExactlyOnce) {
+    // Two engines, 16 games: pairs 0 to 7, pair p in share p mod 4 + 1, so
+    // share k holds games 2(k-1)+1, +2 and 2(k+3)+1, +2.
+    std::vector<std::string> dil;
+    for (int k = 1; k <= 4; ++k) {
+        zapas::ZadaniSerie z = zadani(2, 16);
+        z.dil = {k, 4};
+        z.ulozit = slozka("s" + std::to_string(k));
+        zapas::priprav_slozku(z);
+        ASSERT_EQ(zapas::odehraj(z).soucty.her(), 4);
+        EXPECT_EQ(nlohmann::json::parse(precti_soubor(z.ulozit + "/series-001.json"))["shards"],
+                  nlohmann::json::array({std::to_string(k) + "/4"}));
+        dil.push_back(z.ulozit);
+    }
+    const auto kopie = [&](int k, const std::string &jmeno) {
+        const std::string cesta = adresar_.soubor(jmeno);
+        fs::copy(dil[static_cast<size_t>(k - 1)], cesta, fs::copy_options::recursive);
+        return cesta;
+    };
+    // Share 1 with its game 9 lost (records are numbered by the schedule); share 2 with share 1's
+    // game 1 in it.
+    const std::string bez_hry = kopie(1, "s1-short");
+    fs::remove(bez_hry + "/game-009.json");
+    const std::string s_cizi = kopie(2, "s2-foreign");
+    fs::copy_file(dil[0] + "/game-001.json", s_cizi + "/game-001.json");
+    // The same series split in two: another split.
+    zapas::ZadaniSerie pul = zadani(2, 16);
+    pul.dil = {1, 2};
+    pul.ulozit = slozka("half");
+    zapas::priprav_slozku(pul);
+    zapas::odehraj(pul);
+    zapas::ZadaniSerie jina = zadani(2, 8);
+    jina.dil = {1, 4};
+    jina.ulozit = slozka("other");
+    zapas::priprav_slozku(jina);
+    zapas::odehraj(jina);
+
+    const std::string uvod =
+        "the folders do not hold every game of the schedule (16) exactly once:";
+    const std::string rada = "\n(--allow-partial shows the tables of the games there)";
+    struct Pripad {
+        const char *nazev;
+        std::vector<std::string> slozky;
+        std::string zprava; // the whole refusal, or a part of it after "~"
+    };
+    const std::vector<Pripad> pripady = {
+        {"complete", {dil[0], dil[1], dil[2], dil[3]}, ""},
+        {"complete in any order", {dil[3], dil[1], dil[0], dil[2]}, ""},
+        {"a share missing",
+         {dil[0], dil[1], dil[3]},
+         uvod + "\n  share 3/4 missing: no folder holds it (games 5-6, 13-14)" + rada},
+        {"two shares missing",
+         {dil[1], dil[2]},
+         uvod + "\n  share 1/4 missing: no folder holds it (games 1-2, 9-10)" +
+             "\n  share 4/4 missing: no folder holds it (games 7-8, 15-16)" + rada},
+        {"a share given twice",
+         {dil[0], dil[1], dil[2], dil[3], dil[1]},
+         uvod + "\n  share 2/4 is given twice: in " + dil[1] + " and in " + dil[1]},
+        {"a game lost from a share",
+         {bez_hry, dil[1], dil[2], dil[3]},
+         uvod + "\n  game 9 of share 1/4 missing (" + bez_hry +
+             " holds the share: play them with --resume)" + rada},
+        {"a game outside its share",
+         {dil[0], s_cizi, dil[2], dil[3]},
+         uvod + "\n  " + s_cizi + " holds game 1 of the schedule, outside its share" +
+             "\n  game 1 is in both " + dil[0] + " and " + s_cizi},
+        {"another split", {dil[0], pul.ulozit}, "~parts of different splits"},
+        {"another series", {dil[0], jina.ulozit}, "~holds another series than"},
+    };
+    for (const Pripad &p : pripady) {
+        const std::string zprava = odmitnuti(p.slozky);
+        if (!p.zprava.empty() && p.zprava[0] == '~')
+            EXPECT_NE(zprava.find(p.zprava.substr(1)), std::string::npos)
+                << p.nazev << ": " << zprava;
+        else
+            EXPECT_EQ(zprava, p.zprava) << p.nazev;
+    }
+    // A whole one has every game, none missing.
+    const zapas::Sloucene cela = zapas::sluc(dil);
+    EXPECT_EQ(cela.soucty.her(), 16);
+    EXPECT_EQ(cela.naplanovano, 16);
+    EXPECT_EQ(cela.dilu, 4);
+    EXPECT_TRUE(cela.chybi.empty());
+
+    // --allow-partial: the games there, and what is missing said.
+    const zapas::Sloucene cast = zapas::sluc({dil[1], bez_hry}, true);
+    EXPECT_EQ(cast.soucty.her(), 7);
+    EXPECT_EQ(cast.chybi, (std::vector<int>{4, 5, 6, 7, 8, 12, 13, 14, 15}));
+    EXPECT_EQ(cast.chybejici, (std::vector<std::string>{
+                                  "game 9 of share 1/4 missing (" + bez_hry +
+                                      " holds the share: play them with --resume)",
+                                  "share 3/4 missing: no folder holds it (games 5-6, 13-14)",
+                                  "share 4/4 missing: no folder holds it (games 7-8, 15-16)"}));
+    // Duplicates are no part of a partial table either.
+    EXPECT_NE(odmitnuti({dil[1], dil[1]}, true).find("share 2/4 is given twice"),
+              std::string::npos);
+    // Another share of the same split resumed into a folder joins its record.
+    zapas::ZadaniSerie k_pulce = zadani(2, 16);
+    k_pulce.dil = {2, 2};
+    k_pulce.ulozit = pul.ulozit;
+    k_pulce.pokracovat = true;
+    zapas::priprav_slozku(k_pulce);
+    EXPECT_EQ(k_pulce.prvni_zaznam, 1);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul.ulozit + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/2", "2/2"}));
+    // The whole series resumed there holds every share; a share resumed
+    // into a whole one changes nothing.
+    zapas::ZadaniSerie cela_zpet = zadani(2, 16);
+    cela_zpet.pokracovat = true;
+    const std::string pul_slozka = adresar_.soubor("half-copy");
+    fs::copy(pul.ulozit, pul_slozka, fs::copy_options::recursive);
+    cela_zpet.ulozit = pul_slozka;
+    zapas::priprav_slozku(cela_zpet);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul_slozka + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
+    zapas::ZadaniSerie dil_zpet = zadani(2, 16);
+    dil_zpet.dil = {3, 4};
+    dil_zpet.ulozit = pul_slozka;
+    dil_zpet.pokracovat = true;
+    zapas::priprav_slozku(dil_zpet);
+    EXPECT_EQ(nlohmann::json::parse(precti_soubor(pul_slozka + "/series-001.json"))["shards"],
+              nlohmann::json::array({"1/1"}));
+    // A share resumed into a folder of another split is refused before any game.
+    zapas::ZadaniSerie zpet = zadani(2, 16);
+    zpet.dil = {1, 4};
+    zpet.ulozit = pul.ulozit;
+    zpet.pokracovat = true;
+    try {
+        zapas::priprav_slozku(zpet);
+        ADD_FAILURE() << "resumed into another split";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("holds share 1/2 of this series: --shard 1/4 is"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(MergeRanges, GameNumbersRunTogetherAndLongListsAreCut) {
+    EXPECT_EQ(zapas::rozsahy({}), "");
+    EXPECT_EQ(zapas::rozsahy({0}), "1");
+    EXPECT_EQ(zapas::rozsahy({0, 1, 2, 3, 8, 10, 11}), "1-4, 9, 11-12");
+    std::vector<int> liche;
+    for (int i = 0; i < 40; i += 2) liche.push_back(i);
+    EXPECT_EQ(zapas::rozsahy(liche), "1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, and 8 more");
+}
+
+// 100 shares of 100 games each, written as a manager writes them, merged:
+// the merge reads each game once, so it takes a fraction of a second.
+TEST(MergeTime, HundredSharesOfHundredGamesMergeWellUnderASecond) {
+    Adresar adresar;
+    zapas::Serie serie;
+    serie.enginy = {"a", "b"};
+    serie.her_na_dvojici = 10000;
+    serie.zahajeni = {zapas::Zahajeni{}};
+    const std::vector<zapas::MistoRozvrhu> rozvrh =
+        zapas::rozpis(serie.druh, 2, serie.her_na_dvojici);
+    std::vector<std::string> slozky;
+    for (int k = 1; k <= 100; ++k) {
+        zapas::ZadaniSerie z;
+        z.serie = serie;
+        z.dil = {k, 100};
+        z.ulozit = adresar.soubor("shard-" + std::to_string(k));
+        fs::create_directories(z.ulozit);
+        zapas::priprav_slozku(z);
+        for (const zapas::MistoRozvrhu &p : rozvrh) {
+            if (!zapas::v_dilu(p, z.dil)) continue;
+            zapas::OdehranaHra o{p, {}};
+            o.hra.jmena[0] = serie.enginy[static_cast<size_t>(p.krizky)];
+            o.hra.jmena[1] = serie.enginy[static_cast<size_t>(p.kolecka)];
+            // Crosses along row 0, circles along row 1: crosses' five.
+            for (int i = 0; i < 9; ++i)
+                o.hra.tahy.push_back({{i / 2, i % 2}, zapas::na_tahu(static_cast<size_t>(i)), 1});
+            o.hra.vitez = 'x';
+            o.hra.duvod = "five in a row";
+            o.zaznam = z.prvni_zaznam + p.poradi;
+            zapas::uloz_hru(z.ulozit, o);
+        }
+        slozky.push_back(z.ulozit);
+    }
+    const auto od = std::chrono::steady_clock::now();
+    const zapas::Sloucene s = zapas::sluc(slozky);
+    const double sekund =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+    EXPECT_EQ(s.soucty.her(), 10000);
+    EXPECT_EQ(s.soucty.statistiky()[0].vyher, 5000);
+    EXPECT_TRUE(s.chybi.empty());
+    std::printf("merged 100 shares of 100 games in %.3f s\n", sekund);
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GOMOKU_POD_SANITIZEREM 1
+#endif
+#else
+#define GOMOKU_POD_SANITIZEREM 1
+#endif
+#endif
+#ifdef GOMOKU_POD_SANITIZEREM
+    EXPECT_LT(sekund, 5.0); // the sanitizers' checks make every read several times slower
+#else
+    EXPECT_LT(sekund, 1.0);
+#endif
+}

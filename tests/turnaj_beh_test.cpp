@@ -73,11 +73,13 @@ class TournamentRunner : public ::testing::Test {
                                  "    END) exit 0 ;;\n  esac\ndone");
     }
     Dobehl match(const std::vector<std::string> &argumenty,
-                 std::function<bool(int, const std::string &)> behem = {}) {
+                 std::function<bool(int, const std::string &)> behem = {},
+                 const std::vector<std::string> &prostredi = {}) {
         Spusteni s;
         s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
         s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
         s.prostredi = {znacka_.promenna()};
+        s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
         s.adresar = adresar_.cesta();
         s.behem = std::move(behem);
         return spust_program(s);
@@ -161,9 +163,14 @@ TEST_F(TournamentRunner, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRu
     EXPECT_TRUE(obsahuje(m.vystup, "18 games of a round robin")) << m.vystup;
     EXPECT_EQ(tabulky(m.vystup), tabulky(d.vystup));
     EXPECT_EQ(tabulky(match({"--merge", adresar_.soubor("whole")}).vystup), tabulky(d.vystup));
-    // Two shares only: the table says what is missing.
+    // Shares 1 and 2 only: refused, naming the missing share's games (pairs
+    // 2, 5 and 8 of two games each: share 3 of 3).
     const Dobehl cast = match({"--merge", sloucit[1], sloucit[2]});
-    EXPECT_TRUE(obsahuje(cast.vystup, "12 of 18 games played of a round robin")) << cast.vystup;
+    EXPECT_TRUE(skoncil_s(cast, 2)) << cast.chyby;
+    EXPECT_TRUE(obsahuje(cast.chyby, "share 3/3 missing: no folder holds it (games 5-6, 11-12, "
+                                     "17-18)"))
+        << cast.chyby;
+    EXPECT_EQ(cast.vystup, "");
     // Folders of different series are not merged.
     const Dobehl jina =
         match({gm_, GOMOKU_BASELINE, "--games", "2", "--save", adresar_.soubor("other")});
@@ -208,6 +215,108 @@ TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSa
     const Dobehl znovu = match(prikaz);
     EXPECT_EQ(tabulky(znovu.vystup), tabulky(d.vystup));
     EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
+}
+
+// The shares of a cluster: each task of a Slurm array job finds its share in
+// its environment; one is killed in the middle of a game, which the merge
+// names as missing (or shows, marked partial, with --allow-partial) until
+// the share is resumed; then the merge equals the whole run.
+TEST_F(TournamentRunner, SharesFromTheSchedulerKilledMidGameResumedAndMergedGiveTheWholeRun) {
+    const std::string pomaly = skript("slow", "sleep 0.02; exec '" + gm_ + "'");
+    const std::vector<std::string> serie = {
+        pomaly, gm_,         GOMOKU_BASELINE, "--tournament", "gauntlet", "--games",
+        "4",    "--opening", "random:4",      "--seed",       "23"};
+    std::vector<std::string> cela = serie;
+    cela.insert(cela.end(), {"--save", adresar_.soubor("whole")});
+    const Dobehl d = match(cela);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    ASSERT_TRUE(obsahuje(d.vystup, "8 games of a gauntlet")) << d.vystup;
+    // A task of --array=0-1, as Slurm sets it.
+    const auto ulohy = [](int id) {
+        return std::vector<std::string>{"SLURM_ARRAY_TASK_ID=" + std::to_string(id),
+                                        "SLURM_ARRAY_TASK_MIN=0", "SLURM_ARRAY_TASK_MAX=1",
+                                        "SLURM_ARRAY_TASK_COUNT=2"};
+    };
+    const auto dil = [&](int id) {
+        std::vector<std::string> prikaz = serie;
+        prikaz.insert(prikaz.end(), {"--shard", "auto", "--jobs", "1", "--save",
+                                     adresar_.soubor("shard-" + std::to_string(id)), "--resume"});
+        return prikaz;
+    };
+    const Dobehl prvni = match(dil(0), {}, ulohy(0));
+    ASSERT_TRUE(skoncil_s(prvni, 0)) << prvni.chyby;
+    EXPECT_TRUE(obsahuje(prvni.chyby, "gomoku-match: share 1/2 (Slurm array job: "
+                                      "SLURM_ARRAY_TASK_ID=0, SLURM_ARRAY_TASK_MIN=0, "
+                                      "SLURM_ARRAY_TASK_COUNT=2)\n"))
+        << prvni.chyby;
+    EXPECT_TRUE(obsahuje(prvni.vystup, "4 games of a gauntlet")) << prvni.vystup;
+    // Share 2 (pairs 1 and 3: games 3-4 and 7-8) killed once its first game
+    // is saved and the next one is being played.
+    const std::string druha = adresar_.soubor("shard-1");
+    const Dobehl zabita = match(
+        dil(1),
+        [&](int pid, const std::string &) {
+            std::error_code e;
+            if (!fs::exists(druha + "/game-003.json", e) || fs::is_empty(prace_, e)) return false;
+            kill(pid, SIGKILL);
+            return true;
+        },
+        ulohy(1));
+    ASSERT_TRUE(WIFSIGNALED(zabita.stav) && WTERMSIG(zabita.stav) == SIGKILL) << zabita.stav;
+    EXPECT_FALSE(fs::exists(druha + "/game-008.json"));
+    const std::string prvni_slozka = adresar_.soubor("shard-0");
+    const Dobehl neuplna = match({"--merge", prvni_slozka, druha});
+    EXPECT_TRUE(skoncil_s(neuplna, 2)) << neuplna.chyby;
+    EXPECT_TRUE(obsahuje(neuplna.chyby, " of share 2/2 missing (" + druha +
+                                            " holds the share: play them with --resume)"))
+        << neuplna.chyby;
+    EXPECT_TRUE(obsahuje(neuplna.chyby, "(--allow-partial shows the tables of the games there)"))
+        << neuplna.chyby;
+    // --allow-partial: the table of the games there, marked partial in the
+    // text and in the JSON, with the games missing by number.
+    const Dobehl cast = match({"--merge", prvni_slozka, druha, "--allow-partial", "--json",
+                               adresar_.soubor("partial.json")});
+    ASSERT_TRUE(skoncil_s(cast, 0)) << cast.chyby;
+    EXPECT_EQ(cast.vystup.rfind("partial: ", 0), 0u) << cast.vystup;
+    EXPECT_TRUE(obsahuje(cast.vystup, "partial: not every game of the schedule is there "
+                                      "(--allow-partial)\n  game"))
+        << cast.vystup;
+    const nlohmann::json castecne =
+        nlohmann::json::parse(precti_soubor(adresar_.soubor("partial.json")));
+    const std::vector<int> chybi =
+        castecne.at("partial").at("missing_games").get<std::vector<int>>();
+    ASSERT_FALSE(chybi.empty());
+    for (const int hra : chybi) EXPECT_TRUE(hra == 4 || hra == 7 || hra == 8) << hra;
+    EXPECT_EQ(castecne.at("games_played").get<int>() + static_cast<int>(chybi.size()), 8);
+    // Resumed, the share is whole, and the merge is the whole run's.
+    const Dobehl dal = match(dil(1), {}, ulohy(1));
+    ASSERT_TRUE(skoncil_s(dal, 0)) << dal.chyby;
+    const Dobehl m = match({"--merge", druha, prvni_slozka, "--json", adresar_.soubor("m.json")});
+    ASSERT_TRUE(skoncil_s(m, 0)) << m.chyby;
+    EXPECT_TRUE(obsahuje(m.vystup, "8 games of a gauntlet")) << m.vystup;
+    EXPECT_FALSE(obsahuje(m.vystup, "partial")) << m.vystup;
+    EXPECT_EQ(tabulky(m.vystup), tabulky(d.vystup));
+    EXPECT_FALSE(
+        nlohmann::json::parse(precti_soubor(adresar_.soubor("m.json"))).contains("partial"));
+    // The same share given twice is no whole either.
+    const Dobehl dvakrat = match({"--merge", druha, prvni_slozka, druha});
+    EXPECT_TRUE(skoncil_s(dvakrat, 2)) << dvakrat.chyby;
+    EXPECT_TRUE(
+        obsahuje(dvakrat.chyby, "share 2/2 is given twice: in " + druha + " and in " + druha))
+        << dvakrat.chyby;
+    // No scheduler's variables, or two that disagree: refused before any game.
+    const Dobehl bez = match(dil(0));
+    EXPECT_TRUE(skoncil_s(bez, 2)) << bez.chyby;
+    EXPECT_TRUE(obsahuje(bez.chyby, "gomoku-match: --shard auto: no scheduler's variables are set"))
+        << bez.chyby;
+    std::vector<std::string> sporne = ulohy(0);
+    sporne.push_back("PARALLEL_SEQ=2");
+    const Dobehl spor = match(dil(0), {}, sporne);
+    EXPECT_TRUE(skoncil_s(spor, 2)) << spor.chyby;
+    EXPECT_TRUE(obsahuje(spor.chyby, "the schedulers disagree")) << spor.chyby;
+    const Dobehl jen = match({"--allow-partial", gm_});
+    EXPECT_TRUE(skoncil_s(jen, 2)) << jen.chyby;
+    EXPECT_TRUE(obsahuje(jen.chyby, "--allow-partial goes with --merge")) << jen.chyby;
 }
 
 // SIGKILL leaves the manager no time to clean up: the working directories of
