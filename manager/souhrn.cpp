@@ -83,9 +83,7 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     json enginy = json::array(), tabulka = json::array();
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
-        OdhadElo odhad = odhad_elo(skore);
-        if (h.spolecne) odhad = h.enginu.at(static_cast<size_t>(i));
-        if (h.z_dvojic) odhad = i == 0 ? h.elo : OdhadElo{-h.elo.elo, -h.elo.horni, -h.elo.dolni};
+        const OdhadElo odhad = elo_enginu(h, static_cast<size_t>(i), skore);
         enginy.push_back({{"label", znacka(i)},
                           {"name", souhrn.serie.enginy[i]},
                           {"games", s[i].her},
@@ -249,13 +247,7 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
     for (size_t i = 0; i < statistiky.size(); ++i) {
         const Statistika &s = statistiky[i];
         const Skore skore = s.skore();
-        OdhadElo odhad = odhad_elo(skore);
-        if (hodnoceni.spolecne) odhad = hodnoceni.enginu.at(i);
-        // B's Elo over A is A's over B turned round.
-        if (hodnoceni.z_dvojic)
-            odhad = i == 0
-                        ? hodnoceni.elo
-                        : OdhadElo{-hodnoceni.elo.elo, -hodnoceni.elo.horni, -hodnoceni.elo.dolni};
+        const OdhadElo odhad = elo_enginu(hodnoceni, i, skore);
         text +=
             radek("| %-24s | %8s | %7.1f | %7s | %19s |\n", s.jmeno.c_str(),
                   radek("%g/%d", skore.body(), skore.her()).c_str(),

@@ -118,8 +118,9 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
     if (souhrn.sprt) {
         const Sprt &test = souhrn.sprt->first;
         char text[160];
-        std::snprintf(text, sizeof text, "SPRT of elo0 %g against elo1 %g, alpha %g, beta %g",
-                      test.elo0, test.elo1, test.alfa, test.beta);
+        const char *jednotka = test.normalizovane ? "nelo" : "elo";
+        std::snprintf(text, sizeof text, "SPRT of %s0 %g against %s1 %g, alpha %g, beta %g",
+                      jednotka, test.elo0, jednotka, test.elo1, test.alfa, test.beta);
         h << "<tr><th>test</th><td>" << text << "</td></tr>\n";
     }
     h << "</table></section>\n";
@@ -161,9 +162,11 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
          "class=n>engine</th><th>games</th><th>wins</th>"
       << "<th>losses</th><th>draws</th><th>timeouts</th><th>illegal</th><th>crashes</th>"
       << "<th>score</th><th>elo</th><th>95 % interval</th></tr>\n";
+    const Hodnoceni hodnoceni_serie =
+        hodnoceni(souhrn.serie.druh, souhrn.serie.her_na_dvojici, souhrn.soucty);
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
-        const OdhadElo odhad = odhad_elo(skore);
+        const OdhadElo odhad = elo_enginu(hodnoceni_serie, static_cast<size_t>(i), skore);
         h << "<tr data-jmeno=\"" << html(s[i].jmeno) << "\" data-elo=\"" << data_cislo(odhad.elo)
           << "\" data-dolni=\"" << data_cislo(odhad.dolni) << "\" data-horni=\""
           << data_cislo(odhad.horni) << "\"><td class=n>" << html(s[i].jmeno) << "</td><td>"
@@ -173,9 +176,14 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
           << "</td><td>" << elo_text(odhad.elo) << "</td><td>" << elo_text(odhad.dolni) << " to "
           << elo_text(odhad.horni) << "</td></tr>\n";
     }
-    h << "</table>\n<figure><div id=\"graf-elo\"></div><figcaption>Each engine's rating against "
-         "its opponents with its 95 % interval (a dashed bar: an end beyond every score)."
-         "</figcaption></figure>\n";
+    h << "</table>\n<figure><div id=\"graf-elo\"></div><figcaption>"
+      << (hodnoceni_serie.spolecne   ? (hodnoceni_serie.prvni_nula
+                                            ? "Each engine's joint rating, the first engine at 0,"
+                                            : "Each engine's joint rating, the ratings averaging 0,")
+          : hodnoceni_serie.z_dvojic ? "Each engine's rating from the pairs of games,"
+                                     : "Each engine's rating against its opponents,")
+      << " with its 95 % interval (a dashed bar: an end beyond every score).</figcaption>"
+         "</figure>\n";
     if (n == 2) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f", 100 * prevaha(s[0].skore()));

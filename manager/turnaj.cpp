@@ -186,4 +186,12 @@ Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty
     return h;
 }
 
+OdhadElo elo_enginu(const Hodnoceni &hodnoceni, size_t i, const Skore &skore) {
+    if (hodnoceni.spolecne) return hodnoceni.enginu.at(i);
+    if (hodnoceni.z_dvojic)
+        return i == 0 ? hodnoceni.elo
+                      : OdhadElo{-hodnoceni.elo.elo, -hodnoceni.elo.horni, -hodnoceni.elo.dolni};
+    return odhad_elo(skore);
+}
+
 } // namespace zapas

@@ -133,5 +133,8 @@ struct Hodnoceni {
     std::vector<OdhadElo> enginu;
 };
 Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty);
+// Engine i's rating as the tables show it: its joint rating, its Elo from the
+// pairs (B's is A's turned round), or its score against its opponents.
+OdhadElo elo_enginu(const Hodnoceni &hodnoceni, size_t i, const Skore &skore);
 
 } // namespace zapas

@@ -283,6 +283,11 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
         EXPECT_NE(stranka.find(kus), std::string::npos) << kus << "\n" << stranka;
     EXPECT_EQ(stranka.find("<b>"), std::string::npos);
     EXPECT_EQ(zapas::html_souhrnu(souhrn, "").find("<a href"), std::string::npos);
+    // The page draws the same joint ratings: A at -200 log10 3 = -95.4243,
+    // B below the field (no number), C at +95.4243.
+    for (const char *kus : {"data-elo=\"-95.4243\"", "data-elo=\"\"", "data-elo=\"95.4243\"",
+                            "Each engine's joint rating, the ratings averaging 0"})
+        EXPECT_NE(stranka.find(kus), std::string::npos) << kus;
 
     // Two engines: the likelihood of superiority and the test's verdict.
     zapas::Serie dvou = serie;
