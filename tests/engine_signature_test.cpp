@@ -91,7 +91,7 @@ TEST(Signature, TheEnginePlaysTheFixedPositionsAsBefore) {
     EXPECT_EQ(otisk.hodnota(), SIGNATURA)
         << "The signature of " << behu << " runs is now " << nova
         << ". If the behaviour change is intended, put the new value into SIGNATURA at the top "
-           "of tests/signature_test.cpp and say so in the commit message.";
+           "of tests/engine_signature_test.cpp and say so in the commit message.";
 }
 
 } // namespace
