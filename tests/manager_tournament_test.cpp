@@ -26,14 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TournamentRunner : public ::testing::Test {
+class TournamentRunner : public ZapasVeSlozce {
   protected:
-    void SetUp() override { fs::create_directory(prace_); }
-    void TearDown() override {
-        const std::vector<int> procesy = znacka_.zbyle();
-        EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
-        EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
-    }
     std::string skript(const std::string &jmeno, const std::string &telo) {
         return zapis_skript(adresar_.soubor(jmeno), telo);
     }
@@ -72,21 +66,6 @@ class TournamentRunner : public ::testing::Test {
                                  "\"; n=$((n + 1)) ;;\n"
                                  "    END) exit 0 ;;\n  esac\ndone");
     }
-    Dobehl match(const std::vector<std::string> &argumenty,
-                 std::function<bool(int, const std::string &)> behem = {},
-                 const std::vector<std::string> &prostredi = {}) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
-        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
-        s.prostredi = {znacka_.promenna()};
-        s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
-        s.adresar = adresar_.cesta();
-        s.behem = std::move(behem);
-        return spust_program(s);
-    }
-    Adresar adresar_;
-    Znacka znacka_;
-    const std::string prace_ = adresar_.soubor("work");
     const std::string gm_ = GOMOKU_MOVE;
 };
 

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #ifndef GOMOKU_MOVE
 #error "GOMOKU_MOVE must name the built engine"
@@ -536,12 +537,16 @@ void ZapasVeSlozce::TearDown() {
     EXPECT_TRUE(std::filesystem::is_empty(prace_)) << "a working directory was left in " << prace_;
 }
 
-Dobehl ZapasVeSlozce::match(const std::vector<std::string> &argumenty) {
+Dobehl ZapasVeSlozce::match(const std::vector<std::string> &argumenty,
+                            std::function<bool(int, const std::string &)> behem,
+                            const std::vector<std::string> &prostredi) {
     Spusteni s;
     s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
     s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
     s.prostredi = {znacka_.promenna()};
+    s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
     s.adresar = adresar_.cesta();
+    s.behem = std::move(behem);
     return spust_program(s);
 }
 

@@ -178,8 +178,11 @@ class ZapasVeSlozce : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // gomoku-match with the arguments, drawing nothing, run in the folder.
-    Dobehl match(const std::vector<std::string> &argumenty);
+    // gomoku-match with the arguments, drawing nothing, run in the folder
+    // with the variables added to its environment; behem as Spusteni has it.
+    Dobehl match(const std::vector<std::string> &argumenty,
+                 std::function<bool(int, const std::string &)> behem = {},
+                 const std::vector<std::string> &prostredi = {});
     // A fake pipe brain in the folder, for boards of any size: it logs every
     // line it gets into its path with ".log", answers START with
     // odpoved_na_start, and plays the moves ("x,y" words) in turn.
