@@ -62,13 +62,21 @@ std::string skore_serie(const Serie &serie, const Prubezne &hotove, const std::o
     }
     std::vector<size_t> poradi(s.size());
     std::iota(poradi.begin(), poradi.end(), 0);
-    // The best first; an engine without a rating last.
+    // The best first; an engine without a rating last. A field split into
+    // groups ranks group by group, the top group first.
+    const bool skupiny = !h.skupiny.spojene();
     const auto klic = [&](size_t i) {
         const double e = h.enginu[i].elo;
         return std::isnan(e) ? -std::numeric_limits<double>::infinity() : e;
     };
-    std::stable_sort(poradi.begin(), poradi.end(),
-                     [&](size_t x, size_t y) { return klic(x) > klic(y); });
+    const auto skupina = [&](size_t i) {
+        const int g = h.skupiny.skupina.at(i);
+        return skupiny && g ? g : skupiny ? h.skupiny.pocet + 1 : 0;
+    };
+    std::stable_sort(poradi.begin(), poradi.end(), [&](size_t x, size_t y) {
+        if (skupina(x) != skupina(y)) return skupina(x) < skupina(y);
+        return klic(x) > klic(y);
+    });
     text += radek("%4s %-25s %7s %7s %7s %7s %7s\n", "Rank", "Name", "Elo", "+/-", "Games", "Score",
                   "Draw");
     for (size_t k = 0; k < poradi.size(); ++k) {
@@ -76,6 +84,8 @@ std::string skore_serie(const Serie &serie, const Prubezne &hotove, const std::o
         const Skore skore = s[i].skore();
         const OdhadElo &o = h.enginu[i];
         const std::string jmeno = spoustec::bezpecny_text(serie.enginy.at(i));
+        if (skupiny && (k == 0 || h.skupiny.skupina.at(poradi[k - 1]) != h.skupiny.skupina.at(i)))
+            text += popis_skupiny(h.skupiny, h.skupiny.skupina.at(i)) + "\n";
         text +=
             radek("%4zu %-25s %7.1f %7.1f %7d %6.1f%% %6.1f%%\n", k + 1, jmeno.c_str(), o.elo,
                   polovina(o), skore.her(), skore.her() ? 100 * skore.body() / skore.her() : 0.0,

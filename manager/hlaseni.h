@@ -22,7 +22,8 @@ std::string radek_hotove_hry(const Serie &serie, const OdehranaHra &o);
 //   SPRT: llr R (P%), lbound X, ubound Y                  (with --sprt)
 // E and M as in the rating table (from the pairs when the series plays in
 // pairs), M half the interval's width; P the ratio's share of the bound it
-// heads for. Three or more engines: the joint ratings ranked, one a line.
+// heads for. Three or more engines: the joint ratings ranked, one a line,
+// group by group under a heading each when the field is split into groups.
 // With the test's decision given, the SPRT line says the decision's verdict
 // (its ratio stays that of the games counted).
 std::string skore_serie(const Serie &serie, const Prubezne &hotove, const std::optional<Sprt> &test,

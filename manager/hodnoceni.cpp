@@ -300,57 +300,89 @@ Matice inverze_laplace(const Matice &l, bool prvni_nula) {
 
 } // namespace
 
-std::vector<OdhadElo> spolecne_hodnoceni(int enginu, const std::vector<Stretnuti> &stretnuti,
-                                         bool prvni_nula) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto n = static_cast<size_t>(enginu);
-    std::vector<OdhadElo> vysledek(n, {nan, nan, nan});
-    if (n == 0) return vysledek;
-    // Points and games of i against j, and who scored against whom.
-    Matice body(n, std::vector<double>(n, 0)), her(n, std::vector<double>(n, 0));
-    std::vector<std::vector<char>> dosah(n, std::vector<char>(n, 0));
-    for (const Stretnuti &s : stretnuti) {
-        const auto a = static_cast<size_t>(s.a), b = static_cast<size_t>(s.b);
-        double pa = s.jednotlive.body(), g = s.jednotlive.her();
-        for (size_t k = 0; k < s.dvojice.size(); ++k)
-            pa += s.dvojice[k] * static_cast<double>(k) / 2, g += 2 * s.dvojice[k];
+namespace {
+
+// Points and games of i against j over every pairing.
+struct Soucty {
+    Matice body, her;
+};
+
+Soucty secti(size_t n, const std::vector<Stretnuti> &stretnuti) {
+    Soucty s{Matice(n, std::vector<double>(n, 0)), Matice(n, std::vector<double>(n, 0))};
+    for (const Stretnuti &st : stretnuti) {
+        const auto a = static_cast<size_t>(st.a), b = static_cast<size_t>(st.b);
+        double pa = st.jednotlive.body(), g = st.jednotlive.her();
+        for (size_t k = 0; k < st.dvojice.size(); ++k)
+            pa += st.dvojice[k] * static_cast<double>(k) / 2, g += 2 * st.dvojice[k];
         if (g == 0 || a == b) continue;
-        body[a][b] += pa, body[b][a] += g - pa;
-        her[a][b] += g, her[b][a] += g;
-        if (pa > 0) dosah[a][b] = 1;
-        if (g - pa > 0) dosah[b][a] = 1;
+        s.body[a][b] += pa, s.body[b][a] += g - pa;
+        s.her[a][b] += g, s.her[b][a] += g;
     }
-    for (size_t i = 0; i < n; ++i) dosah[i][i] = 1;
+    return s;
+}
+
+Skupiny skupiny_ze_souctu(const Soucty &s) {
+    const size_t n = s.body.size();
+    Skupiny vysledek;
+    vysledek.skupina.assign(n, 0);
+    // Who scored against whom, directly or through others.
+    std::vector<std::vector<char>> dosah(n, std::vector<char>(n, 0));
+    std::vector<char> hral(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        dosah[i][i] = 1;
+        for (size_t j = 0; j < n; ++j) {
+            if (s.body[i][j] > 0) dosah[i][j] = 1;
+            if (s.her[i][j] > 0) hral[i] = 1;
+        }
+    }
     for (size_t k = 0; k < n; ++k)
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < n; ++j)
                 if (dosah[i][k] && dosah[k][j]) dosah[i][j] = 1;
-    // The rated group: engines that scored against each other both ways round.
-    const auto skupina = [&](size_t i) {
-        std::vector<size_t> clenove;
-        for (size_t j = 0; j < n; ++j)
-            if (dosah[i][j] && dosah[j][i]) clenove.push_back(j);
-        return clenove;
-    };
-    const auto hral = [&](size_t i) {
-        for (size_t j = 0; j < n; ++j)
-            if (her[i][j] > 0) return true;
-        return false;
-    };
-    std::vector<size_t> clenove = skupina(0);
-    if (!prvni_nula)
-        for (size_t i = 1; i < n; ++i)
-            if (hral(i) && (!hral(clenove[0]) || skupina(i).size() > clenove.size()))
-                clenove = skupina(i);
-    const size_t r = clenove[0];
+    // The components, each named by its earliest engine.
+    std::vector<size_t> zastupci, zastupce(n, n);
     for (size_t i = 0; i < n; ++i) {
-        if (!hral(i)) continue;
-        const bool nad = dosah[i][r] && !dosah[r][i], pod = dosah[r][i] && !dosah[i][r];
-        if (nad) vysledek[i] = {NEKONECNO, NEKONECNO, NEKONECNO};
-        if (pod) vysledek[i] = {-NEKONECNO, -NEKONECNO, -NEKONECNO};
+        if (!hral[i] || zastupce[i] < n) continue;
+        zastupci.push_back(i);
+        for (size_t j = i; j < n; ++j)
+            if (dosah[i][j] && dosah[j][i]) zastupce[j] = i;
     }
-    if (!hral(r)) return vysledek;
+    // Numbered from the top: next the earliest component that no component
+    // still unnumbered reaches.
+    const size_t m = zastupci.size();
+    std::vector<int> cislo(m, 0);
+    for (int dalsi = 1; dalsi <= static_cast<int>(m); ++dalsi)
+        for (size_t x = 0; x < m; ++x) {
+            if (cislo[x]) continue;
+            bool volna = true;
+            for (size_t y = 0; y < m; ++y)
+                if (y != x && !cislo[y] && dosah[zastupci[y]][zastupci[x]]) volna = false;
+            if (!volna) continue;
+            cislo[x] = dalsi;
+            break;
+        }
+    vysledek.pocet = static_cast<int>(m);
+    for (size_t i = 0; i < n; ++i)
+        if (zastupce[i] < n)
+            for (size_t x = 0; x < m; ++x)
+                if (zastupci[x] == zastupce[i]) vysledek.skupina[i] = cislo[x];
+    vysledek.nad.assign(m, std::vector<char>(m, 0));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            const int g = vysledek.skupina[i], h = vysledek.skupina[j];
+            if (g && h && g != h && s.her[i][j] > 0 && s.body[j][i] == 0)
+                vysledek.nad[static_cast<size_t>(g - 1)][static_cast<size_t>(h - 1)] = 1;
+        }
+    return vysledek;
+}
 
+// Rates the engines clenove (ascending) among themselves into vysledek,
+// anchored at the first of them or at their average.
+void ohodnot_skupinu(const std::vector<size_t> &clenove, const Soucty &soucty,
+                     const std::vector<Stretnuti> &stretnuti, bool prvni_nula,
+                     std::vector<OdhadElo> &vysledek) {
+    const size_t n = soucty.body.size();
+    const Matice &body = soucty.body, &her = soucty.her;
     // Newton's method on the group's log-likelihood, which is concave: the
     // gradient is c (points - expected points), the information the
     // Laplacian of c^2 games e (1 - e) for each opponent.
@@ -415,6 +447,27 @@ std::vector<OdhadElo> spolecne_hodnoceni(int enginu, const std::vector<Stretnuti
         const double sirka = Z95 * std::sqrt(std::max(kovariance[i][i], 0.0));
         const double x = elo[i] + 0.0;
         vysledek[clenove[i]] = {x, x - sirka, x + sirka};
+    }
+}
+
+} // namespace
+
+Skupiny skupiny_pole(int enginu, const std::vector<Stretnuti> &stretnuti) {
+    return skupiny_ze_souctu(secti(static_cast<size_t>(enginu), stretnuti));
+}
+
+std::vector<OdhadElo> spolecne_hodnoceni(int enginu, const std::vector<Stretnuti> &stretnuti,
+                                         bool prvni_nula) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto n = static_cast<size_t>(enginu);
+    std::vector<OdhadElo> vysledek(n, {nan, nan, nan});
+    const Soucty soucty = secti(n, stretnuti);
+    const Skupiny skupiny = skupiny_ze_souctu(soucty);
+    for (int g = 1; g <= skupiny.pocet; ++g) {
+        std::vector<size_t> clenove;
+        for (size_t i = 0; i < n; ++i)
+            if (skupiny.skupina[i] == g) clenove.push_back(i);
+        ohodnot_skupinu(clenove, soucty, stretnuti, prvni_nula && clenove[0] == 0, vysledek);
     }
     return vysledek;
 }

@@ -132,13 +132,26 @@ struct Stretnuti {
     Skore jednotlive{};
 };
 
-// Joint ratings, anchored so that they average 0 (or with the first engine
-// at 0). An engine that never scored against the rest of the field, or that
-// the rest never scored against, has no finite rating: it is -inf or +inf,
-// and the others are rated among themselves. Which group is rated: the one
-// holding the first engine when it is anchored at 0, else the largest (the
-// earliest engine's among equals); an engine neither above nor below it, or
-// without a game, is NaN.
+// The groups of a field: engines that scored against each other both ways
+// round, directly or through others (the strongly connected components of
+// "i took a point or half a point from j"). Only within a group has the
+// likelihood a finite maximum: between two groups that met, one took every
+// point. Groups are numbered from 1, a group before every group it took
+// every point from (the earliest engine's group first among the rest); an
+// engine without a game is in none (0).
+struct Skupiny {
+    int pocet = 0;            // groups
+    std::vector<int> skupina; // each engine's group, from 1; 0 without a game
+    // nad[g][h]: groups g + 1 and h + 1 met, and g + 1 took every point.
+    std::vector<std::vector<char>> nad;
+    bool spojene() const { return pocet <= 1; } // one group: ratings as one field
+};
+Skupiny skupiny_pole(int enginu, const std::vector<Stretnuti> &stretnuti);
+
+// Joint ratings, each group rated on its own: its ratings average 0, or with
+// the first engine anchored at 0 its group has it at 0 (every other group
+// averaging 0). A group of one engine is 0, with no interval; an engine
+// without a game is NaN.
 std::vector<OdhadElo> spolecne_hodnoceni(int enginu, const std::vector<Stretnuti> &stretnuti,
                                          bool prvni_nula);
 

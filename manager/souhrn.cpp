@@ -5,6 +5,7 @@
 #include "stranka_souhrnu.h"
 #include "zaznamy_serie.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <filesystem>
@@ -99,6 +100,10 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
                           {"elo", cislo(odhad.elo)},
                           {"elo_low", cislo(odhad.dolni)},
                           {"elo_high", cislo(odhad.horni)}});
+        if (h.spolecne && !h.skupiny.spojene()) {
+            const int g = h.skupiny.skupina.at(static_cast<size_t>(i));
+            enginy.back()["group"] = g ? json(g) : json(nullptr);
+        }
         json radek = json::array();
         for (int j = 0; j < n; ++j)
             radek.push_back({k[i][j].vyhry, k[i][j].remizy, k[i][j].prohry});
@@ -131,6 +136,27 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     dokument["pairings"] = pary;
     if (h.spolecne) {
         dokument["rating"] = {{"model", "joint"}, {"anchor", h.prvni_nula ? "first" : "average"}};
+        // A field split into groups: who is in each, and whom it took every
+        // point from or lost every point to.
+        if (!h.skupiny.spojene()) {
+            json skupiny = json::array();
+            for (int g = 1; g <= h.skupiny.pocet; ++g) {
+                json clenove = json::array(), nad = json::array(), pod = json::array();
+                for (int i = 0; i < n; ++i)
+                    if (h.skupiny.skupina.at(static_cast<size_t>(i)) == g)
+                        clenove.push_back(znacka(i));
+                for (int x = 1; x <= h.skupiny.pocet; ++x) {
+                    const auto a = static_cast<size_t>(g - 1), b = static_cast<size_t>(x - 1);
+                    if (h.skupiny.nad[a][b]) nad.push_back(x);
+                    if (h.skupiny.nad[b][a]) pod.push_back(x);
+                }
+                skupiny.push_back({{"group", g},
+                                   {"engines", clenove},
+                                   {"took_every_point_from", nad},
+                                   {"lost_every_point_to", pod}});
+            }
+            dokument["rating"]["groups"] = skupiny;
+        }
     } else if (n == 2) {
         const OdhadDvojic &d = h.dvojice;
         dokument["rating"] = {
@@ -244,10 +270,28 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
                              "elo", "elo, 95 % interval");
     text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
             "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
-    for (size_t i = 0; i < statistiky.size(); ++i) {
+    // A field split into groups lists each group under its heading.
+    const bool skupiny = hodnoceni.spolecne && !hodnoceni.skupiny.spojene();
+    std::vector<size_t> poradi(statistiky.size());
+    for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
+    if (skupiny) {
+        std::stable_sort(poradi.begin(), poradi.end(), [&](size_t x, size_t y) {
+            const auto klic = [&](size_t i) {
+                const int g = hodnoceni.skupiny.skupina.at(i);
+                return g ? g : hodnoceni.skupiny.pocet + 1;
+            };
+            return klic(x) < klic(y);
+        });
+    }
+    int skupina = -1;
+    for (const size_t i : poradi) {
         const Statistika &s = statistiky[i];
         const Skore skore = s.skore();
         const OdhadElo odhad = elo_enginu(hodnoceni, i, skore);
+        if (skupiny && hodnoceni.skupiny.skupina.at(i) != skupina) {
+            skupina = hodnoceni.skupiny.skupina.at(i);
+            text += radek("| %-77s |\n", popis_skupiny(hodnoceni.skupiny, skupina).c_str());
+        }
         text +=
             radek("| %-24s | %8s | %7.1f | %7s | %19s |\n", s.jmeno.c_str(),
                   radek("%g/%d", skore.body(), skore.her()).c_str(),
@@ -260,10 +304,22 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
         bool dvojice = false;
         for (const Stretnuti &s : soucty.stretnuti())
             for (const int k : s.dvojice) dvojice = dvojice || k > 0;
-        text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw "
-                      "half a win and half a loss), %s; intervals from the %s\n",
-                      hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
-                      dvojice ? "pairs of games" : "games");
+        if (skupiny)
+            text += radek(
+                "elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw half "
+                "a win and half a loss), within each of %d groups of engines that scored against "
+                "each other both ways round (between two groups that met, one took every point): "
+                "%s; ratings of two groups do not compare; intervals from the %s\n",
+                hodnoceni.skupiny.pocet,
+                hodnoceni.prvni_nula
+                    ? "the first engine's group with the first engine at 0, every other averaging 0"
+                    : "each group averaging 0",
+                dvojice ? "pairs of games" : "games");
+        else
+            text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a "
+                          "draw half a win and half a loss), %s; intervals from the %s\n",
+                          hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
+                          dvojice ? "pairs of games" : "games");
         if (dvojice) {
             text += "pairs of each pairing (LL, LD, DD/WL, WD, WW of the first engine):";
             for (const Stretnuti &s : soucty.stretnuti())
@@ -291,6 +347,36 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
     if (statistiky.size() == 2)
         text += radek("likelihood of superiority of A over B: %.1f %%\n",
                       100 * prevaha(statistiky[0].skore()));
+    return text;
+}
+
+namespace {
+
+// "group 2", "groups 1 and 2", "groups 1, 2 and 3".
+std::string skupiny_slovy(const std::vector<int> &cisla) {
+    std::string text = cisla.size() > 1 ? "groups " : "group ";
+    for (size_t k = 0; k < cisla.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == cisla.size() ? " and " : ", ") + std::to_string(cisla[k]);
+    return text;
+}
+
+} // namespace
+
+std::string popis_skupiny(const Skupiny &skupiny, int g) {
+    if (g == 0) return "without a game";
+    std::vector<int> nad, pod;
+    for (int x = 1; x <= skupiny.pocet; ++x) {
+        const auto a = static_cast<size_t>(g - 1), b = static_cast<size_t>(x - 1);
+        if (skupiny.nad[b][a]) nad.push_back(x);
+        if (skupiny.nad[a][b]) pod.push_back(x);
+    }
+    std::string text = radek("group %d of %d: ", g, skupiny.pocet);
+    if (!nad.empty()) text += "below " + skupiny_slovy(nad) + ", which took every point against it";
+    if (!nad.empty() && !pod.empty()) text += "; ";
+    if (!pod.empty())
+        text += "above " + skupiny_slovy(pod) + ", having taken every point against " +
+                (pod.size() > 1 ? "them" : "it");
+    if (nad.empty() && pod.empty()) text += "no game against another group";
     return text;
 }
 

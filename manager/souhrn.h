@@ -46,6 +46,10 @@ std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
 // stronger.
 std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
                               const Prubezne &soucty);
+// The heading of group g (from 1) of a field split into groups, how it
+// stands to the groups it met: "group 2 of 2: below group 1, which took
+// every point against it"; g = 0 heads the engines without a game.
+std::string popis_skupiny(const Skupiny &skupiny, int g);
 // The verdict of the test, its ratio and bounds, in one line; the ratio over
 // all of the series' games too when more finished after the decision.
 std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,

@@ -161,9 +161,13 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
     h << "<h2>Engines</h2>\n<table id=\"enginy\"><tr><th "
          "class=n>engine</th><th>games</th><th>wins</th>"
       << "<th>losses</th><th>draws</th><th>timeouts</th><th>illegal</th><th>crashes</th>"
-      << "<th>score</th><th>elo</th><th>95 % interval</th></tr>\n";
+      << "<th>score</th><th>elo</th><th>95 % interval</th>";
     const Hodnoceni hodnoceni_serie =
         hodnoceni(souhrn.serie.druh, souhrn.serie.her_na_dvojici, souhrn.soucty);
+    // A field split into groups: each engine's group, its rating within it.
+    const bool skupiny = hodnoceni_serie.spolecne && !hodnoceni_serie.skupiny.spojene();
+    if (skupiny) h << "<th class=n>group</th>";
+    h << "</tr>\n";
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
         const OdhadElo odhad = elo_enginu(hodnoceni_serie, static_cast<size_t>(i), skore);
@@ -174,12 +178,24 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
           << s[i].remiz << "</td><td>" << s[i].prekroceni_casu << "</td><td>" << s[i].neplatnych
           << "</td><td>" << s[i].padu << "</td><td>" << skore.body() << "/" << skore.her()
           << "</td><td>" << elo_text(odhad.elo) << "</td><td>" << elo_text(odhad.dolni) << " to "
-          << elo_text(odhad.horni) << "</td></tr>\n";
+          << elo_text(odhad.horni) << "</td>";
+        if (skupiny)
+            h << "<td class=n>"
+              << html(popis_skupiny(hodnoceni_serie.skupiny,
+                                    hodnoceni_serie.skupiny.skupina.at(static_cast<size_t>(i))))
+              << "</td>";
+        h << "</tr>\n";
     }
     h << "</table>\n<figure><div id=\"graf-elo\"></div><figcaption>"
-      << (hodnoceni_serie.spolecne   ? (hodnoceni_serie.prvni_nula
-                                            ? "Each engine's joint rating, the first engine at 0,"
-                                            : "Each engine's joint rating, the ratings averaging 0,")
+      << (skupiny ? (hodnoceni_serie.prvni_nula
+                         ? "Each engine's joint rating within its group (ratings of two groups do "
+                           "not compare), the first engine at 0 and every other group averaging 0,"
+                         : "Each engine's joint rating within its group (ratings of two groups do "
+                           "not compare), each group averaging 0,")
+          : hodnoceni_serie.spolecne
+              ? (hodnoceni_serie.prvni_nula
+                     ? "Each engine's joint rating, the first engine at 0,"
+                     : "Each engine's joint rating, the ratings averaging 0,")
           : hodnoceni_serie.z_dvojic ? "Each engine's rating from the pairs of games,"
                                      : "Each engine's rating against its opponents,")
       << " with its 95 % interval (a dashed bar: an end beyond every score).</figcaption>"

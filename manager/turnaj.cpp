@@ -176,7 +176,9 @@ Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty
     if (n > 2) {
         h.spolecne = true;
         h.prvni_nula = druh == DruhTurnaje::GAUNTLET;
-        h.enginu = spolecne_hodnoceni(n, soucty.stretnuti(), h.prvni_nula);
+        const std::vector<Stretnuti> stretnuti = soucty.stretnuti();
+        h.enginu = spolecne_hodnoceni(n, stretnuti, h.prvni_nula);
+        h.skupiny = skupiny_pole(n, stretnuti);
         return h;
     }
     if (n < 2) return h;

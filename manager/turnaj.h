@@ -127,10 +127,11 @@ struct Hodnoceni {
     bool z_dvojic = false;
     OdhadElo elo;
     OdhadDvojic dvojice;
-    // Three or more: each engine's joint rating (hodnoceni.h), the average 0,
-    // or in a gauntlet the first engine 0.
+    // Three or more: each engine's joint rating within its group
+    // (hodnoceni.h), a group's average 0, or in a gauntlet the first engine 0.
     bool spolecne = false, prvni_nula = false;
     std::vector<OdhadElo> enginu;
+    Skupiny skupiny;
 };
 Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty);
 // Engine i's rating as the tables show it: its joint rating, its Elo from the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -399,24 +400,6 @@ TEST(JointRatings, TournamentsWithKnownAnswers) {
         EXPECT_NEAR(r[1].horni - r[1].elo, Z * sb, 1e-6);
         EXPECT_NEAR(r[2].elo - r[2].dolni, Z * sc, 1e-6);
     }
-    // C loses every game: -inf, and A and B rated between themselves
-    // (average 0): each at 0, sd = sqrt(8.5) / (20 c).
-    {
-        const std::vector<zapas::Stretnuti> s = {hry(0, 1, 17, 6, 17), hry(0, 2, 40, 0, 0),
-                                                 hry(1, 2, 40, 0, 0), hry(3, 3, 0, 0, 0)};
-        const auto r = zapas::spolecne_hodnoceni(4, s, false);
-        EXPECT_NEAR(r[0].elo, 0, 1e-9);
-        EXPECT_NEAR(r[1].elo, 0, 1e-9);
-        EXPECT_NEAR(r[0].horni, Z * std::sqrt(8.5) / (20 * c), 1e-6);
-        EXPECT_EQ(r[2].elo, -NEK);
-        EXPECT_EQ(r[2].horni, -NEK);
-        EXPECT_TRUE(std::isnan(r[3].elo)); // no game
-        // The same field led by an engine that won everything.
-        const auto v = zapas::spolecne_hodnoceni(
-            3, {hry(0, 1, 17, 6, 17), hry(2, 0, 40, 0, 0), hry(2, 1, 40, 0, 0)}, false);
-        EXPECT_EQ(v[2].elo, NEK);
-        EXPECT_NEAR(v[0].elo, 0, 1e-9);
-    }
     // Pairs as the unit of spread: ten pairs each won by the opening's side
     // (a win and a loss) show no spread at all, the same games counted one
     // by one the spread of twenty coin tosses.
@@ -435,6 +418,106 @@ TEST(JointRatings, TournamentsWithKnownAnswers) {
         const double j = 2 * (1.5 - 2 * e) * (1.5 - 2 * e) + e * e;
         EXPECT_NEAR(r[1].horni - r[1].elo, Z * std::sqrt(j) / (c * 5 * e * (1 - e)), 1e-6);
     }
+}
+
+// A field that is not connected both ways splits into groups, each rated on
+// its own. The groups, the order between them and the ratings within each
+// are written out by hand from the games.
+TEST(JointRatings, AFieldSplitsIntoGroupsEachRatedOnItsOwn) {
+    const double c = std::log(10.0) / 400;
+    struct Pripad {
+        const char *co;
+        int enginu;
+        std::vector<zapas::Stretnuti> hry;
+        bool prvni_nula;
+        std::vector<int> skupiny;                   // each engine's group
+        std::vector<std::pair<int, int>> nad;       // (g, h): g took every point from h
+        std::vector<std::pair<double, double>> elo; // each engine's rating and half-width
+    };
+    // A round robin of two strong engines (A even with B: 10 wins, 20
+    // draws, 10 losses) and two weak ones that lose every game to both, the
+    // first of which beats the other 24 - 0 - 16 (wins, losses, draws). The
+    // top group: both at 0, each half the difference's interval, sqrt(10 *
+    // 0.5^2 + 10 * 0.5^2) / (c 40 0.25) for the difference. The lower one:
+    // 0.8 of the points is 400 log10 4 of Elo, each engine half of it from
+    // the average, the spread of 24 wins (0.2 off 0.8) and 16 draws (0.3).
+    const double polovina_ab = Z * std::sqrt(5.0) / (c * 10) / 2;
+    const double rozdil_cd = 400 * std::log10(4.0);
+    const double polovina_cd = Z * std::sqrt(24 * 0.04 + 16 * 0.09) / (c * 40 * 0.8 * 0.2) / 2;
+    // A chain: E (engine 2) took every point from all, D (engine 3) from
+    // engines 0 and 1, and those two (30 wins, 10 losses) are the bottom
+    // group, 400 log10 3 apart.
+    const double rozdil_01 = 400 * std::log10(3.0);
+    const double polovina_01 =
+        Z * std::sqrt(30 * 0.25 * 0.25 + 10 * 0.75 * 0.75) / (c * 40 * 0.75 * 0.25) / 2;
+    // A gauntlet: A scores 0.625 against B (20 wins, 10 draws, 10 losses),
+    // took every point from C and lost every point to D: A's group is A and
+    // B, A at 0; C and D are groups of one, each 0.
+    const double sb = std::sqrt(20 * 0.375 * 0.375 + 10 * 0.125 * 0.125 + 10 * 0.625 * 0.625) /
+                      (c * 40 * 0.625 * 0.375);
+    const std::vector<Pripad> pripady = {
+        {"two strong, two weak",
+         4,
+         {hry(0, 1, 10, 20, 10), hry(0, 2, 40, 0, 0), hry(0, 3, 40, 0, 0), hry(1, 2, 40, 0, 0),
+          hry(1, 3, 40, 0, 0), hry(2, 3, 24, 16, 0)},
+         false,
+         {1, 1, 2, 2},
+         {{1, 2}},
+         {{0, polovina_ab},
+          {0, polovina_ab},
+          {rozdil_cd / 2, polovina_cd},
+          {-rozdil_cd / 2, polovina_cd}}},
+        {"a chain of three, the top engine not the first",
+         4,
+         {hry(0, 1, 30, 0, 10), hry(2, 0, 40, 0, 0), hry(1, 2, 0, 0, 40), hry(2, 3, 40, 0, 0),
+          hry(3, 0, 40, 0, 0), hry(1, 3, 0, 0, 40)},
+         false,
+         {3, 3, 1, 2},
+         {{1, 2}, {1, 3}, {2, 3}},
+         {{rozdil_01 / 2, polovina_01}, {-rozdil_01 / 2, polovina_01}, {0, 0}, {0, 0}}},
+        {"a chain of three singles that met only in steps",
+         3,
+         {hry(0, 1, 0, 0, 10), hry(1, 2, 0, 0, 10)},
+         false,
+         {3, 2, 1},
+         {{1, 2}, {2, 3}},
+         {{0, 0}, {0, 0}, {0, 0}}},
+        {"a gauntlet",
+         4,
+         {hry(0, 1, 20, 10, 10), hry(0, 2, 40, 0, 0), hry(0, 3, 0, 0, 40)},
+         true,
+         {2, 2, 3, 1},
+         {{1, 2}, {2, 3}},
+         {{0, 0}, {-elo_skore(0.625), Z * sb}, {0, 0}, {0, 0}}},
+    };
+    for (const Pripad &p : pripady) {
+        const zapas::Skupiny s = zapas::skupiny_pole(p.enginu, p.hry);
+        EXPECT_EQ(s.skupina, p.skupiny) << p.co;
+        int pocet = 0;
+        for (const int g : p.skupiny) pocet = std::max(pocet, g);
+        EXPECT_EQ(s.pocet, pocet) << p.co;
+        EXPECT_FALSE(s.spojene()) << p.co;
+        ASSERT_EQ(s.nad.size(), static_cast<size_t>(pocet)) << p.co;
+        for (int g = 1; g <= pocet; ++g)
+            for (int h = 1; h <= pocet; ++h) {
+                const bool ma =
+                    std::find(p.nad.begin(), p.nad.end(), std::make_pair(g, h)) != p.nad.end();
+                EXPECT_EQ(s.nad[g - 1][h - 1] != 0, ma) << p.co << ": " << g << " over " << h;
+            }
+        const auto r = zapas::spolecne_hodnoceni(p.enginu, p.hry, p.prvni_nula);
+        for (size_t i = 0; i < p.elo.size(); ++i) {
+            EXPECT_NEAR(r[i].elo, p.elo[i].first, 1e-6) << p.co << ", engine " << i;
+            EXPECT_NEAR(r[i].horni - r[i].elo, p.elo[i].second, 1e-6) << p.co << ", engine " << i;
+            EXPECT_NEAR(r[i].elo - r[i].dolni, p.elo[i].second, 1e-6) << p.co << ", engine " << i;
+        }
+    }
+    // The field's own example: the lower group's engines 120.4 either side.
+    EXPECT_NEAR(rozdil_cd / 2, 120.41, 0.01);
+    // One group, and an engine without a game in none: connected as before.
+    const zapas::Skupiny jedna = zapas::skupiny_pole(3, {hry(0, 1, 17, 6, 17), hry(2, 2, 0, 0, 0)});
+    EXPECT_EQ(jedna.skupina, (std::vector<int>{1, 1, 0}));
+    EXPECT_TRUE(jedna.spojene());
+    EXPECT_TRUE(std::isnan(zapas::spolecne_hodnoceni(3, {hry(0, 1, 17, 6, 17)}, false)[2].elo));
 }
 
 } // namespace

@@ -701,22 +701,23 @@ TEST_F(TournamentRunner, JointRatingsOfARoundRobinMakeEachExpectedScoreTheReal) 
     const nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
     EXPECT_EQ(j["rating"]["anchor"], "average");
     EXPECT_EQ(j["pairings"].size(), 6u);
+    // The weak engines may take no point from the strong ones: then each
+    // group of engines that scored against each other is rated on its own.
     std::vector<double> r;
-    std::vector<bool> konecne;
+    std::vector<int> skupina;
     for (const auto &e : j["engines"]) {
-        konecne.push_back(!e["elo"].is_null());
-        r.push_back(konecne.back() ? e["elo"].get<double>() : 0);
+        ASSERT_FALSE(e["elo"].is_null()) << e;
+        r.push_back(e["elo"].get<double>());
+        skupina.push_back(e.contains("group") ? e["group"].get<int>() : 1);
     }
-    // Among the engines with a finite rating, each one's points against the
-    // others are what the ratings expect; and they average 0.
-    double soucet = 0;
-    int konecnych = 0;
+    // Within a group, each engine's points against the others are what the
+    // ratings expect; and they average 0.
+    std::map<int, double> soucet;
     for (size_t i = 0; i < r.size(); ++i) {
-        if (!konecne[i]) continue;
-        soucet += r[i], ++konecnych;
+        soucet[skupina[i]] += r[i];
         double body = 0, ocekavane = 0;
         for (size_t k = 0; k < r.size(); ++k) {
-            if (k == i || !konecne[k]) continue;
+            if (k == i || skupina[k] != skupina[i]) continue;
             const auto &wdl = j["crosstable"][i][k];
             const int her = wdl[0].get<int>() + wdl[1].get<int>() + wdl[2].get<int>();
             body += wdl[0].get<int>() + wdl[1].get<int>() / 2.0;
@@ -724,8 +725,7 @@ TEST_F(TournamentRunner, JointRatingsOfARoundRobinMakeEachExpectedScoreTheReal) 
         }
         EXPECT_NEAR(body, ocekavane, 1e-6) << i;
     }
-    EXPECT_GE(konecnych, 2);
-    EXPECT_NEAR(soucet, 0, 1e-6);
+    for (const auto &[g, prumer] : soucet) EXPECT_NEAR(prumer, 0, 1e-6) << "group " << g;
     EXPECT_TRUE(obsahuje(d.vystup, "elo: joint maximum-likelihood ratings over all games"))
         << d.vystup;
     EXPECT_TRUE(obsahuje(d.vystup, "Rank Name")) << d.vystup;

@@ -256,14 +256,20 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     EXPECT_EQ(j["engines"][0]["losses"], 1);
     EXPECT_EQ(j["engines"][0]["timeouts"], 1);
     EXPECT_EQ(j["engines"][0]["points"], 2.5);
-    // Joint ratings: B lost its only games, so it lies below the field
-    // (-inf, null); A and C, who scored against each other, are rated
-    // between themselves: A's quarter of the points against C is 400 log10 3
-    // below it, and they average 0.
-    EXPECT_EQ(j["rating"], json::parse(R"({"model": "joint", "anchor": "average"})"));
+    // Joint ratings: B lost its only games, so the field splits in two: A
+    // and C, who scored against each other, are group 1, rated between
+    // themselves (A's quarter of the points against C is 400 log10 3 below
+    // it, and they average 0); B alone is group 2, at 0 within it.
+    EXPECT_EQ(j["rating"], json::parse(R"({"model": "joint", "anchor": "average", "groups": [
+        {"group": 1, "engines": ["A", "C"], "took_every_point_from": [2],
+         "lost_every_point_to": []},
+        {"group": 2, "engines": ["B"], "took_every_point_from": [],
+         "lost_every_point_to": [1]}]})"));
     EXPECT_NEAR(j["engines"][0]["elo"].get<double>(), -200 * std::log10(3.0), 1e-6);
     EXPECT_NEAR(j["engines"][2]["elo"].get<double>(), 200 * std::log10(3.0), 1e-6);
-    EXPECT_TRUE(j["engines"][1]["elo"].is_null());
+    EXPECT_EQ(j["engines"][1]["elo"], 0);
+    EXPECT_EQ(j["engines"][1]["elo_high"], 0);
+    for (const int g : {0, 1, 2}) EXPECT_EQ(j["engines"][g]["group"], g == 1 ? 2 : 1) << g;
     // Each pairing with its pairs by the lower engine's points: A-B one
     // pair won twice, A-C one pair of a draw and a loss.
     EXPECT_EQ(j["pairings"], json::parse(R"([
@@ -284,9 +290,15 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     EXPECT_EQ(stranka.find("<b>"), std::string::npos);
     EXPECT_EQ(zapas::html_souhrnu(souhrn, "").find("<a href"), std::string::npos);
     // The page draws the same joint ratings: A at -200 log10 3 = -95.4243,
-    // B below the field (no number), C at +95.4243.
-    for (const char *kus : {"data-elo=\"-95.4243\"", "data-elo=\"\"", "data-elo=\"95.4243\"",
-                            "Each engine's joint rating, the ratings averaging 0"})
+    // C at +95.4243, B at 0 in its own group; the engine table names each
+    // engine's group.
+    for (const char *kus :
+         {"data-elo=\"-95.4243\"", "data-elo=\"0.0000\"", "data-elo=\"95.4243\"",
+          "<th class=n>group</th>",
+          "<td class=n>group 1 of 2: above group 2, having taken every point against it</td>",
+          "<td class=n>group 2 of 2: below group 1, which took every point against it</td>",
+          "Each engine's joint rating within its group (ratings of two groups do not compare), "
+          "each group averaging 0"})
         EXPECT_NE(stranka.find(kus), std::string::npos) << kus;
 
     // Two engines: the likelihood of superiority and the test's verdict.
