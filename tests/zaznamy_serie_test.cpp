@@ -2,6 +2,7 @@
 // the series a folder belongs to, the summary document and the page.
 #include "support.h"
 
+#include "hlaseni.h"
 #include "sklad_her.h"
 #include "souhrn.h"
 #include "spoustec.h"
@@ -10,9 +11,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,6 +337,92 @@ TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     EXPECT_TRUE(d["engines"][0]["elo"].is_null());
     EXPECT_NE(zapas::html_souhrnu(dva, "").find("likelihood of superiority of A over B: 92.1 %"),
               std::string::npos);
+}
+
+// A round robin of two strong engines and two weak ones that take no point
+// from them: the summary shows two groups, each rated on its own. Four games
+// a pairing, two openings. A and B win with crosses, so each pair between
+// them is a win and a loss (no spread); A and B win every game against C
+// and D; C wins both games of the first opening against D and the crosses
+// win the second: 3 of 4 points, 0.75, so C is 200 log10 3 = 95.4 above the
+// group's average and D as far below. Its pairs of 2 and 1 points lie 0.5
+// either side of the expected 1.5: the difference's standard error is
+// sqrt(2 0.5^2 c^2) / (c^2 4 0.75 0.25), c = ln 10 / 400, each engine's
+// half of it, 1.96 of which is 160.5.
+TEST(Results, AFieldSplitIntoGroupsShowsEachGroupRatedOnItsOwn) {
+    zapas::Serie serie;
+    serie.enginy = {"strong", "bridge", "weak", "random"};
+    serie.her_na_dvojici = 4;
+    serie.zahajeni = {{{10, 10}, {11, 11}}, {{3, 3}, {4, 4}}};
+    const auto rozvrh = zapas::rozpis(serie.druh, 4, 4);
+    std::vector<zapas::OdehranaHra> hry;
+    for (const zapas::MistoRozvrhu &m : rozvrh) {
+        const int x = m.krizky, o = m.kolecka, nizsi = std::min(x, o), vyssi = std::max(x, o);
+        char vitez = 'x';
+        if (nizsi < 2 && vyssi >= 2) vitez = x < 2 ? 'x' : 'o';
+        if (nizsi == 2 && vyssi == 3 && m.zahajeni == 0) vitez = x == 2 ? 'x' : 'o';
+        hry.push_back(hra(serie, m.poradi, 9, vitez));
+    }
+    zapas::Souhrn souhrn = zapas::souhrn_her(serie, hry);
+    souhrn.her_celkem = static_cast<int>(rozvrh.size());
+
+    const json j = json::parse(zapas::json_souhrnu(souhrn));
+    const double polovina = 95.42425094393249, sirka = 160.50410223031432;
+    const double elo[] = {0, 0, polovina, -polovina};
+    const double pul[] = {0, 0, sirka, sirka};
+    for (int i = 0; i < 4; ++i) {
+        const json &e = j["engines"][i];
+        EXPECT_EQ(e["group"], i < 2 ? 1 : 2) << i;
+        EXPECT_NEAR(e["elo"].get<double>(), elo[i], 1e-6) << i;
+        EXPECT_NEAR(e["elo_high"].get<double>(), elo[i] + pul[i], 1e-6) << i;
+        EXPECT_NEAR(e["elo_low"].get<double>(), elo[i] - pul[i], 1e-6) << i;
+    }
+    EXPECT_EQ(j["rating"], json::parse(R"({"model": "joint", "anchor": "average", "groups": [
+        {"group": 1, "engines": ["A", "B"], "took_every_point_from": [2],
+         "lost_every_point_to": []},
+         {"group": 2, "engines": ["C", "D"], "took_every_point_from": [],
+         "lost_every_point_to": [1]}]})"));
+
+    // The printed summary: the rating table group by group under a heading
+    // each, and the note that says what the ratings are.
+    char *buffer = nullptr;
+    size_t delka = 0;
+    std::FILE *kam = open_memstream(&buffer, &delka);
+    ASSERT_NE(kam, nullptr);
+    zapas::vypis_souhrn(kam, souhrn);
+    std::fclose(kam);
+    const std::string vypis(buffer, delka);
+    std::free(buffer);
+    const std::string tabulka =
+        "\n| engine                   |    score | score % |     elo |  elo, 95 % interval |\n"
+        "|--------------------------|----------|---------|---------|---------------------|\n"
+        "| group 1 of 2: above group 2, having taken every point against it              |\n"
+        "| A: strong                |    10/12 |    83.3 |    +0.0 |        +0.0 to +0.0 |\n"
+        "| B: bridge                |    10/12 |    83.3 |    +0.0 |        +0.0 to +0.0 |\n"
+        "| group 2 of 2: below group 1, which took every point against it                |\n"
+        "| C: weak                  |     3/12 |    25.0 |   +95.4 |     -65.1 to +255.9 |\n"
+        "| D: random                |     1/12 |     8.3 |   -95.4 |     -255.9 to +65.1 |\n"
+        "elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw half a win "
+        "and half a loss), within each of 2 groups of engines that scored against each other "
+        "both ways round (between two groups that met, one took every point): each group "
+        "averaging 0; ratings of two groups do not compare; intervals from the pairs of games\n";
+    EXPECT_NE(vypis.find(tabulka), std::string::npos) << vypis;
+
+    // The ranked score: the top group first, each under its heading.
+    const std::string skore = zapas::skore_serie(serie, souhrn.soucty, std::nullopt);
+    std::vector<std::string> radky;
+    std::istringstream cteni(skore);
+    for (std::string r; std::getline(cteni, r);) radky.push_back(r);
+    ASSERT_EQ(radky.size(), 7u) << skore;
+    EXPECT_EQ(radky[1], "group 1 of 2: above group 2, having taken every point against it");
+    EXPECT_EQ(radky[4], "group 2 of 2: below group 1, which took every point against it");
+    const char *jmena[] = {"strong", "bridge", "weak", "random"};
+    const int radek_enginu[] = {2, 3, 5, 6};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(radky[radek_enginu[i]].substr(0, 4 + 1 + std::strlen(jmena[i])),
+                  std::string(3, ' ') + std::to_string(i + 1) + " " + jmena[i])
+            << skore;
+    EXPECT_NE(radky[5].find("   95.4   160.5 "), std::string::npos) << radky[5];
 }
 
 TEST(Results, TheSummaryWrittenAGameAtATimeIsTheWholeDocumentsOwnLayout) {
