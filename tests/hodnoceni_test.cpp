@@ -444,6 +444,7 @@ TEST(JointRatings, AFieldSplitsIntoGroupsEachRatedOnItsOwn) {
     const double polovina_ab = Z * std::sqrt(5.0) / (c * 10) / 2;
     const double rozdil_cd = 400 * std::log10(4.0);
     const double polovina_cd = Z * std::sqrt(24 * 0.04 + 16 * 0.09) / (c * 40 * 0.8 * 0.2) / 2;
+    const double polovina_06 = Z * std::sqrt(24 * 0.16 + 16 * 0.36) / (c * 40 * 0.6 * 0.4) / 2;
     // A chain: E (engine 2) took every point from all, D (engine 3) from
     // engines 0 and 1, and those two (30 wins, 10 losses) are the bottom
     // group, 400 log10 3 apart.
@@ -467,6 +468,22 @@ TEST(JointRatings, AFieldSplitsIntoGroupsEachRatedOnItsOwn) {
           {0, polovina_ab},
           {rozdil_cd / 2, polovina_cd},
           {-rozdil_cd / 2, polovina_cd}}},
+        // The same field as the real round robin's crosstable shows it
+        // (the random mover 24 wins, no draw, 16 losses against the
+        // baseline): 0.6 of the points is 400 log10 1.5 of Elo, each engine
+        // half of it from the average; the spread of 24 wins (0.4 off 0.6)
+        // and 16 losses (0.6).
+        {"two strong, two weak, the weak 0.6",
+         4,
+         {hry(0, 1, 17, 6, 17), hry(0, 2, 40, 0, 0), hry(0, 3, 40, 0, 0), hry(1, 2, 40, 0, 0),
+          hry(1, 3, 40, 0, 0), hry(2, 3, 24, 0, 16)},
+         false,
+         {1, 1, 2, 2},
+         {{1, 2}},
+         {{0, Z * std::sqrt(8.5) / (c * 10) / 2},
+          {0, Z * std::sqrt(8.5) / (c * 10) / 2},
+          {200 * std::log10(1.5), polovina_06},
+          {-200 * std::log10(1.5), polovina_06}}},
         {"a chain of three, the top engine not the first",
          4,
          {hry(0, 1, 30, 0, 10), hry(2, 0, 40, 0, 0), hry(1, 2, 0, 0, 40), hry(2, 3, 40, 0, 0),
@@ -511,8 +528,9 @@ TEST(JointRatings, AFieldSplitsIntoGroupsEachRatedOnItsOwn) {
             EXPECT_NEAR(r[i].elo - r[i].dolni, p.elo[i].second, 1e-6) << p.co << ", engine " << i;
         }
     }
-    // The field's own example: the lower group's engines 120.4 either side.
+    // The lower groups' engines 120.4 and 35.2 either side of their average.
     EXPECT_NEAR(rozdil_cd / 2, 120.41, 0.01);
+    EXPECT_NEAR(200 * std::log10(1.5), 35.22, 0.01);
     // One group, and an engine without a game in none: connected as before.
     const zapas::Skupiny jedna = zapas::skupiny_pole(3, {hry(0, 1, 17, 6, 17), hry(2, 2, 0, 0, 0)});
     EXPECT_EQ(jedna.skupina, (std::vector<int>{1, 1, 0}));
