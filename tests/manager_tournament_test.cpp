@@ -196,6 +196,33 @@ TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSa
     EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
 }
 
+// A game whose .json is gone does not count, though its other records are
+// there: --resume plays it again, and its new records take their place.
+TEST_F(TournamentRunner, AResumedGameReplacesTheRecordsOfAGameThatDidNotCount) {
+    const std::string slozka = adresar_.soubor("records");
+    const std::vector<std::string> serie = {gm_, GOMOKU_BASELINE, "--games", "4", "--seed",
+                                            "3", "--save",        slozka};
+    const Dobehl cela = match(serie);
+    ASSERT_TRUE(skoncil_s(cela, 0)) << cela.chyby;
+    ASSERT_TRUE(fs::remove(slozka + "/game-002.json"));
+    // Another game's record at that number: the replay must not keep it.
+    zapis_soubor(slozka + "/game-002.sgf", "(;FF[4]GM[4]SZ[20];B[aa])\n");
+    std::vector<std::string> dal = serie;
+    dal.push_back("--resume");
+    const Dobehl d = match(dal);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_EQ(tabulky(d.vystup), tabulky(cela.vystup));
+    // The SGF holds the replayed game's moves: the first as B[..] with its
+    // cell as two letters from "a", as the .json has it.
+    const nlohmann::json hra = nlohmann::json::parse(precti_soubor(slozka + "/game-002.json"));
+    const std::string sgf = precti_soubor(slozka + "/game-002.sgf");
+    const int x = hra["moves"][0][0], y = hra["moves"][0][1];
+    const std::string prvni =
+        std::string(";B[") + static_cast<char>('a' + x) + static_cast<char>('a' + y) + "]";
+    EXPECT_TRUE(obsahuje(sgf, prvni)) << prvni << "\n" << sgf;
+    EXPECT_FALSE(obsahuje(sgf, "B[aa])")) << sgf;
+}
+
 // The shares of a cluster: each task of a Slurm array job finds its share in
 // its environment; one is killed in the middle of a game, which the merge
 // names as missing (or shows, marked partial, with --allow-partial) until
