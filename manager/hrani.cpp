@@ -170,8 +170,11 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 if (slozka >= 0) {
                     o.zaznam = z.prvni_zaznam + p.poradi;
                     uloz_hru(z.ulozit, o);
+                    // The series' numbers are its own: on --resume, records
+                    // at a number without its .json are what a game that
+                    // did not count left, and this game's records replace them.
                     uloz_zaznamy(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam), p.poradi + 1,
-                                 o.zpravy);
+                                 o.zpravy, z.pokracovat);
                     sklad.ulozena(p.poradi, slozka);
                 } else if (z.schovat) {
                     sklad.pridej(o);

@@ -60,9 +60,9 @@ std::string psq(const Hra &hra) {
     return text.str();
 }
 
-void uloz_psq(const Hra &hra, const fs::path &cesta) {
+void uloz_psq(const Hra &hra, const fs::path &cesta, bool prepsat) {
     const std::string chyba = spoustec::zapis_soubor(cesta.parent_path().string(),
-                                                     cesta.filename().string(), psq(hra), false);
+                                                     cesta.filename().string(), psq(hra), prepsat);
     if (!chyba.empty()) throw std::runtime_error(chyba);
 }
 
@@ -261,7 +261,7 @@ void uloz_zaznamy(const Hra &hra, const fs::path &cesta_psq, int kolo,
         }
     }
     if (!zapsano) pripoj(vysledky, pgn(hra, kolo, jmeno, dnes_utc()));
-    uloz_psq(hra, cesta_psq);
+    uloz_psq(hra, cesta_psq, doplnit);
 }
 
 namespace {

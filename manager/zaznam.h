@@ -33,8 +33,9 @@ std::string psq(const Hra &hra);
 int kod_konce(const Hra &hra);
 
 // Writes the record whole or not at all: into a temporary file beside it,
-// then renamed. Throws std::runtime_error with the reason on failure.
-void uloz_psq(const Hra &hra, const std::filesystem::path &cesta);
+// then renamed; a record already there is an error unless prepsat. Throws
+// std::runtime_error with the reason on failure.
+void uloz_psq(const Hra &hra, const std::filesystem::path &cesta, bool prepsat = false);
 
 // (;FF[4]GM[4]SZ[N]PB[..]PW[..]RE[..];B[..]C[ms];W[..]...): crosses are
 // SGF's black, cell "aa" the upper-left corner (column first); each move's
@@ -57,9 +58,10 @@ std::string pos(Pole p);
 
 // Every record of a game saved in a folder, named after its .psq:
 // game-NNN.sgf, game-NNN.csv, its entry appended to results.pgn there, and
-// the .psq last (a .psq there means the others are too). With doplnit, for
-// a game found saved without its .psq, the files there are replaced and the
-// PGN entry is appended only when results.pgn lacks it.
+// the .psq last (a .psq there means the others are too). With doplnit (a
+// game found saved without its .psq, or a game of a resumed series played
+// where records of one that did not count were left), the files there are
+// replaced and the PGN entry is appended only when results.pgn lacks it.
 void uloz_zaznamy(const Hra &hra, const std::filesystem::path &cesta_psq, int kolo,
                   const std::vector<std::pair<int, std::string>> &zpravy = {},
                   bool doplnit = false);

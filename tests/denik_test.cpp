@@ -2,6 +2,7 @@
 // and direction, what a file engine was given and answered, the bounds that
 // hold against a brain printing without end, and a log that cannot be
 // written. The built manager's --log: manager_io_log_test.cpp.
+#include "mozky_v_testu.h"
 #include "support.h"
 
 #include "radky_deniku.h"
@@ -42,17 +43,8 @@ void porovnej(const std::string &obsah, const std::vector<Cekany> &cekane,
     }
 }
 
-class GameLog : public ::testing::Test {
+class GameLog : public MozkyVTestu {
   protected:
-    void SetUp() override {
-        std::signal(SIGPIPE, SIG_IGN);
-        znacka_ = oznac_mozky();
-        nastaveni_.tah_ms = 2000;
-    }
-    void TearDown() override {
-        EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
-        odznac_mozky();
-    }
     // A fake brain: answers START with OK, exits at END, and runs tah (a
     // shell command; $n counts its moves from 1) for every move.
     std::string mozek(const std::string &jmeno, const std::string &tah) {
@@ -77,9 +69,6 @@ class GameLog : public ::testing::Test {
         return zapas::novy_mozek(cesta, adresar_.soubor(kde), nastaveni_, {});
     }
     std::string cesta_deniku() const { return adresar_.soubor("log.txt"); }
-    Adresar adresar_;
-    std::string znacka_;
-    zapas::Nastaveni nastaveni_;
 };
 
 TEST_F(GameLog, EveryLineToAndFromAPipeBrainIsLoggedInOrderWithItsDirection) {

@@ -2,6 +2,7 @@
 // each way of playing or failing, driven through a whole game. Every fake
 // carries a mark in its environment, and every test checks that none of
 // them is left running.
+#include "mozky_v_testu.h"
 #include "support.h"
 
 #include "hra.h"
@@ -20,17 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PipePlayer : public ::testing::Test {
+class PipePlayer : public MozkyVTestu {
   protected:
-    void SetUp() override {
-        std::signal(SIGPIPE, SIG_IGN);
-        znacka_ = oznac_mozky();
-        nastaveni_.tah_ms = 2000;
-    }
-    void TearDown() override {
-        EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
-        odznac_mozky();
-    }
     // A fake brain named pbrain-NAME: it logs every line it gets into
     // NAME.log, answers START with OK, exits at END, and does tah (a shell
     // command; $n counts its moves from 1) for every move.
@@ -79,9 +71,6 @@ class PipePlayer : public ::testing::Test {
                    .count();
         return v;
     }
-    Adresar adresar_;
-    std::string znacka_;
-    zapas::Nastaveni nastaveni_;
 };
 
 TEST_F(PipePlayer, AGameSpeaksTheProtocolAsTheRealManagersDo) {

@@ -6,6 +6,7 @@
 // board file of that size, a person), the pipe baseline, and series of fake
 // pipe brains played, saved, resumed and merged at a size. The command
 // lines refused for a size are in the table of manager_hostile_test.cpp.
+#include "mozky_v_testu.h"
 #include "support.h"
 
 #include "deska.h"
@@ -436,17 +437,11 @@ TEST(BoardSizes, AFullSmallBoardIsADrawAndTheLargestBoardsLastCellsRead) {
     EXPECT_EQ(zapas::psq(velka).substr(0, 26), "Piskvorky 22x22, 11:11, 0\n");
 }
 
-class SizedPlayers : public ::testing::Test {
+class SizedPlayers : public MozkyVTestu {
   protected:
     void SetUp() override {
-        std::signal(SIGPIPE, SIG_IGN);
-        znacka_ = oznac_mozky();
-        nastaveni_.tah_ms = 2000;
+        MozkyVTestu::SetUp();
         nastaveni_.rozmer = 15;
-    }
-    void TearDown() override {
-        EXPECT_EQ(oznacenych(znacka_), 0) << "a fake brain was left running";
-        odznac_mozky();
     }
     // A fake brain that logs what it gets into NAME.log, answers START with
     // start_answer, and plays the moves in turn.
@@ -469,9 +464,6 @@ class SizedPlayers : public ::testing::Test {
     std::unique_ptr<zapas::Hrac> roura(const std::string &cesta, const std::string &kde) {
         return zapas::novy_mozek(cesta, adresar_.soubor(kde), nastaveni_, {});
     }
-    Adresar adresar_;
-    std::string znacka_;
-    zapas::Nastaveni nastaveni_;
 };
 
 TEST_F(SizedPlayers, APipeBrainIsToldTheSizeAndPlaysItsLastRowAndColumn) {
@@ -541,41 +533,9 @@ TEST_F(SizedPlayers, AFileEngineGetsTheBoardFileOfTheSizeAndLosesWithAClearReaso
 // ---- The built gomoku-match with --size, in a fresh folder, against fake
 // pipe brains that play a scripted line of moves on any size.
 
-class SizedMatch : public ::testing::Test {
+class SizedMatch : public ZapasVeSlozce {
   protected:
-    // A brain that logs what it gets into its path with ".log", answers
-    // START with odpoved_na_start, and plays the moves in turn.
-    std::string mozek(const std::string &jmeno, const std::string &tahy,
-                      const std::string &odpoved_na_start = "OK") {
-        return zapis_skript(adresar_.soubor(jmeno),
-                            "set -- " + tahy +
-                                "\nwhile IFS= read -r line; do\n"
-                                "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
-                                "  case \"$line\" in\n"
-                                "    START*) echo '" +
-                                odpoved_na_start +
-                                "' ;;\n"
-                                "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
-                                "    END) exit 0 ;;\n  esac\ndone");
-    }
-    Dobehl match(const std::vector<std::string> &argumenty) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
-        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
-        s.prostredi = {znacka_.promenna()};
-        s.adresar = adresar_.cesta();
-        return spust_program(s);
-    }
     std::string soubor(const std::string &jmeno) { return precti_soubor(adresar_.soubor(jmeno)); }
-    void SetUp() override { fs::create_directory(prace_); }
-    // Every brain ends with its game, and its directories with it.
-    void TearDown() override {
-        EXPECT_TRUE(znacka_.zbyle().empty());
-        EXPECT_TRUE(fs::is_empty(prace_));
-    }
-    Adresar adresar_;
-    Znacka znacka_;
-    const std::string prace_ = adresar_.soubor("work");
 };
 
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
@@ -588,8 +548,8 @@ std::string bez_casu(const std::string &text) {
 }
 
 TEST_F(SizedMatch, AGameOn15By15IsPlayedToItsEdgeAndSavedAtItsSize) {
-    const std::string dolu = mozek("pbrain-low", "0,14 1,14 2,14 3,14 4,14");
-    const std::string vpravo = mozek("pbrain-right", "14,0 14,1 14,2 14,3");
+    const std::string dolu = skriptovany_mozek("pbrain-low", "0,14 1,14 2,14 3,14 4,14");
+    const std::string vpravo = skriptovany_mozek("pbrain-right", "14,0 14,1 14,2 14,3");
     const Dobehl d = match({"--size", "15", "--opening", "none", dolu, vpravo, "--save", "rec"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
     EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-low) win with five in a row\n"))
@@ -625,10 +585,11 @@ TEST_F(SizedMatch, AGameOn15By15IsPlayedToItsEdgeAndSavedAtItsSize) {
 // Thirteen crosses and twelve circles fill 5 x 5 in rows x x o o x /
 // o o x x o ..., which hold no five: the default draw is the full board.
 TEST_F(SizedMatch, A5By5BoardIsPlayedFullToADraw) {
-    const std::string krizky = mozek("pbrain-x", "0,0 1,0 4,0 2,1 3,1 0,2 1,2 4,2 2,3 3,3 0,4 "
-                                                 "1,4 4,4");
+    const std::string krizky =
+        skriptovany_mozek("pbrain-x", "0,0 1,0 4,0 2,1 3,1 0,2 1,2 4,2 2,3 3,3 0,4 "
+                                      "1,4 4,4");
     const std::string kolecka =
-        mozek("pbrain-o", "2,0 3,0 0,1 1,1 4,1 2,2 3,2 0,3 1,3 4,3 2,4 3,4");
+        skriptovany_mozek("pbrain-o", "2,0 3,0 0,1 1,1 4,1 2,2 3,2 0,3 1,3 4,3 2,4 3,4");
     const Dobehl d =
         match({"--size", "5", "--opening", "none", krizky, kolecka, "--json", "r.json"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
@@ -651,8 +612,8 @@ TEST_F(SizedMatch, A5By5BoardIsPlayedFullToADraw) {
 // A brain refuses START 15 in each game it is in, and loses each with
 // its reason; the series goes on with its other games.
 TEST_F(SizedMatch, ABrainThatAnswersErrorToStartLosesEveryGameWithItsReason) {
-    const std::string odmita = mozek("pbrain-only20", "0,0", "ERROR only 20 x 20");
-    const std::string hraje = mozek("pbrain-plays", "14,14 13,14 12,14 11,14 10,14");
+    const std::string odmita = skriptovany_mozek("pbrain-only20", "0,0", "ERROR only 20 x 20");
+    const std::string hraje = skriptovany_mozek("pbrain-plays", "14,14 13,14 12,14 11,14 10,14");
     const Dobehl d = match(
         {"--size", "15", "--opening", "none", "--games", "2", odmita, hraje, "--json", "r.json"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
@@ -668,8 +629,8 @@ TEST_F(SizedMatch, ABrainThatAnswersErrorToStartLosesEveryGameWithItsReason) {
 }
 
 TEST_F(SizedMatch, ASeriesOnAnotherSizeIsAnotherSeriesForResumeAndMerge) {
-    const std::string a = mozek("pbrain-a", "0,0 0,1 0,2 0,3 0,4");
-    const std::string b = mozek("pbrain-b", "4,0 4,1 4,2 4,3 4,4");
+    const std::string a = skriptovany_mozek("pbrain-a", "0,0 0,1 0,2 0,3 0,4");
+    const std::string b = skriptovany_mozek("pbrain-b", "4,0 4,1 4,2 4,3 4,4");
     const std::vector<std::string> serie = {"--opening", "none", "--games", "2", a, b};
     const auto s = [&](std::vector<std::string> pred) {
         pred.insert(pred.end(), serie.begin(), serie.end());
@@ -744,8 +705,8 @@ TEST_F(SizedMatch, APersonOn7By7IsShownTheBoardsCellsAndAskedAgain) {
 // (x, n - y), (y, x), (n - y, n - x).
 TEST_F(SizedMatch, TransformedOpeningsTurnAboutTheCentreOfTheBoardPlayed) {
     zapis_soubor(adresar_.soubor("corner.txt"), "a1\n");
-    const std::string krizky = mozek("pbrain-x", "1,7 2,7 3,7 4,7");
-    const std::string kolecka = mozek("pbrain-o", "1,9 2,9 3,9 4,9 5,9");
+    const std::string krizky = skriptovany_mozek("pbrain-x", "1,7 2,7 3,7 4,7");
+    const std::string kolecka = skriptovany_mozek("pbrain-o", "1,9 2,9 3,9 4,9 5,9");
     const Dobehl d = match({"--size", "15", "--openings", "corner.txt", "--transform", "--games",
                             "16", krizky, kolecka, "--save", "rec"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;

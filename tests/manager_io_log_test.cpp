@@ -18,18 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MatchLog : public ::testing::Test {
+class MatchLog : public ZapasVeSlozce {
   protected:
-    void SetUp() override { fs::create_directory(prace_); }
-    void TearDown() override { EXPECT_TRUE(znacka_.zbyle().empty()) << "engine processes left"; }
-    Dobehl match(const std::vector<std::string> &argumenty) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
-        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
-        s.prostredi = {znacka_.promenna()};
-        s.adresar = adresar_.cesta();
-        return spust_program(s);
-    }
     // A pipe brain playing row 0, against the engine of the file protocol.
     std::vector<std::string> serie(const std::vector<std::string> &dalsi) {
         const std::string mozek = zapis_skript(
@@ -41,9 +31,6 @@ class MatchLog : public ::testing::Test {
         argumenty.insert(argumenty.end(), dalsi.begin(), dalsi.end());
         return argumenty;
     }
-    Adresar adresar_;
-    Znacka znacka_;
-    std::string prace_ = adresar_.soubor("work");
 };
 
 TEST_F(MatchLog, EachGameOfASeriesLeavesItsLogBesideItsRecords) {

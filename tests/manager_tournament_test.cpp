@@ -26,14 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TournamentRunner : public ::testing::Test {
+class TournamentRunner : public ZapasVeSlozce {
   protected:
-    void SetUp() override { fs::create_directory(prace_); }
-    void TearDown() override {
-        const std::vector<int> procesy = znacka_.zbyle();
-        EXPECT_TRUE(procesy.empty()) << procesy.size() << " engine processes left";
-        EXPECT_TRUE(fs::is_empty(prace_)) << "a working directory was left in " << prace_;
-    }
     std::string skript(const std::string &jmeno, const std::string &telo) {
         return zapis_skript(adresar_.soubor(jmeno), telo);
     }
@@ -72,21 +66,6 @@ class TournamentRunner : public ::testing::Test {
                                  "\"; n=$((n + 1)) ;;\n"
                                  "    END) exit 0 ;;\n  esac\ndone");
     }
-    Dobehl match(const std::vector<std::string> &argumenty,
-                 std::function<bool(int, const std::string &)> behem = {},
-                 const std::vector<std::string> &prostredi = {}) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
-        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
-        s.prostredi = {znacka_.promenna()};
-        s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
-        s.adresar = adresar_.cesta();
-        s.behem = std::move(behem);
-        return spust_program(s);
-    }
-    Adresar adresar_;
-    Znacka znacka_;
-    const std::string prace_ = adresar_.soubor("work");
     const std::string gm_ = GOMOKU_MOVE;
 };
 
@@ -215,6 +194,33 @@ TEST_F(TournamentRunner, AResumedSeriesAfterSigtermCompletesTheScheduleWithTheSa
     const Dobehl znovu = match(prikaz);
     EXPECT_EQ(tabulky(znovu.vystup), tabulky(d.vystup));
     EXPECT_FALSE(obsahuje(znovu.chyby, "games 1/")) << znovu.chyby;
+}
+
+// A game whose .json is gone does not count, though its other records are
+// there: --resume plays it again, and its new records take their place.
+TEST_F(TournamentRunner, AResumedGameReplacesTheRecordsOfAGameThatDidNotCount) {
+    const std::string slozka = adresar_.soubor("records");
+    const std::vector<std::string> serie = {gm_, GOMOKU_BASELINE, "--games", "4", "--seed",
+                                            "3", "--save",        slozka};
+    const Dobehl cela = match(serie);
+    ASSERT_TRUE(skoncil_s(cela, 0)) << cela.chyby;
+    ASSERT_TRUE(fs::remove(slozka + "/game-002.json"));
+    // Another game's record at that number: the replay must not keep it.
+    zapis_soubor(slozka + "/game-002.sgf", "(;FF[4]GM[4]SZ[20];B[aa])\n");
+    std::vector<std::string> dal = serie;
+    dal.push_back("--resume");
+    const Dobehl d = match(dal);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    EXPECT_EQ(tabulky(d.vystup), tabulky(cela.vystup));
+    // The SGF holds the replayed game's moves: the first as B[..] with its
+    // cell as two letters from "a", as the .json has it.
+    const nlohmann::json hra = nlohmann::json::parse(precti_soubor(slozka + "/game-002.json"));
+    const std::string sgf = precti_soubor(slozka + "/game-002.sgf");
+    const int x = hra["moves"][0][0], y = hra["moves"][0][1];
+    const std::string prvni =
+        std::string(";B[") + static_cast<char>('a' + x) + static_cast<char>('a' + y) + "]";
+    EXPECT_TRUE(obsahuje(sgf, prvni)) << prvni << "\n" << sgf;
+    EXPECT_FALSE(obsahuje(sgf, "B[aa])")) << sgf;
 }
 
 // The shares of a cluster: each task of a Slurm array job finds its share in

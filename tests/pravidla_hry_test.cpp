@@ -334,38 +334,8 @@ TEST(RulesOfTheGame, TheSeriesFileCarriesTheRule) {
     EXPECT_THROW(zapas::serie_z_json(vadny), std::runtime_error);
 }
 
-class RuleMatch : public ::testing::Test {
-  protected:
-    // A fake pipe brain that logs every line it gets into its path with
-    // ".log" and answers with the given moves in turn.
-    std::string mozek(const std::string &jmeno, const std::string &tahy) {
-        return zapis_skript(adresar_.soubor(jmeno),
-                            "set -- " + tahy +
-                                "\nwhile IFS= read -r line; do\n"
-                                "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
-                                "  case \"$line\" in\n"
-                                "    START*) echo OK ;;\n"
-                                "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
-                                "    END) exit 0 ;;\n  esac\ndone");
-    }
-    Dobehl match(const std::vector<std::string> &argumenty) {
-        Spusteni s;
-        s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
-        s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
-        s.prostredi = {znacka_.promenna()};
-        s.adresar = adresar_.cesta();
-        return spust_program(s);
-    }
-    void SetUp() override { fs::create_directory(prace_); }
-    // Every brain ends with its game, and its directories with it.
-    void TearDown() override {
-        EXPECT_TRUE(znacka_.zbyle().empty());
-        EXPECT_TRUE(fs::is_empty(prace_));
-    }
-    Adresar adresar_;
-    Znacka znacka_;
-    const std::string prace_ = adresar_.soubor("work");
-};
+// Every brain ends with its game, and its directories with it.
+class RuleMatch : public ZapasVeSlozce {};
 
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
@@ -373,8 +343,8 @@ bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTAT
 // open threes, forbidden under renju. The stone is never put on the board,
 // so the record ends with circles' last move and circles win.
 TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
-    const std::string cerny = mozek("pbrain-black", "5,3 5,4 3,5 4,5 5,5");
-    const std::string bily = mozek("pbrain-white", "15,0 17,0 19,2 19,19 0,19");
+    const std::string cerny = skriptovany_mozek("pbrain-black", "5,3 5,4 3,5 4,5 5,5");
+    const std::string bily = skriptovany_mozek("pbrain-white", "15,0 17,0 19,2 19,19 0,19");
     const Dobehl d = match({"--rule", "4", "--opening", "none", cerny, bily, "--save", "rec"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
     EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden: double "

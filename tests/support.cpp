@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #ifndef GOMOKU_MOVE
 #error "GOMOKU_MOVE must name the built engine"
@@ -526,4 +527,38 @@ std::optional<std::string> nahodny_soubor_strany(LosVstupu &los) {
     default:
         return std::string(druh % 2 ? "x" : "o");
     }
+}
+
+void ZapasVeSlozce::SetUp() { std::filesystem::create_directory(prace_); }
+
+void ZapasVeSlozce::TearDown() {
+    const std::vector<int> zbyle = znacka_.zbyle();
+    EXPECT_TRUE(zbyle.empty()) << zbyle.size() << " engine processes left";
+    EXPECT_TRUE(std::filesystem::is_empty(prace_)) << "a working directory was left in " << prace_;
+}
+
+Dobehl ZapasVeSlozce::match(const std::vector<std::string> &argumenty,
+                            std::function<bool(int, const std::string &)> behem,
+                            const std::vector<std::string> &prostredi) {
+    Spusteni s;
+    s.argv = {GOMOKU_MATCH, "--no-color", "--delay-ms", "0", "--workdir", prace_};
+    s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
+    s.prostredi = {znacka_.promenna()};
+    s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
+    s.adresar = adresar_.cesta();
+    s.behem = std::move(behem);
+    return spust_program(s);
+}
+
+std::string ZapasVeSlozce::skriptovany_mozek(const std::string &jmeno, const std::string &tahy,
+                                             const std::string &odpoved_na_start) {
+    return zapis_skript(adresar_.soubor(jmeno), "set -- " + tahy +
+                                                    "\nwhile IFS= read -r line; do\n"
+                                                    "  printf '%s\\n' \"$line\" >> \"$0.log\"\n"
+                                                    "  case \"$line\" in\n"
+                                                    "    START*) echo '" +
+                                                    odpoved_na_start +
+                                                    "' ;;\n"
+                                                    "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
+                                                    "    END) exit 0 ;;\n  esac\ndone");
 }

@@ -169,6 +169,30 @@ std::string zkontroluj_zaznam(const std::string &text, bool jen_pet_nebo_plna);
 // The board after the record's moves, or nothing when one is illegal.
 std::optional<Kresba> kresba_zaznamu(const Zaznam &zaznam);
 
+// ---- The built gomoku-match in a fresh folder ----
+
+// A test of the built manager: its folder, the folder of the engines'
+// working directories, and the mark of every process it starts. When the
+// test ends, no process of it may be left, nor any working directory.
+class ZapasVeSlozce : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // gomoku-match with the arguments, drawing nothing, run in the folder
+    // with the variables added to its environment; behem as Spusteni has it.
+    Dobehl match(const std::vector<std::string> &argumenty,
+                 std::function<bool(int, const std::string &)> behem = {},
+                 const std::vector<std::string> &prostredi = {});
+    // A fake pipe brain in the folder, for boards of any size: it logs every
+    // line it gets into its path with ".log", answers START with
+    // odpoved_na_start, and plays the moves ("x,y" words) in turn.
+    std::string skriptovany_mozek(const std::string &jmeno, const std::string &tahy,
+                                  const std::string &odpoved_na_start = "OK");
+    Adresar adresar_;
+    Znacka znacka_;
+    const std::string prace_ = adresar_.soubor("work");
+};
+
 // ---- Programs run as a pipe-protocol manager runs the bridge ----
 
 // The words of the command held in the environment variable (split at blanks,
