@@ -1,6 +1,8 @@
-// .psq records as gomoku-match reads them: the same checks and the same
-// messages as its reader, so a record the page opens is one the manager
-// replays, and the other way round. The board's rules are pravidla.js's.
+// .psq records of a 20 x 20 game as gomoku-match reads them: the same checks
+// and the same messages as its reader, so a record the page opens is one the
+// manager replays, and a 20 x 20 record the manager replays the page opens.
+// The page plays the 20 x 20 engine, so it refuses the other sizes that the
+// manager reads. The board's rules are pravidla.js's.
 // Touches no page when loaded: the page and the tests under Node share it.
 (function (vnejsi) {
   "use strict";

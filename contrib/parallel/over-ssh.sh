@@ -12,7 +12,7 @@ hosts=${HOSTS:?HOSTS=host1,host2,... names the ssh logins}
 shards=${SHARDS:-6}
 shared=${SHARED:?SHARED names a folder that every host mounts at the same path}
 # The series: the same words in every job (GOMOKU_SERIES replaces it).
-series=${GOMOKU_SERIES:-gomoku-move pbrain-gomoku-move gomoku-baseline --tournament gauntlet --games 40 --seed 2027}
+series=${GOMOKU_SERIES:---engine cmd=gomoku-move --engine cmd=pbrain-gomoku-move --engine cmd=gomoku-baseline --tournament gauntlet --games 40 --seed 2027}
 mkdir -p "$shared"
 # One job at a time per host ("1/host"); give a share more with --jobs in the series.
 logins=$(echo "$hosts" | sed 's|\([^,]*\)|1/\1|g')

@@ -9,7 +9,7 @@
 set -eu
 # The series: the same words in every task. GOMOKU_SERIES, set where sbatch
 # was run (it passes the environment on), replaces this one, split on blanks.
-series=${GOMOKU_SERIES:-gomoku-move pbrain-gomoku-move gomoku-baseline --tournament gauntlet --games 40 --seed 2027}
+series=${GOMOKU_SERIES:---engine cmd=gomoku-move --engine cmd=pbrain-gomoku-move --engine cmd=gomoku-baseline --tournament gauntlet --games 40 --seed 2027}
 dir=shards/shard-$SLURM_ARRAY_TASK_ID
 mkdir -p "$dir"
 hostname >"$dir.host" # where the share ran
