@@ -8,7 +8,6 @@
 #include "zaznamy_serie.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

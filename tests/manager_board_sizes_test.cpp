@@ -8,6 +8,7 @@
 // lines refused for a size are in the table of manager_hostile_test.cpp.
 #include "mozky_v_testu.h"
 #include "support.h"
+#include "verdikt_pravidel.h"
 
 #include "deska.h"
 #include "hra.h"
@@ -243,10 +244,7 @@ void posud_pripad(const Pripad &p, bool v_rohu) {
     }
     ASSERT_NE(tah.x, -1) << "the drawing has no move";
     const zapas::Posudek posudek = zapas::posud(deska, tah, p.strana, p.pravidlo);
-    const std::string verdikt = !posudek.petka.empty() ? "wins"
-                                : posudek.faul == zapas::Faul::ZADNY
-                                    ? "plays on"
-                                    : std::string("forbidden: ") + zapas::text_faulu(posudek.faul);
+    const std::string verdikt = verdikt_pravidel(posudek);
     EXPECT_EQ(verdikt, p.verdikt);
     if (verdikt == "wins") {
         EXPECT_EQ(posudek.petka.size(), p.delka);

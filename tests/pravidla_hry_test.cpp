@@ -15,6 +15,7 @@
 //   circles win with five or more and are never forbidden anything.
 // Then the built gomoku-match under --rule, with two fake brains.
 #include "support.h"
+#include "verdikt_pravidel.h"
 
 #include "deska.h"
 #include "pravidla_hry.h"
@@ -272,11 +273,7 @@ TEST(RulesOfTheGame, EachRuleJudgesTheDrawnMoves) {
             }
         ASSERT_NE(tah.x, -1) << "the drawing has no move";
         const zapas::Posudek posudek = zapas::posud(deska, tah, p.strana, p.pravidlo);
-        const std::string verdikt =
-            !posudek.petka.empty() ? "wins"
-            : posudek.faul == zapas::Faul::ZADNY
-                ? "plays on"
-                : std::string("forbidden: ") + zapas::text_faulu(posudek.faul);
+        const std::string verdikt = verdikt_pravidel(posudek);
         EXPECT_EQ(verdikt, p.verdikt);
         if (verdikt == "wins") {
             EXPECT_EQ(posudek.petka.size(), p.delka);
