@@ -3,7 +3,7 @@
 // answers for it, in the words of the engine's exit codes.
 #pragma once
 
-#include "deska.h"
+#include "deska_mostu.h"
 #include "kody_konce.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "beh_enginu.h"
-#include "deska.h"
+#include "deska_mostu.h"
 #include "oznameni.h"
 #include "pravidlo.h"
 #include "swap2.h"

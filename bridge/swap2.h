@@ -6,7 +6,7 @@
 // never places two.
 #pragma once
 
-#include "deska.h"
+#include "deska_mostu.h"
 
 #include <string>
 #include <string_view>

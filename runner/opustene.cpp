@@ -1,6 +1,6 @@
 #include "opustene.h"
 
-#include "soubory.h"
+#include "hygiena.h"
 
 #include <cerrno>
 #include <cstdio>

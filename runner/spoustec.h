@@ -1,7 +1,7 @@
 // One move of a file-protocol engine, run so that the engine cannot outlive
 // it, hang it, swell it or make it write anywhere but its own directory.
 // Shared by the game manager and the pipe-protocol bridge (POSIX, Linux).
-// The files go through soubory.h, the process through proces.h; this is the
+// The files go through hygiena.h, the process through proces.h; this is the
 // move itself, from the files written to the answer read.
 //
 // A move: the working directory is made (again, when the engine removed or
@@ -22,7 +22,7 @@
 // close-on-exec, and it is safe to run moves from several threads at once.
 #pragma once
 
-#include "soubory.h"
+#include "hygiena.h"
 #include "spolecne.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // The time rules, move by move, against clocks worked out by hand: the
 // move's limit, the match time each player is told, the increment after
 // each move, the tolerance, and the move that loses.
-#include "casomira.h"
-#include "hra.h"
-#include "volby_enginu.h"
-#include "zaznamy_serie.h"
+#include "hra/casomira.h"
+#include "hra/hra.h"
+#include "prikaz/volby_enginu.h"
+#include "zaznamy/zaznamy_serie.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include "radky_deniku.h"
 
-#include "denik.h"
-#include "hra.h"
-#include "hrac_roura.h"
+#include "hra/denik.h"
+#include "hra/hra.h"
+#include "hra/hrac_roura.h"
 
 #include <csignal>
 #include <fcntl.h>

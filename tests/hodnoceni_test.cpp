@@ -1,7 +1,7 @@
 // Ratings: the Elo figures, the likelihood of superiority and the SPRT,
 // against values worked out by hand (the formulas are in hodnoceni.h; the
 // numbers below were computed separately, to full precision, and written in).
-#include "hodnoceni.h"
+#include "vysledky/hodnoceni.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // and never reaches the board; and the board itself refuses a cell off it.
 #include "support.h"
 
-#include "hra.h"
-#include "hrac_roura.h"
+#include "hra/hra.h"
+#include "hra/hrac_roura.h"
 
 #include <csignal>
 #include <filesystem>

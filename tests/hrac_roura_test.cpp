@@ -5,8 +5,8 @@
 #include "mozky_v_testu.h"
 #include "support.h"
 
-#include "hra.h"
-#include "hrac_roura.h"
+#include "hra/hra.h"
+#include "hra/hrac_roura.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 // sequential test stopping early.
 #include "support.h"
 
-#include "hrani.h"
-#include "stranka_souhrnu.h"
+#include "serie/hrani.h"
+#include "vysledky/stranka_souhrnu.h"
 
 #include <algorithm>
 #include <array>

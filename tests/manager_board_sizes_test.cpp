@@ -10,12 +10,12 @@
 #include "support.h"
 #include "verdikt_pravidel.h"
 
-#include "deska.h"
-#include "hra.h"
-#include "hrac_roura.h"
-#include "pravidla_hry.h"
-#include "zahajeni.h"
-#include "zaznam.h"
+#include "hra/deska.h"
+#include "hra/hra.h"
+#include "hra/hrac_roura.h"
+#include "hra/pravidla_hry.h"
+#include "serie/zahajeni.h"
+#include "zaznamy/zaznam.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 // environment, and no test may leave one running.
 #include "support.h"
 
-#include "hra.h"
-#include "hrac_roura.h"
+#include "hra/hra.h"
+#include "hra/hrac_roura.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,11 +3,11 @@
 // a self-play series of the real engine.
 #include "support.h"
 
-#include "deska.h"
-#include "hrac.h"
-#include "kresba.h"
-#include "zahajeni.h"
-#include "zaznam.h"
+#include "hra/deska.h"
+#include "hra/hrac.h"
+#include "prikaz/kresba.h"
+#include "serie/zahajeni.h"
+#include "zaznamy/zaznam.h"
 
 #include <cctype>
 #include <cstdio>

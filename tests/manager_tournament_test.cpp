@@ -5,8 +5,8 @@
 // line of each finished game, the score every interval, the test's ratio
 // with several jobs, joint ratings and rounds. Every engine runs with a mark in
 // its environment, and no marked process may be left afterwards.
-#include "hodnoceni.h"
 #include "support.h"
+#include "vysledky/hodnoceni.h"
 
 #include <nlohmann/json.hpp>
 

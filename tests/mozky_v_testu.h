@@ -4,7 +4,7 @@
 // keeps.
 #pragma once
 
-#include "hrac.h"
+#include "hra/hrac.h"
 #include "support.h"
 
 #include <csignal>

@@ -3,7 +3,7 @@
 // built manager's --resume and --merge by it: manager_engine_content_test.cpp.
 #include "support.h"
 
-#include "otisk.h"
+#include "serie/otisk.h"
 
 #include <filesystem>
 

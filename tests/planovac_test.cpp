@@ -1,7 +1,7 @@
 // --shard auto: the share told by each scheduler's variables, as a table of
 // environments, both counting bases, and the refusals of missing,
 // contradictory and out-of-range values.
-#include "planovac.h"
+#include "serie/planovac.h"
 
 #include <gtest/gtest.h>
 

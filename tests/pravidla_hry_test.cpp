@@ -17,9 +17,9 @@
 #include "support.h"
 #include "verdikt_pravidel.h"
 
-#include "deska.h"
-#include "pravidla_hry.h"
-#include "zaznamy_serie.h"
+#include "hra/deska.h"
+#include "hra/pravidla_hry.h"
+#include "zaznamy/zaznamy_serie.h"
 
 #include <nlohmann/json.hpp>
 

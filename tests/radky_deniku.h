@@ -1,4 +1,4 @@
-// The game's I/O log read back as its format says (manager/denik.h), for
+// The game's I/O log read back as its format says (manager/hra/denik.h), for
 // the tests of the log and of the manager's --log.
 #pragma once
 

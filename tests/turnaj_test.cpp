@@ -1,6 +1,6 @@
 // Tournament schedules, their shares, and the tables made from results.
-#include "souhrn.h"
-#include "turnaj.h"
+#include "serie/turnaj.h"
+#include "vysledky/souhrn.h"
 
 #include <gtest/gtest.h>
 

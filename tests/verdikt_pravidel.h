@@ -2,7 +2,7 @@
 // "wins", "plays on", or "forbidden: " and the foul.
 #pragma once
 
-#include "pravidla_hry.h"
+#include "hra/pravidla_hry.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // manager's and the judge's .psq records, whose result comes from the board.
 #include "support.h"
 
-#include "zaznam.h"
+#include "zaznamy/zaznam.h"
 
 #include <algorithm>
 #include <cstdio>

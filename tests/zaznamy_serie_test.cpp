@@ -2,12 +2,12 @@
 // the series a folder belongs to, the summary document and the page.
 #include "support.h"
 
-#include "hlaseni.h"
-#include "sklad_her.h"
-#include "souhrn.h"
+#include "serie/sklad_her.h"
 #include "spoustec.h"
-#include "stranka_souhrnu.h"
-#include "zaznamy_serie.h"
+#include "vysledky/hlaseni.h"
+#include "vysledky/souhrn.h"
+#include "vysledky/stranka_souhrnu.h"
+#include "zaznamy/zaznamy_serie.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,556 @@
+#include "hra/hrac_roura.h"
+
+#include "proces.h"
+#include "sirotci.h"
+#include "spoustec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <initializer_list>
+#include <poll.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+using Hodiny = std::chrono::steady_clock;
+
+// A longer line is cut there and the rest of it, up to its line end, is
+// read and dropped: a MESSAGE or DEBUG line keeps its start, an answer loses.
+constexpr size_t MEZ_RADKU = 65536;
+constexpr size_t MEZ_ZPRAV = 4096; // bytes of MESSAGE and DEBUG kept per move
+
+long ms_od(Hodiny::time_point zacatek) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Hodiny::now() - zacatek).count();
+}
+
+// What a brain sent, made safe to show, and at most 200 bytes of it.
+std::string ukazka(const std::string &text) {
+    return spoustec::bezpecny_text(text.substr(0, 200)) + (text.size() > 200 ? "..." : "");
+}
+
+// Whether the line is the word, alone or followed by a blank and more.
+bool slovo(const std::string &radek, const std::string &slovo) {
+    return radek.rfind(slovo, 0) == 0 &&
+           (radek.size() == slovo.size() || radek[slovo.size()] == ' ');
+}
+
+std::string zbytek(const std::string &radek, size_t od) {
+    return radek.size() > od ? radek.substr(od) : "";
+}
+
+class HracRoury : public Hrac {
+  public:
+    HracRoury(const Prikaz &prikaz, fs::path adresar, const Nastaveni &nastaveni,
+              const NastaveniMozku &mozek)
+        : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
+          jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
+          adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
+          mozek_(mozek), znama_(nastaveni.rozmer) {}
+    ~HracRoury() override { ukonci(); }
+    std::string jmeno() const override { return jmeno_; }
+    std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
+    Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
+    void prijat(Pole tah, char strana) override;
+    OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
+    std::string o_sobe();
+
+  private:
+    enum Cteni { RADEK, CAS, KONEC };
+    // The line read: radek its first MEZ_RADKU bytes, dlouhy whether it was longer.
+    std::string spust();
+    bool posli(std::string_view radek) { return posli({radek}); }
+    bool posli(std::initializer_list<std::string_view> kusy);
+    Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
+    Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
+                        Odpoved &odpoved);
+    bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
+    // The loss: the brain is killed unless it only answered wrong. False.
+    bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
+    static const std::string &dlouha_odpoved();
+    std::string jak_skoncil();
+    // Whether the brain's process ended before do_kdy (stav: how), waiting no
+    // longer than until zastav turns readable (-1: no such descriptor).
+    bool skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav);
+    void zabij();
+    void ukonci();
+    void uspi();
+    void skupine(int signal) const {
+        if (pid_ > 0) kill(-pid_, signal);
+    }
+
+    std::string cesta_;
+    std::vector<std::string> argumenty_;
+    std::string jmeno_;
+    fs::path adresar_;
+    std::string vlastni_adresar_; // given: the brain runs there, not in adresar_
+    Nastaveni nastaveni_;
+    NastaveniMozku mozek_;
+    pid_t pid_ = -1;
+    int do_mozku_ = -1, z_mozku_ = -1;
+    int konec_fd_ = -1;      // the brain's pidfd, where the system has them
+    std::string prijato_;    // read, not yet a whole line
+    bool zahazovat_ = false; // the rest of a line that was too long is being dropped
+    std::string odchozi_;    // the line being sent
+    bool zacal_ = false;     // START answered
+    Deska znama_;            // the board as the brain knows it
+    bool uspan_ = false;
+};
+
+std::string HracRoury::spust() {
+    std::error_code chyba;
+    fs::create_directories(adresar_, chyba);
+    if (chyba) return "cannot make its working directory: " + chyba.message();
+    const std::string kde = vlastni_adresar_.empty() ? adresar_.string() : vlastni_adresar_;
+    const spoustec::Fd adresar(open(kde.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (adresar.fd < 0)
+        return "its working directory " + spoustec::bezpecny_text(kde) + ": " +
+               std::strerror(errno);
+    const int nic = spoustec::dev_null(O_WRONLY);
+    if (nic < 0) return std::strerror(errno);
+    int vstup[2], vystup[2];
+    if (!spoustec::roura(vstup)) return std::strerror(errno);
+    if (!spoustec::roura(vystup)) {
+        const int e = errno;
+        close(vstup[0]), close(vstup[1]);
+        return std::strerror(e);
+    }
+    std::vector<char *> argv{cesta_.data()};
+    for (const std::string &a : argumenty_) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    spoustec::Proces co;
+    co.program = cesta_.c_str();
+    co.argv = argv.data();
+    co.adresar = adresar.fd;
+    co.vstup = vstup[0];
+    co.vystup = vystup[1];
+    co.chyby = nic;
+    co.pamet = nastaveni_.max_pamet;
+    // It takes in its own orphans, so that what leaves its group stays below
+    // it until its end and is swept up then.
+    co.sirotci = true;
+    const spoustec::Spusteny spusteny = spoustec::spust_proces(co);
+    close(vstup[0]), close(vystup[1]);
+    if (spusteny.pid < 0) {
+        close(vstup[1]), close(vystup[0]);
+        return std::strerror(spusteny.chyba);
+    }
+    pid_ = spusteny.pid;
+    konec_fd_ = spusteny.pidfd;
+    do_mozku_ = vstup[1];
+    z_mozku_ = vystup[0];
+    if (ma_denik()) {
+        std::string prikaz = cesta_;
+        for (const std::string &a : argumenty_) prikaz += " " + a;
+        zapis('#', "started " + prikaz + " in " + kde);
+    }
+    return "";
+}
+
+bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
+    // One buffer for every line: a move sends without allocating.
+    odchozi_.clear();
+    for (const std::string_view kus : kusy) odchozi_ += kus;
+    odchozi_ += '\n';
+    zapis_radky('>', odchozi_);
+    for (size_t hotovo = 0; hotovo < odchozi_.size();) {
+        const ssize_t n = write(do_mozku_, odchozi_.data() + hotovo, odchozi_.size() - hotovo);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        hotovo += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+    for (;;) {
+        const size_t konec = prijato_.find('\n');
+        if (zahazovat_) {
+            prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
+            zahazovat_ = konec == std::string::npos;
+            if (!zahazovat_) continue;
+        } else if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
+            dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
+            radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
+            prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
+            zahazovat_ = konec == std::string::npos;
+            if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
+            if (ma_denik()) {
+                zapis('<', radek);
+                if (dlouhy)
+                    zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
+                                   " bytes: the rest of it was dropped");
+            }
+            return RADEK;
+        }
+        const long zbyva =
+            std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
+        if (zbyva <= 0) return CAS;
+        // The brain's end counts even when a child of it keeps the pipe open:
+        // its pidfd turns readable when it exits (without one, it is looked
+        // at every 10 ms).
+        // The manager's stop ends the wait too: the brain is killed and the
+        // game abandoned.
+        pollfd cekani[3] = {
+            {z_mozku_, POLLIN, 0}, {nastaveni_.zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
+        const int p = poll(cekani, konec_fd_ >= 0 ? 3 : 2,
+                           static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+        if (p < 0 && errno != EINTR) return KONEC;
+        if (p > 0 && (cekani[1].revents & POLLIN)) {
+            zapis('#', "killed: the manager is stopping");
+            zabij();
+            throw Preruseni{};
+        }
+        if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
+            siginfo_t stav{};
+            if ((konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
+                (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                 stav.si_pid == pid_))
+                return KONEC;
+            continue;
+        }
+        if (p <= 0) continue;
+        char blok[4096];
+        const ssize_t n = read(z_mozku_, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return KONEC;
+        prijato_.append(blok, static_cast<size_t>(n));
+    }
+}
+
+// After the brain's output ended: how its process ended, waited for a
+// moment; then its group is killed.
+std::string HracRoury::jak_skoncil() {
+    siginfo_t stav{};
+    std::string popis = "closed its output";
+    if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav))
+        popis = stav.si_code == CLD_EXITED
+                    ? "exited (exit code " + std::to_string(stav.si_status) + ")"
+                    : "crashed (signal " + std::to_string(stav.si_status) + ")";
+    zabij();
+    return popis;
+}
+
+bool HracRoury::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
+    for (;;) {
+        stav.si_pid = 0;
+        if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
+            return true;
+        const auto zbyva = std::chrono::ceil<std::chrono::milliseconds>(do_kdy - Hodiny::now());
+        if (zbyva.count() <= 0) return false;
+        // Its process descriptor turns readable at its end; without one, it
+        // is looked at every 2 ms.
+        pollfd cekani[2] = {{zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
+        const long cas = konec_fd_ >= 0 ? zbyva.count() : std::min(zbyva.count(), 2L);
+        if (poll(cekani, 2, static_cast<int>(std::min(cas, 86400000L))) > 0 &&
+            (cekani[0].revents & POLLIN))
+            return false;
+    }
+}
+
+void HracRoury::zabij() {
+    if (pid_ <= 0) return;
+    skupine(SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    spoustec::nas_proces_skoncil(pid_);
+    spoustec::zabij_sirotky();
+    pid_ = -1;
+    for (int *fd : {&konec_fd_, &do_mozku_, &z_mozku_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
+void HracRoury::uspi() {
+    skupine(SIGSTOP);
+    uspan_ = true;
+    zapis('#', "stopped (SIGSTOP) while its opponent thinks");
+    // kill() only queues the stop: a brain still busy on another processor
+    // runs on for a moment, into its opponent's time. Its own process is
+    // waited for until it stops or ends, within a bound a stuck one cannot
+    // stretch.
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        siginfo_t stav{};
+        if (waitid(P_PID, pid_, &stav, WSTOPPED | WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            stav.si_pid == pid_ || Hodiny::now() >= do_kdy)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+}
+
+void HracRoury::ukonci() {
+    if (pid_ <= 0) return;
+    if (uspan_) skupine(SIGCONT);
+    posli("END");
+    close(do_mozku_);
+    do_mozku_ = -1;
+    // No grace when the manager must stop.
+    siginfo_t stav{};
+    const bool skoncil = skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms),
+                                    nastaveni_.zastav, stav);
+    if (ma_denik())
+        zapis('#', !skoncil ? "still running after END: its group killed"
+                   : stav.si_code == CLD_EXITED
+                       ? "exited (exit code " + std::to_string(stav.si_status) + ")"
+                       : "ended by signal " + std::to_string(stav.si_status));
+    zabij();
+    dopis_denik();
+}
+
+// Reads lines up to the one that is not MESSAGE or DEBUG (kept in odpoved);
+// dlouhy says whether that one was longer than MEZ_RADKU.
+HracRoury::Cteni HracRoury::odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek,
+                                          bool &dlouhy, Odpoved &odpoved) {
+    for (;;) {
+        dlouhy = false;
+        const Cteni c = cti_radek(radek, dlouhy, do_kdy);
+        if (c != RADEK) return c;
+        // What is kept of them is bounded, however much a brain says.
+        const auto pridej = [](std::string &kam, const std::string &co) {
+            if (kam.size() < MEZ_ZPRAV) kam += (kam.empty() ? "" : "\n") + ukazka(co);
+        };
+        if (slovo(radek, "MESSAGE")) {
+            pridej(odpoved.zprava, zbytek(radek, 8));
+        } else if (slovo(radek, "DEBUG")) {
+            if (nastaveni_.ladeni) pridej(odpoved.vystup, zbytek(radek, 6));
+        } else if (!radek.empty()) {
+            return RADEK;
+        }
+    }
+}
+
+bool HracRoury::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
+    odpoved.druh = druh;
+    odpoved.duvod = duvod;
+    zapis('#', "loses: " + duvod);
+    if (druh != Odpoved::NEPLATNY) zabij();
+    return false;
+}
+
+const std::string &HracRoury::dlouha_odpoved() {
+    static const std::string text =
+        "answer line longer than " + std::to_string(MEZ_RADKU) + " bytes";
+    return text;
+}
+
+// The brain started and told the game's settings at its first request, or
+// woken from its stop at a later one; false with odpoved its loss.
+bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
+    if (zacal_) {
+        if (uspan_) {
+            skupine(SIGCONT);
+            uspan_ = false;
+            zapis('#', "continued (SIGCONT)");
+        }
+        return true;
+    }
+    const long limit = dotaz.limit_ms;
+    std::string radek;
+    bool dlouhy = false;
+    if (const std::string chyba = spust(); !chyba.empty())
+        return prohra(odpoved, Odpoved::PAD, "cannot be started: " + chyba);
+    const auto zacatek = Hodiny::now();
+    const std::string rozmer = std::to_string(nastaveni_.rozmer);
+    if (!posli({"START ", rozmer})) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(std::max(mozek_.start_ms, limit)), radek,
+                      dlouhy, odpoved);
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS,
+                      "no answer to START within " +
+                          std::to_string(std::max(mozek_.start_ms, limit)) + " ms");
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, "START: " + jak_skoncil());
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, "START: " + dlouha_odpoved());
+    // ERROR to START is the protocol's way to say the size cannot be played.
+    if (slovo(radek, "ERROR"))
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "refused the board size " + rozmer +
+                          (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
+    if (radek != "OK")
+        return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
+    zacal_ = true;
+    std::string info;
+    for (const auto &[klic, hodnota] :
+         polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
+        info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
+    if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
+    if (!posli(info)) return prohra(odpoved, Odpoved::PAD, "INFO: " + jak_skoncil());
+    return true;
+}
+
+Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
+    const char strana = dotaz.strana;
+    const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
+    Odpoved odpoved;
+    if (!zacni(dotaz, odpoved)) return odpoved;
+    bool dlouhy = false;
+    std::string radek;
+
+    // The stones the brain does not know yet.
+    const char souper = strana == 'x' ? 'o' : 'x';
+    Pole novy{};
+    int novych = 0;
+    bool jen_pridane = true;
+    const int n = deska.rozmer();
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (deska[{x, y}] != znama_[{x, y}]) {
+                novy = {x, y}, ++novych;
+                jen_pridane &= znama_[{x, y}] == '-';
+            }
+    std::string prikaz;
+    if (deska.kamenu() == 0) {
+        prikaz = "BEGIN";
+    } else if (jen_pridane && novych == 1 && deska[novy] == souper) {
+        prikaz = "TURN " + text_pole(novy);
+    } else {
+        prikaz = "BOARD";
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (deska[{x, y}] != '-')
+                    prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
+        prikaz += "\nDONE";
+    }
+    // One write: the brain wakes once for the clock and the command.
+    if (!posli({"INFO time_left ", std::to_string(zbyva_ms), "\n", prikaz}))
+        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    const auto zacatek = Hodiny::now();
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek, dlouhy, odpoved);
+    odpoved.ms = ms_od(zacatek);
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS, "no move within " + std::to_string(limit) + " ms"),
+               odpoved;
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    znama_ = deska;
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
+    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
+        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
+    Pole tah;
+    if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
+        return prohra(odpoved, Odpoved::NEPLATNY,
+                      "no move in its answer \"" + ukazka(radek) + "\""),
+               odpoved;
+    odpoved.tah = tah;
+    odpoved.druh = Odpoved::TAH;
+    dopis_denik();
+    return odpoved;
+}
+
+// SWAP2BOARD, the stones one X,Y a line in their order, DONE; the answer
+// is SWAP or cells on one line, which the game checks.
+OdpovedSwap2 HracRoury::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
+    OdpovedSwap2 odpoved;
+    if (!zacni(dotaz, odpoved)) return odpoved;
+    std::string prikaz = "SWAP2BOARD";
+    for (const Pole p : kameny) prikaz += "\n" + text_pole(p);
+    prikaz += "\nDONE";
+    if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz}))
+        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    const auto zacatek = Hodiny::now();
+    bool dlouhy = false;
+    std::string radek;
+    const Cteni c =
+        odpoved_mozku(zacatek + std::chrono::milliseconds(dotaz.limit_ms), radek, dlouhy, odpoved);
+    odpoved.ms = ms_od(zacatek);
+    if (c == CAS)
+        return prohra(odpoved, Odpoved::CAS,
+                      "no swap2 answer within " + std::to_string(dotaz.limit_ms) + " ms"),
+               odpoved;
+    if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    // The game that follows starts with a BOARD of all its stones.
+    znama_ = Deska(nastaveni_.rozmer);
+    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
+    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
+        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
+    const auto prvni = radek.find_first_not_of(" \t");
+    const auto posledni = radek.find_last_not_of(" \t");
+    const std::string slova =
+        prvni == std::string::npos ? "" : radek.substr(prvni, posledni - prvni + 1);
+    if (slova == "SWAP" || slova == "swap" || slova == "Swap") {
+        odpoved.prohodit = true;
+    } else {
+        for (size_t od = 0; od < slova.size();) {
+            const size_t konec = std::min(slova.find_first_of(" \t", od), slova.size());
+            const std::string kus = slova.substr(od, konec - od);
+            Pole p;
+            if (!precti_tah(kus, p) || kus.find_first_not_of("0123456789,-") != std::string::npos)
+                return prohra(odpoved, Odpoved::NEPLATNY,
+                              "no swap2 cells in its answer \"" + ukazka(radek) + "\""),
+                       odpoved;
+            odpoved.pole.push_back(p);
+            od = std::min(slova.find_first_not_of(" \t", konec), slova.size());
+        }
+        if (odpoved.pole.empty())
+            return prohra(odpoved, Odpoved::NEPLATNY, "an empty swap2 answer"), odpoved;
+    }
+    odpoved.druh = Odpoved::TAH;
+    if (mozek_.uspavat) uspi();
+    dopis_denik();
+    return odpoved;
+}
+
+std::string HracRoury::o_sobe() {
+    if (!spust().empty()) return "";
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(mozek_.start_ms);
+    // The next line that is not MESSAGE or DEBUG, within the START time.
+    const auto odpoved = [&](std::string &radek) {
+        for (;;) {
+            bool dlouhy = false;
+            if (cti_radek(radek, dlouhy, do_kdy) != RADEK || dlouhy) return false;
+            if (!slovo(radek, "MESSAGE") && !slovo(radek, "DEBUG") && !radek.empty()) return true;
+        }
+    };
+    std::string radek, jmeno;
+    if (posli({"START ", std::to_string(nastaveni_.rozmer)}) && odpoved(radek) && radek == "OK" &&
+        posli("ABOUT") && odpoved(radek)) {
+        const size_t od = radek.find("name=\"");
+        const size_t po = od == std::string::npos ? od : radek.find('"', od + 6);
+        if (po != std::string::npos) jmeno = ukazka(radek.substr(od + 6, po - od - 6));
+    }
+    ukonci();
+    return jmeno;
+}
+
+void HracRoury::prijat(Pole tah, char strana) {
+    znama_[tah] = strana;
+    if (mozek_.uspavat) uspi();
+}
+
+} // namespace
+
+bool je_mozek(const std::string &cesta) {
+    return fs::path(cesta).filename().string().rfind("pbrain-", 0) == 0;
+}
+
+std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const fs::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
+    Prikaz prikaz;
+    prikaz.program = cesta;
+    return std::make_unique<HracRoury>(prikaz, adresar, nastaveni, mozek);
+}
+
+std::string jmeno_z_about(const Prikaz &prikaz, const fs::path &adresar, const Nastaveni &nastaveni,
+                          const NastaveniMozku &mozek) {
+    HracRoury mozek_hry(prikaz, adresar, nastaveni, mozek);
+    return mozek_hry.o_sobe();
+}
+
+std::unique_ptr<Hrac> novy_mozek(const Prikaz &prikaz, const fs::path &adresar,
+                                 const Nastaveni &nastaveni, const NastaveniMozku &mozek) {
+    return std::make_unique<HracRoury>(prikaz, adresar, nastaveni, mozek);
+}
+
+} // namespace zapas

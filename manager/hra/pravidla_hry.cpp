@@ -1,0 +1,212 @@
+#include "hra/pravidla_hry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zapas {
+
+namespace {
+
+// clang-format off
+const PopisPravidla pravidla[] = {
+    // rule                  code  name            six x  six o  shut in  fouls of x
+    {Pravidlo::PET_A_VIC,  0, "five or more", true,  true,  true,  false},
+    {Pravidlo::PRESNE_PET, 1, "exactly five", false, false, true,  false},
+    {Pravidlo::RENJU,      4, "renju",        false, true,  true,  true},
+    {Pravidlo::CARO,       8, "caro",         false, false, false, false},
+};
+// clang-format on
+
+// The four lines through a cell, in the order the winning line is looked for.
+const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+// A square board of any size, as the renju test changes it: stones put on
+// and taken off again while it looks ahead. Off the board reads '#'.
+class Plocha {
+  public:
+    explicit Plocha(const Deska &deska) : n_(deska.rozmer()) {
+        bunky_.resize(static_cast<size_t>(n_) * static_cast<size_t>(n_));
+        for (int x = 0; x < n_; ++x)
+            for (int y = 0; y < n_; ++y) bunky_[misto(x, y)] = deska[{x, y}];
+    }
+    char operator()(int x, int y) const {
+        return x < 0 || y < 0 || x >= n_ || y >= n_ ? '#' : bunky_[misto(x, y)];
+    }
+    void poloz(Pole p, char kamen) { bunky_[misto(p.x, p.y)] = kamen; }
+
+  private:
+    size_t misto(int x, int y) const {
+        return static_cast<size_t>(x) * static_cast<size_t>(n_) + static_cast<size_t>(y);
+    }
+    int n_;
+    std::vector<char> bunky_;
+};
+
+// The stones of strana in one line through p (p holding one), counted on
+// each side of p.
+struct Rada {
+    int pred = 0, za = 0; // stones behind p and ahead of it
+    int delka() const { return pred + 1 + za; }
+};
+Rada rada(const Plocha &plocha, Pole p, const int smer[2], char strana) {
+    Rada r;
+    while (plocha(p.x + (r.za + 1) * smer[0], p.y + (r.za + 1) * smer[1]) == strana) ++r.za;
+    while (plocha(p.x - (r.pred + 1) * smer[0], p.y - (r.pred + 1) * smer[1]) == strana) ++r.pred;
+    return r;
+}
+
+// ---- Renju, for crosses (black), from the rules' definitions:
+// - a five is exactly five in a row; six or more are an overline;
+// - a four is four stones in a line that one more stone makes a five;
+//   a straight four is a four that two different cells make a five;
+// - a three is three stones in a line that one more stone, on a cell that
+//   is not itself forbidden, makes a straight four;
+// - a move is forbidden when it makes two or more fours (in two lines or in
+//   one), two or more threes, or an overline, unless it makes a five.
+// The look-ahead puts a stone on the board for each cell it tries, so it
+// ends: every level holds one stone more than the last.
+
+Faul faul(Plocha &plocha, Pole p);
+
+// The fours through p in one line: the different sets of four crosses with
+// p among them, each in five cells whose one empty cell makes exactly five.
+// A straight four is one set, made five at either end.
+int ctverky(const Plocha &plocha, Pole p, const int smer[2]) {
+    std::vector<unsigned> sady;
+    for (int od = -4; od <= 0; ++od) {
+        unsigned sada = 0;
+        int krizku = 0, prazdnych = 0;
+        for (int i = od; i < od + 5; ++i) {
+            const char c = plocha(p.x + i * smer[0], p.y + i * smer[1]);
+            if (c == 'x') {
+                ++krizku;
+                sada |= 1u << (i + 4);
+            } else if (c == '-') {
+                ++prazdnych;
+            }
+        }
+        if (krizku != 4 || prazdnych != 1) continue;
+        // Exactly five: no cross right before the five cells or right after.
+        if (plocha(p.x + (od - 1) * smer[0], p.y + (od - 1) * smer[1]) == 'x' ||
+            plocha(p.x + (od + 5) * smer[0], p.y + (od + 5) * smer[1]) == 'x')
+            continue;
+        if (std::find(sady.begin(), sady.end(), sada) == sady.end()) sady.push_back(sada);
+    }
+    return static_cast<int>(sady.size());
+}
+
+// Whether crosses on q (empty) would be forbidden.
+bool zakazany(Plocha &plocha, Pole q) {
+    plocha.poloz(q, 'x');
+    const bool zakaz = faul(plocha, q) != Faul::ZADNY;
+    plocha.poloz(q, '-');
+    return zakaz;
+}
+
+// Whether p makes a three in this line: one more cross on a cell q of the
+// line, not forbidden itself, gives a straight four of p and q: four in a
+// row, both ends empty, and each end making exactly five.
+bool trojka(Plocha &plocha, Pole p, const int smer[2]) {
+    for (int i = -4; i <= 4; ++i) {
+        const Pole q{p.x + i * smer[0], p.y + i * smer[1]};
+        if (i == 0 || plocha(q.x, q.y) != '-') continue;
+        plocha.poloz(q, 'x');
+        const Rada r = rada(plocha, q, smer, 'x');
+        const int od = i - r.pred, po = i + r.za; // the row of q, from p
+        const auto bunka = [&](int k) { return plocha(p.x + k * smer[0], p.y + k * smer[1]); };
+        const bool primo = r.delka() == 4 && od <= 0 && po >= 0 && bunka(od - 1) == '-' &&
+                           bunka(po + 1) == '-' && bunka(od - 2) != 'x' && bunka(po + 2) != 'x';
+        plocha.poloz(q, '-');
+        if (primo && !zakazany(plocha, q)) return true;
+    }
+    return false;
+}
+
+// The foul of the cross on p, when it makes no five.
+Faul faul(Plocha &plocha, Pole p) {
+    bool presah = false;
+    for (const auto &smer : smery) {
+        const int delka = rada(plocha, p, smer, 'x').delka();
+        if (delka == 5) return Faul::ZADNY;
+        presah = presah || delka > 5;
+    }
+    if (presah) return Faul::PRESAH;
+    int ctverek = 0;
+    bool bez_ctverky[4];
+    for (int s = 0; s < 4; ++s) {
+        const int v_rade = ctverky(plocha, p, smery[s]);
+        ctverek += v_rade;
+        bez_ctverky[s] = v_rade == 0;
+    }
+    if (ctverek >= 2) return Faul::DVOJITA_CTVERKA;
+    int trojek = 0;
+    // A line that holds a four is a four, not a three too.
+    for (int s = 0; s < 4 && trojek < 2; ++s)
+        if (bez_ctverky[s] && trojka(plocha, p, smery[s])) ++trojek;
+    return trojek >= 2 ? Faul::DVOJITA_TROJKA : Faul::ZADNY;
+}
+
+} // namespace
+
+const PopisPravidla &popis(Pravidlo pravidlo) {
+    for (const PopisPravidla &p : pravidla)
+        if (p.pravidlo == pravidlo) return p;
+    return pravidla[0];
+}
+
+std::optional<Pravidlo> pravidlo_s_kodem(int kod) {
+    for (const PopisPravidla &p : pravidla)
+        if (p.kod == kod) return p.pravidlo;
+    return std::nullopt;
+}
+
+std::optional<Pravidlo> pravidlo_se_jmenem(const std::string &jmeno) {
+    for (const PopisPravidla &p : pravidla)
+        if (p.jmeno == jmeno) return p.pravidlo;
+    return std::nullopt;
+}
+
+int kod(Pravidlo pravidlo) { return popis(pravidlo).kod; }
+
+const char *text_faulu(Faul faul) {
+    switch (faul) {
+    case Faul::DVOJITA_TROJKA:
+        return "double three";
+    case Faul::DVOJITA_CTVERKA:
+        return "double four";
+    case Faul::PRESAH:
+        return "overline";
+    case Faul::ZADNY:
+        break;
+    }
+    return "";
+}
+
+Posudek posud(const Deska &deska, Pole p, char strana, Pravidlo pravidlo) {
+    const PopisPravidla &r = popis(pravidlo);
+    // Off the board Deska throws already; a stone is refused as loudly.
+    if (deska[p] != '-') throw std::logic_error("cell " + text_pole(p) + " is not empty");
+    Plocha plocha(deska);
+    plocha.poloz(p, strana);
+    const char souper = strana == 'x' ? 'o' : 'x';
+    const bool presah = strana == 'x' ? r.presah_krizku : r.presah_kolecek;
+    Posudek posudek;
+    for (const auto &smer : smery) {
+        const Rada rd = rada(plocha, p, smer, strana);
+        const bool zavrena =
+            plocha(p.x + (rd.za + 1) * smer[0], p.y + (rd.za + 1) * smer[1]) == souper &&
+            plocha(p.x - (rd.pred + 1) * smer[0], p.y - (rd.pred + 1) * smer[1]) == souper;
+        if (rd.delka() < 5 || (rd.delka() > 5 && !presah) || (zavrena && !r.zavrena_vyhrava))
+            continue;
+        posudek.petka.push_back(p);
+        for (int k = 1; k <= rd.za; ++k)
+            posudek.petka.push_back({p.x + k * smer[0], p.y + k * smer[1]});
+        for (int k = 1; k <= rd.pred; ++k)
+            posudek.petka.push_back({p.x - k * smer[0], p.y - k * smer[1]});
+        return posudek;
+    }
+    if (r.zakazane_tahy_krizku && strana == 'x') posudek.faul = faul(plocha, p);
+    return posudek;
+}
+
+} // namespace zapas

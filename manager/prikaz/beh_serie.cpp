@@ -1,0 +1,99 @@
+#include "prikaz/beh_serie.h"
+
+#include "prikaz/plan_behu.h"
+#include "vysledky/hlaseni.h"
+#include "vysledky/souhrn.h"
+#include "zaznamy/zaznamy_serie.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+// The summary of the games in a store.
+Souhrn souhrn_skladu(const Serie &serie, const Prubezne &soucty, const SkladHer &hry,
+                     const std::optional<std::pair<Sprt, VerdiktSprt>> &test, int naplanovano) {
+    Souhrn souhrn{serie, soucty, {}, test, naplanovano};
+    souhrn.hry = [&hry](const std::function<void(const OdehranaHra &)> &kam) { hry.projdi(kam); };
+    return souhrn;
+}
+
+} // namespace
+
+int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani) {
+    zadani.novy_hrac = [&volby](int i, const fs::path &adresar, const fs::path &koren) {
+        return novy_hrac(volby, static_cast<size_t>(i), adresar, koren);
+    };
+    zadani.schovat = !volby.json.empty() || !volby.html.empty();
+    const bool terminal = isatty(fileno(stderr));
+    const bool dva = zadani.serie.enginy.size() == 2;
+    zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
+        std::fprintf(stderr, "%sgames %d/%d", terminal ? "\r" : "", hotove.her(), celkem);
+        if (dva) {
+            const Skore &a = hotove.a_proti_b();
+            std::fprintf(stderr, ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
+        }
+        std::fprintf(stderr, "%s", terminal ? "" : "\n");
+    };
+    // A line per finished game, and the score every --rating-interval games.
+    const bool oba_terminal = terminal && isatty(fileno(stdout));
+    int vypsano_pri = -1;
+    zadani.hotova = [&](const OdehranaHra &o, const Prubezne &hotove) {
+        // The progress line on the same terminal is cleared first; it comes
+        // back after.
+        if (oba_terminal) std::fputs("\r\033[K", stderr);
+        std::string text = radek_hotove_hry(zadani.serie, o);
+        if (volby.interval_hodnoceni > 0 && hotove.her() % volby.interval_hodnoceni == 0) {
+            text += skore_serie(zadani.serie, hotove, zadani.sprt);
+            vypsano_pri = hotove.her();
+        }
+        std::fputs(text.c_str(), stdout);
+        hlidac.odesli_vystup();
+    };
+    priprav_slozku(zadani);
+    const VysledekSerie v = odehraj(zadani);
+    if (terminal) std::fprintf(stderr, "\n");
+    if (v.soucty.her() > 0 && vypsano_pri != v.soucty.her())
+        std::fputs(skore_serie(zadani.serie, v.soucty, zadani.sprt, v.verdikt).c_str(), stdout);
+
+    std::optional<std::pair<Sprt, VerdiktSprt>> test;
+    if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
+    const Souhrn souhrn = souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano);
+    const auto vypis = [&](std::FILE *kam) {
+        vypis_souhrn(kam, souhrn);
+        if (!volby.ulozit.empty() && v.soucty.her() > 0)
+            std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
+    };
+    vypis(stdout);
+    // Where the output's reader went away, the table goes to the error stream.
+    if (!hlidac.odesli_vystup()) vypis(stderr);
+    bool dobre = zapis_souhrny(souhrn, volby.json, volby.html, volby.ulozit);
+    if (!v.chyba.empty()) {
+        std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
+        dobre = false;
+    }
+    return dobre ? 0 : 1;
+}
+
+int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
+    const Sloucene hry = sluc(volby.sloucit, volby.castecne);
+    const Serie &serie = hry.serie;
+    Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, hry.naplanovano);
+    souhrn.castecny = !hry.chybi.empty();
+    souhrn.chybi = hry.chybi;
+    souhrn.chybejici = hry.chybejici;
+    vypis_souhrn(stdout, souhrn);
+    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
+    // The page links the games of a single folder to their records.
+    return zapis_souhrny(souhrn, volby.json, volby.html,
+                         volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit)
+               ? 0
+               : 1;
+}
+
+} // namespace zapas

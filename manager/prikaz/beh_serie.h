@@ -1,0 +1,19 @@
+// The series modes of gomoku-match: playing a series or tournament with
+// its progress line and summaries, and --merge of the folders of its shares.
+#pragma once
+
+#include "hlidac.h"
+#include "prikaz/volby.h"
+#include "serie/hrani.h"
+
+namespace zapas {
+
+// Plays the series planned and shows its tables; writes --json and --html.
+// The exit code: 0, or 1 when the manager itself failed.
+int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani);
+
+// --merge: the tables of the games saved in the folders, as the whole run
+// prints them.
+int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac);
+
+} // namespace zapas

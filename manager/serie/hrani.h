@@ -1,0 +1,98 @@
+// Playing a series or a tournament: the games of the schedule (or of one
+// share of it) spread over worker threads, each game with new players in
+// its own directories; records saved as the games end; games already saved
+// skipped on --resume; the sequential test stopping the series once it
+// decides.
+#pragma once
+
+#include "serie/sklad_her.h"
+#include "zaznamy/zaznamy_serie.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+// A scratch directory of one game in kde, removed with all in it at the end
+// unless kept. Throws ChybaSpravce when it cannot be made.
+struct AdresarHry {
+    std::filesystem::path cesta;
+    std::filesystem::path koren; // kde, where it was made: the players' trusted root
+    bool nechat;
+    AdresarHry(const std::string &kde, bool nechat_ho);
+    ~AdresarHry();
+    AdresarHry(const AdresarHry &) = delete;
+    AdresarHry &operator=(const AdresarHry &) = delete;
+};
+
+// Makes the player of engine i for one game, with adresar its working
+// directory below koren (see novy_engine).
+using NovyHrac = std::function<std::unique_ptr<Hrac>(
+    int engine, const std::filesystem::path &adresar, const std::filesystem::path &koren)>;
+
+struct ZadaniSerie {
+    Serie serie;
+    Nastaveni nastaveni;
+    NovyHrac novy_hrac;
+    int her_naraz = 1;        // games at once
+    Dil dil;                  // the share of the schedule to play
+    std::string ulozit;       // the records' folder, or ""
+    int prvni_zaznam = 1;     // the number of the series' first record there
+    bool pokracovat = false;  // --resume: games saved there are not played again
+    bool denik = false;       // --log: each game's I/O log game-NNN.log there (denik.h)
+    std::optional<Sprt> sprt; // stop once the test decides (two engines)
+    std::string pracovni;     // where the games' working directories go
+    // Keep the games not saved (in a file in pracovni) for a summary
+    // written after the series; saved games are always read back.
+    bool schovat = false;
+    // Called under a lock after every game played, before prubeh: the game
+    // and the totals with it.
+    std::function<void(const OdehranaHra &hra, const Prubezne &hotove)> hotova;
+    // Called under a lock after every game, for the progress line: the
+    // totals so far and the games in the share.
+    std::function<void(const Prubezne &hotove, int celkem)> prubeh;
+};
+
+struct VysledekSerie {
+    Prubezne soucty;     // the totals of the games played and of those found saved
+    SkladHer hry;        // the same games, saved or kept
+    int naplanovano = 0; // games in the share
+    std::optional<VerdiktSprt> verdikt;
+    std::string chyba;      // the manager's own failure that ended the series, if any
+    bool prerusena = false; // stopped: nastaveni.zastav turned readable
+};
+
+// Finds or makes the series in the records' folder before any game (see
+// zapis_serii) and sets zadani.prvni_zaznam. Throws std::runtime_error.
+void priprav_slozku(ZadaniSerie &zadani);
+
+// Plays the share; once zadani.nastaveni.zastav turns readable, no new game
+// starts and the games being played are abandoned.
+VysledekSerie odehraj(const ZadaniSerie &zadani);
+
+// The games saved in the folders (the shares of one series) as one series,
+// read a game at a time, with the proof that every game of the schedule is
+// there exactly once. Throws std::runtime_error when the folders hold
+// different series or different splits, a share or a game twice, a game
+// outside the shares its folder records, or (unless castecne, --allow-partial)
+// when games are missing; the message names each.
+struct Sloucene {
+    Serie serie;
+    Prubezne soucty;
+    SkladHer hry;
+    int naplanovano = 0;                // the games of the whole schedule
+    std::vector<int> chybi;             // the schedule's places of the games missing (castecne)
+    std::vector<std::string> chybejici; // the same in words, a line each
+    int dilu = 0;                       // N of the shares the folders record, 0 when none does
+};
+Sloucene sluc(const std::vector<std::string> &slozky, bool castecne = false);
+
+// 1-based game numbers of the places, as ranges: "1-4, 9, 11-12".
+std::string rozsahy(const std::vector<int> &mista);
+
+} // namespace zapas

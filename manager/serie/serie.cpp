@@ -1,0 +1,146 @@
+#include "serie/serie.h"
+
+#include <stdexcept>
+
+using nlohmann::json;
+
+namespace zapas {
+
+json json_zahajeni(const Zahajeni &z) {
+    json tahy = json::array();
+    for (const Pole p : z) tahy.push_back({p.x, p.y});
+    return tahy;
+}
+
+bool Serie::operator==(const Serie &jina) const {
+    return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
+           remiza == jina.remiza && rozmer == jina.rozmer &&
+           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
+           (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
+}
+
+static json zaklad_serie(const Serie &serie) {
+    json zahajeni = json::array();
+    for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
+    json j = {{"engines", serie.enginy},
+              {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
+              {"games_per_pairing", serie.her_na_dvojici},
+              {"rule", popis(serie.pravidlo).jmeno},
+              {"rule_code", kod(serie.pravidlo)},
+              {"openings", zahajeni}};
+    if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
+    if (!serie.otisky.empty()) {
+        json soubory = json::array();
+        for (size_t i = 0; i < serie.otisky.size(); ++i)
+            soubory.push_back({{"path", i < serie.soubory.size() ? serie.soubory[i] : ""},
+                               {"sha256", serie.otisky[i]}});
+        j["engine_files"] = soubory;
+    }
+    // A full board, the default, is left out, and so is the size 20 x 20:
+    // such files stay as they were.
+    if (serie.remiza != serie.rozmer * serie.rozmer) j["draw_at"] = serie.remiza;
+    if (serie.rozmer != ROZMER) j["board_size"] = serie.rozmer;
+    return j;
+}
+
+std::string rozdil_serii(const Serie &a, const Serie &b) {
+    const auto dvoje = [](const std::string &co, const std::string &x, const std::string &y) {
+        return co + ": " + x + " and " + y;
+    };
+    const auto seznam = [](const std::vector<std::string> &v) {
+        std::string text;
+        for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
+        return text;
+    };
+    if (a.rozmer != b.rozmer)
+        return dvoje("the board size (--size)", std::to_string(a.rozmer), std::to_string(b.rozmer));
+    if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
+    if (a.druh != b.druh) return "the kind of tournament";
+    if (a.her_na_dvojici != b.her_na_dvojici)
+        return dvoje("the games per pairing", std::to_string(a.her_na_dvojici),
+                     std::to_string(b.her_na_dvojici));
+    if (a.zahajeni != b.zahajeni) return "the openings";
+    if (a.pravidlo != b.pravidlo)
+        return dvoje("the rule", popis(a.pravidlo).jmeno, popis(b.pravidlo).jmeno);
+    if (a.swap2 != b.swap2) return "the opening rule";
+    if (a.remiza != b.remiza)
+        return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
+                     std::to_string(b.remiza));
+    if (!a.nastaveni.empty() && !b.nastaveni.empty() && a.nastaveni != b.nastaveni)
+        for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
+            if (a.nastaveni[i] != b.nastaveni[i])
+                return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
+                             a.nastaveni[i], b.nastaveni[i]);
+    // A rebuilt engine at the same path is another engine; the same one
+    // elsewhere is not.
+    if (!a.otisky.empty() && !b.otisky.empty() && a.otisky != b.otisky)
+        for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i)
+            if (a.otisky[i] != b.otisky[i]) {
+                const auto soubor = [&](const Serie &s) {
+                    return "sha256 " + s.otisky[i].substr(0, 16) +
+                           (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
+                };
+                return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
+                                 (i < a.enginy.size() ? a.enginy[i] : "") + ")",
+                             soubor(a), soubor(b));
+            }
+    return "";
+}
+
+// A plain series' file stays as it was before the opening rule.
+json json_serie(const Serie &serie) {
+    json j = zaklad_serie(serie);
+    if (serie.swap2) j["opening_rule"] = "swap2";
+    return j;
+}
+
+Serie serie_z_json(const json &j) {
+    try {
+        Serie serie;
+        serie.enginy = j.at("engines").get<std::vector<std::string>>();
+        const std::string druh = j.at("tournament").get<std::string>();
+        if (druh != "gauntlet" && druh != "round-robin") throw std::runtime_error("kind " + druh);
+        serie.druh = druh == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
+        serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
+        // Files from before the rule's code say only five or more, or exactly five.
+        const std::optional<Pravidlo> pravidlo =
+            j.contains("rule_code") ? pravidlo_s_kodem(j.at("rule_code").get<int>())
+            : j.at("rule").get<std::string>() == "exactly five" ? Pravidlo::PRESNE_PET
+                                                                : Pravidlo::PET_A_VIC;
+        if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
+        serie.pravidlo = *pravidlo;
+        // Files from before the opening rule have none.
+        const std::string pravidlo_zahajeni =
+            j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";
+        if (pravidlo_zahajeni != "none" && pravidlo_zahajeni != "swap2")
+            throw std::runtime_error("opening_rule " + pravidlo_zahajeni);
+        serie.swap2 = pravidlo_zahajeni == "swap2";
+        for (const json &z : j.at("openings")) {
+            Zahajeni zahajeni;
+            for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
+            serie.zahajeni.push_back(zahajeni);
+        }
+        if (j.contains("engine_settings"))
+            serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
+        if (j.contains("board_size")) serie.rozmer = j.at("board_size").get<int>();
+        if (serie.rozmer < NEJMENSI_ROZMER || serie.rozmer > NEJVETSI_ROZMER)
+            throw std::runtime_error("board_size " + std::to_string(serie.rozmer));
+        serie.remiza = serie.rozmer * serie.rozmer;
+        if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
+        if (j.contains("engine_files"))
+            for (const json &soubor : j.at("engine_files")) {
+                serie.soubory.push_back(soubor.at("path").get<std::string>());
+                serie.otisky.push_back(soubor.at("sha256").get<std::string>());
+            }
+        if (serie.enginy.size() < 2 || serie.her_na_dvojici < 1 ||
+            (!serie.nastaveni.empty() && serie.nastaveni.size() != serie.enginy.size()) ||
+            (!serie.otisky.empty() && serie.otisky.size() != serie.enginy.size()))
+            throw std::runtime_error("too few engines or games");
+        return serie;
+    } catch (const json::exception &e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+} // namespace zapas

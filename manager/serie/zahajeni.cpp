@@ -1,0 +1,291 @@
+#include "serie/zahajeni.h"
+
+#include "hra/hrac.h"
+#include "los.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace zapas {
+
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) {
+    spolecne::Los los = spolecne::Los::pro_zahajeni(seminko, poradi);
+    // The square's side and first column (and row): 8 and 6 on 20 x 20,
+    // where web/los.js draws the same way.
+    const int strana_ctverce = std::min(8, rozmer);
+    const int od = rozmer / 2 - strana_ctverce / 2;
+    const auto stred = [&] {
+        return od + static_cast<int>(los.pod(static_cast<uint64_t>(strana_ctverce)));
+    };
+    Zahajeni zahajeni;
+    Deska deska(rozmer);
+    // Whether the side to move has a free cell in the centre that makes no five.
+    const auto zbyva_misto = [&] {
+        const char strana = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        for (int x = od; x < od + strana_ctverce; ++x)
+            for (int y = od; y < od + strana_ctverce; ++y) {
+                if (deska[{x, y}] != '-') continue;
+                deska[{x, y}] = strana;
+                const bool pet = !petka(deska, {x, y}, false).empty();
+                deska[{x, y}] = '-';
+                if (!pet) return true;
+            }
+        return false;
+    };
+    for (bool overeno = false; static_cast<int>(zahajeni.size()) < k;) {
+        if (!overeno && !(overeno = zbyva_misto()))
+            throw std::runtime_error(
+                "random:" + std::to_string(k) + " with seed " + std::to_string(seminko) +
+                (poradi > 0 ? ", opening " + std::to_string(poradi + 1) : "") + ": only " +
+                std::to_string(zahajeni.size()) +
+                " stones fit near the centre without a five; ask for fewer stones");
+        const Pole p{stred(), stred()}; // the column drawn first (braces keep the order)
+        if (deska[p] != '-') continue;
+        deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        if (!petka(deska, p, false).empty()) {
+            deska[p] = '-';
+            continue;
+        }
+        zahajeni.push_back(p);
+        overeno = false;
+    }
+    return zahajeni;
+}
+
+namespace {
+
+// How a line of an openings file is written.
+enum class Zapis {
+    NEJASNY, // one move of two plain numbers: cells or offsets
+    BUNKY,   // x,y cells separated by blanks
+    POSUNY,  // the tournament judge's dx,dy offsets from the centre, every number after a comma
+    POS      // for each stone a column letter and a row number from 1, nothing between
+};
+
+bool pismeno(char znak) { return (znak >= 'a' && znak <= 'z') || (znak >= 'A' && znak <= 'Z'); }
+bool cislice(char znak) { return znak >= '0' && znak <= '9'; }
+
+// A line is pos notation when it begins with a letter. Else the judge's
+// shape: numbers (a minus allowed) with a comma between every two of them
+// and blanks anywhere; it decides when it holds two or more moves or a
+// negative number (no cell is negative).
+Zapis zapis_radku(const std::string &radek) {
+    const size_t prvni = radek.find_first_not_of(" \t");
+    if (prvni != std::string::npos && pismeno(radek[prvni])) return Zapis::POS;
+    int cisel = 0;
+    bool carka = true, zaporne = false;
+    for (size_t i = 0; i < radek.size();) {
+        const char znak = radek[i];
+        if (znak == ' ' || znak == '\t') {
+            ++i;
+        } else if (znak == ',') {
+            if (carka) return Zapis::BUNKY;
+            carka = true, ++i;
+        } else if (znak == '-' || cislice(znak)) {
+            if (!carka) return Zapis::BUNKY;
+            zaporne |= znak == '-';
+            ++i;
+            while (i < radek.size() && cislice(radek[i])) ++i;
+            carka = false, ++cisel;
+        } else {
+            return Zapis::BUNKY;
+        }
+    }
+    if (carka || cisel < 2) return Zapis::BUNKY;
+    return cisel > 2 || zaporne ? Zapis::POSUNY : Zapis::NEJASNY;
+}
+
+// The stones of a line of pos notation, each with its text as written.
+// Throws the reason, without the file and line.
+std::vector<std::pair<Pole, std::string>> tahy_pos(const std::string &radek) {
+    const size_t od = radek.find_first_not_of(" \t");
+    const std::string slova = radek.substr(od, radek.find_last_not_of(" \t") + 1 - od);
+    for (const char znak : slova)
+        if (!pismeno(znak) && !cislice(znak))
+            throw std::runtime_error("pos notation holds letters and digits only, not \"" +
+                                     spolecne::bezpecny_text(std::string(1, znak)) + "\"");
+    std::vector<std::pair<Pole, std::string>> tahy;
+    for (size_t i = 0; i < slova.size();) {
+        const size_t zacatek = i++; // a letter: every digit after one is read with it
+        long radek_cislo = 0;
+        for (; i < slova.size() && cislice(slova[i]); ++i)
+            radek_cislo = std::min(radek_cislo * 10 + (slova[i] - '0'), 999999L);
+        const std::string tah = slova.substr(zacatek, i - zacatek);
+        if (tah.size() == 1)
+            throw std::runtime_error("\"" + tah +
+                                     "\" is not a move such as k11: a column letter, then a "
+                                     "row number from 1");
+        const char sloupec = static_cast<char>(slova[zacatek] | 0x20); // the lower case letter
+        tahy.push_back({{sloupec - 'a', static_cast<int>(radek_cislo) - 1}, tah});
+    }
+    return tahy;
+}
+
+// Whether the stone on p is in a row of five or more of its side.
+bool v_petce(const std::vector<char> &deska, int rozmer, Pole p) {
+    const auto bunka = [&](int x, int y) {
+        return x >= 0 && x < rozmer && y >= 0 && y < rozmer
+                   ? deska[static_cast<size_t>(x * rozmer + y)]
+                   : '-';
+    };
+    const char strana = bunka(p.x, p.y);
+    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto &smer : smery) {
+        int rada = 1;
+        for (const int z : {1, -1})
+            for (int k = 1; bunka(p.x + z * k * smer[0], p.y + z * k * smer[1]) == strana; ++k)
+                ++rada;
+        if (rada >= 5) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
+                                      int rozmer) {
+    std::vector<std::string> radky;
+    {
+        std::istringstream vstup(text);
+        for (std::string radek; std::getline(vstup, radek);) {
+            if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+            radky.push_back(radek.substr(0, radek.find('#')));
+        }
+    }
+    const auto prazdny = [](const std::string &radek) {
+        return radek.find_first_not_of(" \t") == std::string::npos;
+    };
+    // A one-move line is read as the file's first line of cells or offsets
+    // that decides is.
+    Zapis vychozi = Zapis::BUNKY;
+    for (const std::string &radek : radky)
+        if (!prazdny(radek) && zapis_radku(radek) != Zapis::NEJASNY &&
+            zapis_radku(radek) != Zapis::POS) {
+            vychozi = zapis_radku(radek);
+            break;
+        }
+    const long stred = rozmer / 2;
+    const size_t bunek = static_cast<size_t>(rozmer) * static_cast<size_t>(rozmer);
+
+    std::vector<Zahajeni> vsechna;
+    for (size_t cislo = 0; cislo < radky.size(); ++cislo) {
+        const std::string &radek = radky[cislo];
+        if (prazdny(radek)) continue;
+        const auto vadny = [&](const std::string &co) {
+            return std::runtime_error(jmeno + ":" + std::to_string(cislo + 1) + ": " + co);
+        };
+        Zapis zapis = zapis_radku(radek);
+        if (zapis == Zapis::NEJASNY) zapis = vychozi;
+        std::vector<std::pair<Pole, std::string>> tahy; // each with its text, for messages
+        if (zapis == Zapis::POS) {
+            try {
+                tahy = tahy_pos(radek);
+            } catch (const std::runtime_error &e) {
+                throw vadny(e.what());
+            }
+        } else if (zapis == Zapis::POSUNY) {
+            std::vector<long> cisla;
+            std::string bez_mezer;
+            for (const char znak : radek)
+                if (znak != ' ' && znak != '\t') bez_mezer += znak;
+            std::istringstream cti(bez_mezer);
+            for (std::string cislo_text; std::getline(cti, cislo_text, ',');) {
+                long cislo_tahu = 999999; // a number too long for a long is off the board too
+                std::from_chars(cislo_text.data(), cislo_text.data() + cislo_text.size(),
+                                cislo_tahu);
+                cisla.push_back(cislo_tahu);
+            }
+            if (cisla.size() % 2 != 0)
+                throw vadny("an opening of dx,dy offsets needs an even count of numbers");
+            for (size_t i = 0; i < cisla.size(); i += 2) {
+                const std::string ukazka =
+                    std::to_string(cisla[i]) + "," + std::to_string(cisla[i + 1]);
+                tahy.push_back({{static_cast<int>(std::clamp(stred + cisla[i], -1L, 99L)),
+                                 static_cast<int>(std::clamp(stred + cisla[i + 1], -1L, 99L))},
+                                "offset " + ukazka});
+            }
+        } else {
+            std::istringstream slova(radek);
+            for (std::string slovo; slova >> slovo;) {
+                Pole p;
+                if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
+                    throw vadny("\"" + slovo + "\" is not a move such as 10,10");
+                tahy.push_back({p, slovo});
+            }
+        }
+        if (tahy.size() > bunek)
+            throw vadny("the opening's " + std::to_string(tahy.size()) + " stones do not fit the " +
+                        std::to_string(bunek) + " cells of a " + std::to_string(rozmer) + " x " +
+                        std::to_string(rozmer) + " board");
+        Zahajeni zahajeni;
+        std::vector<char> deska(bunek, '-'); // [x * rozmer + y]
+        for (const auto &[p, slovo] : tahy) {
+            if (p.x < 0 || p.x >= rozmer || p.y < 0 || p.y >= rozmer)
+                throw vadny("move " + slovo + " is off the board");
+            char &bunka = deska[static_cast<size_t>(p.x * rozmer + p.y)];
+            if (bunka != '-') throw vadny("move " + slovo + " is played twice");
+            bunka = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+            if (v_petce(deska, rozmer, p)) throw vadny("the opening already holds a five");
+            zahajeni.push_back(p);
+        }
+        vsechna.push_back(zahajeni);
+    }
+    if (vsechna.empty()) throw std::runtime_error(jmeno + ": holds no opening");
+    return vsechna;
+}
+
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer) {
+    std::ifstream vstup(soubor, std::ios::binary);
+    if (!vstup) throw std::runtime_error(soubor + ": cannot be read");
+    std::ostringstream text;
+    text << vstup.rdbuf();
+    if (vstup.bad()) throw std::runtime_error(soubor + ": cannot be read");
+    return precti_zahajeni(text.str(), soubor, rozmer);
+}
+
+Pole natocene(Pole p, int natoceni, int rozmer) {
+    const int n = rozmer - 1;
+    switch (natoceni) {
+    case 1:
+        return {n - p.y, p.x};
+    case 2:
+        return {n - p.x, n - p.y};
+    case 3:
+        return {p.y, n - p.x};
+    case 4:
+        return {n - p.x, p.y};
+    case 5:
+        return {p.x, n - p.y};
+    case 6:
+        return {p.y, p.x};
+    case 7:
+        return {n - p.y, n - p.x};
+    default:
+        return p;
+    }
+}
+
+Zahajeni natocene(const Zahajeni &zahajeni, int natoceni, int rozmer) {
+    Zahajeni vysledek;
+    for (const Pole p : zahajeni) vysledek.push_back(natocene(p, natoceni, rozmer));
+    return vysledek;
+}
+
+std::vector<Zahajeni> ve_vsech_natocenich(const std::vector<Zahajeni> &zahajeni, int rozmer) {
+    std::vector<Zahajeni> vysledek;
+    for (const Zahajeni &z : zahajeni)
+        for (int natoceni = 0; natoceni < NATOCENI; ++natoceni)
+            vysledek.push_back(natocene(z, natoceni, rozmer));
+    return vysledek;
+}
+
+void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko) {
+    spolecne::Los los = spolecne::Los::pro_poradi(seminko);
+    for (size_t i = zahajeni.size(); i-- > 1;)
+        std::swap(zahajeni[i], zahajeni[static_cast<size_t>(los.pod(i + 1))]);
+}
+
+} // namespace zapas

@@ -1,0 +1,79 @@
+// Openings: the stones a game starts from, alternating from crosses on.
+#pragma once
+
+#include "hra/deska.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zapas {
+
+using Zahajeni = std::vector<Pole>;
+
+// Opening `poradi` (from 0) of a seed's series: k random stones in the
+// square of side s = min(8, rozmer) whose columns and rows start at
+// rozmer / 2 - s / 2 (6 to 13 on 20 x 20, 3 to 10 on 15 x 15, the whole
+// board on 5 x 5), none of them making a five. Each stone draws a column,
+// then a row, as Los::pod(s) + that start, drawn again while the cell is
+// taken or the stone would make a five (five or more). Throws
+// std::runtime_error when the side to move has no such cell left. The page
+// (web/los.js) draws the same stones for opening 0 of a seed on 20 x 20.
+Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer = ROZMER);
+
+// One opening a line, the stones in the order played (crosses first), for a
+// board of rozmer x rozmer cells; a # begins a comment to the end of its
+// line, and blank lines are skipped. A line is written in one of three
+// notations:
+// - cells, x,y pairs separated by blanks ("10,10 11,9");
+// - the tournament judge's dx,dy offsets from the centre cell, rozmer / 2 in
+//   both coordinates (10,10 on 20 x 20), every number after a comma and
+//   blanks anywhere ("0,0, 1,-1" is the same opening);
+// - pos notation, a column letter from a (0) and a row number from 1 (row
+//   0) for each stone with nothing between them ("k11j10" is 10,10 then
+//   9,9); capital letters are the same columns.
+// A line whose first character past the blanks is a letter is pos notation.
+// Otherwise the line's shape tells: two or more moves with a comma between
+// every two numbers, or a negative number, are offsets. A line of one move
+// of plain numbers ("3,4") is read as the file's first cells or offsets line
+// that tells; in a file of no such line, as a cell. Every opening is checked:
+// no more stones than the board has cells, every stone on the board, none
+// played twice, no five (five or more of one side in a row). Throws
+// std::runtime_error naming the file and line of the first fault.
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
+                                      int rozmer = ROZMER);
+// The same, read from a file.
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer = ROZMER);
+
+// The orientations of an opening on a rozmer x rozmer board, about the
+// board's centre (between cells on an even size), with n = rozmer - 1 and
+// rows counted downwards as the board is drawn:
+//   0 (x, y)          as written
+//   1 (n - y, x)      a quarter turn clockwise
+//   2 (n - x, n - y)  a half turn
+//   3 (y, n - x)      a quarter turn anticlockwise
+//   4 (n - x, y)      mirrored left to right
+//   5 (x, n - y)      mirrored top to bottom
+//   6 (y, x)          mirrored about the diagonal from 0,0
+//   7 (n - y, n - x)  mirrored about the diagonal from n,0
+// On a square board every one keeps every cell on the board.
+constexpr int NATOCENI = 8;
+Pole natocene(Pole p, int natoceni, int rozmer);
+Zahajeni natocene(const Zahajeni &zahajeni, int natoceni, int rozmer);
+
+// Every opening in its 8 orientations in turn: opening k of the result is
+// opening k / 8 in orientation k % 8.
+std::vector<Zahajeni> ve_vsech_natocenich(const std::vector<Zahajeni> &zahajeni, int rozmer);
+
+// The openings in the random order of a seed: Fisher-Yates with the draws of
+// spolecne::Los::pro_poradi(seminko), for i from the last index down to 1
+// swapping opening i with opening Los::pod(i + 1). The order's stream is
+// none of the random openings' streams, so a seed names the same random
+// openings whatever is shuffled.
+void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko);
+
+// The text of openings/balanced-20.txt, built in: the default openings of
+// tournaments (how they were chosen is in the file and tools/make-openings).
+const char *vychozi_sada();
+
+} // namespace zapas

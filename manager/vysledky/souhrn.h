@@ -1,0 +1,70 @@
+// The results of a series as one summary, rendered as the text the
+// terminal shows, as JSON for scripts, and as a page (stranka_souhrnu.h).
+#pragma once
+
+#include "serie/serie.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace zapas {
+
+// The results of the games played so far as one document: the series, each
+// engine's sums and rating, the crosstable, every game, and the test's
+// verdict when there is one.
+struct Souhrn {
+    Serie serie;
+    Prubezne soucty; // the totals of the games
+    // Hands every game to its argument, one at a time, in schedule order.
+    std::function<void(const std::function<void(const OdehranaHra &)> &)> hry;
+    std::optional<std::pair<Sprt, VerdiktSprt>> sprt;
+    int her_celkem = 0; // games in the schedule (or the share) asked for
+    // A merge with games missing (--allow-partial): their places in the
+    // schedule, and what is missing in words, a line each.
+    bool castecny = false;
+    std::vector<int> chybi{};
+    std::vector<std::string> chybejici{};
+};
+// The summary of games in a list, which must outlive it.
+Souhrn souhrn_her(const Serie &serie, const std::vector<OdehranaHra> &hry);
+// The document, written a game at a time.
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
+std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
+
+// The tables as printed. Per engine: games, wins, losses, draws, timeouts,
+// illegal moves, crashes, moves per game, median and longest move.
+std::string tabulka(const std::vector<Statistika> &statistiky);
+// Row engine's wins-draws-losses against each column engine, and its score.
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova);
+// The ratings as printed: per engine its score and rating with its 95 %
+// interval; for two engines the pairs, nElo and the likelihood that A is the
+// stronger.
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty);
+// The heading of group g (from 1) of a field split into groups, how it
+// stands to the groups it met: "group 2 of 2: below group 1, which took
+// every point against it"; g = 0 heads the engines without a game.
+std::string popis_skupiny(const Skupiny &skupiny, int g);
+// The verdict of the test, its ratio and bounds, in one line; the ratio over
+// all of the series' games too when more finished after the decision.
+std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
+                       const VerdiktSprt *vsech = nullptr, int her = 0);
+// printf into a line of a table, at most 511 bytes.
+std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The heading, the tables and the ratings, and the test's verdict, as text.
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
+
+// Writes the JSON into soubor_json and the page into soubor_html (each
+// skipped when ""), reading the games back one at a time; the page links
+// each game to its record in the folder zaznamy (or none for ""). False,
+// with the reason shown, when one fails.
+bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
+                   const std::string &soubor_html, const std::string &zaznamy);
+
+} // namespace zapas
