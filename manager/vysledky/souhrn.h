@@ -1,8 +1,10 @@
 // The results of a series as one summary, rendered as the text the
-// terminal shows, as JSON for scripts, and as a page (stranka_souhrnu.h).
+// terminal shows and as JSON for scripts; the page is stranka_souhrnu.h,
+// and both written to their files soubory_souhrnu.h.
 #pragma once
 
 #include "serie/serie.h"
+#include "vysledky/hodnoceni_serie.h"
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <utility>
 
 namespace zapas {
+
+struct OdehranaHra;
 
 // The results of the games played so far as one document: the series, each
 // engine's sums and rating, the crosstable, every game, and the test's
@@ -59,12 +63,5 @@ std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)))
 
 // The heading, the tables and the ratings, and the test's verdict, as text.
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
-
-// Writes the JSON into soubor_json and the page into soubor_html (each
-// skipped when ""), reading the games back one at a time; the page links
-// each game to its record in the folder zaznamy (or none for ""). False,
-// with the reason shown, when one fails.
-bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
-                   const std::string &soubor_html, const std::string &zaznamy);
 
 } // namespace zapas
