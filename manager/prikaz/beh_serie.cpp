@@ -1,5 +1,6 @@
 #include "prikaz/beh_serie.h"
 
+#include "prikaz/cesty_vysledku.h"
 #include "prikaz/plan_behu.h"
 #include "vysledky/hlaseni.h"
 #include "vysledky/souhrn.h"
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -72,7 +74,7 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.odesli_vystup()) vypis(stderr);
-    bool dobre = zapis_souhrny(souhrn, volby.json, volby.html, volby.ulozit);
+    bool dobre = zapis_souhrny(souhrn, volby.json, volby.html, volby.ulozit, hlidac.zastav());
     if (!v.chyba.empty()) {
         std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
         dobre = false;
@@ -81,6 +83,8 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
 }
 
 int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
+    if (const std::string chyba = chyba_cest_vysledku(volby); !chyba.empty())
+        throw std::runtime_error(chyba);
     const Sloucene hry = sluc(volby.sloucit, volby.castecne);
     const Serie &serie = hry.serie;
     Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, hry.naplanovano);
@@ -91,7 +95,8 @@ int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
     if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
     // The page links the games of a single folder to their records.
     return zapis_souhrny(souhrn, volby.json, volby.html,
-                         volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit)
+                         volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit,
+                         hlidac.zastav())
                ? 0
                : 1;
 }

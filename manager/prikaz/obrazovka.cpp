@@ -6,11 +6,10 @@
 #include "zaznamy/zaznam.h"
 #include "zaznamy/zaznamy_serie.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <thread>
+#include <poll.h>
 
 namespace fs = std::filesystem;
 
@@ -34,8 +33,10 @@ std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
     return text;
 }
 
-void pockej(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// The pause between two moves drawn, cut short by the stop: whether it came.
+bool pockej(int ms, int zastav) {
+    pollfd stop{zastav, POLLIN, 0};
+    return ms > 0 && poll(&stop, 1, ms) > 0;
 }
 
 } // namespace
@@ -56,7 +57,7 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
         std::printf("move %zu: %c %s (%ld ms)\n", n, tah.strana, text_pole(tah.pole).c_str(),
                     tah.ms);
         std::fflush(stdout);
-        pockej(prodleva);
+        if (pockej(prodleva, volby.nastaveni.zastav)) return 1;
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;
@@ -121,7 +122,8 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
                 std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
             std::cout.flush();
             hlidac.odesli_vystup();
-            pockej(prodleva);
+            // A stop ends the game at the next move's wait.
+            pockej(prodleva, hlidac.zastav());
         };
         if (swap2)
             hra = hraj_swap2(ukazatele, volby.nastaveni, po_tahu, [&](const Hra &h) {

@@ -2,6 +2,7 @@
 
 #include "hygiena.h"
 #include "opustene.h"
+#include "prikaz/cesty_vysledku.h"
 #include "prikaz/volby_enginu.h"
 #include "serie/otisk.h"
 #include "serie/planovac.h"
@@ -268,6 +269,8 @@ std::string priprav_beh(Volby &volby) {
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
+    if (std::string chyba_cesty = chyba_cest_vysledku(volby); !chyba_cesty.empty())
+        return chyba_cesty;
     // --about-names: a pipe brain without name= is asked for its own, once.
     for (size_t i = 0; volby.jmena_z_about && i < volby.prikazy.size(); ++i) {
         if (!volby.roura[i] || volby.vlastni_jmeno[i]) continue;
