@@ -2,6 +2,7 @@
 
 #include "prikaz/cesty_vysledku.h"
 #include "prikaz/plan_behu.h"
+#include "serie/slouceni.h"
 #include "vysledky/hlaseni.h"
 #include "vysledky/souhrn.h"
 #include "zaznamy/zaznamy_serie.h"
