@@ -40,8 +40,9 @@ void pockej(int ms) {
 
 } // namespace
 
-int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
-    const Hra hra = nacti_zaznam(volby.prehrat, volby.nastaveni.pravidlo);
+int prehraj(const PlanBehu &plan) {
+    const Hra hra = nacti_zaznam(plan.zaznam, plan.zadani.nastaveni.pravidlo);
+    const Vzhled &vzhled = plan.vzhled;
     // The record's own size; --size has no say in it.
     const int rozmer = hra.deska.rozmer();
     const std::string deska =
@@ -56,49 +57,50 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
         std::printf("move %zu: %c %s (%ld ms)\n", n, tah.strana, text_pole(tah.pole).c_str(),
                     tah.ms);
         std::fflush(stdout);
-        pockej(prodleva);
+        pockej(plan.prodleva);
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;
 }
 
-int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
-                      int prodleva, const Zahajeni &zahajeni) {
-    AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
+int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
+    const ZadaniSerie &zadani = plan.zadani;
+    const Nastaveni &nastaveni = zadani.nastaveni;
+    const Vzhled &vzhled = plan.vzhled;
+    const Zahajeni &zahajeni = zadani.serie.zahajeni.at(0);
+    AdresarHry adresar(zadani.pracovni, nastaveni.nechat);
     // Made before the players, it outlives them: a brain's END goes into it too.
     std::unique_ptr<Denik> denik;
     std::unique_ptr<Hrac> hraci[2];
-    const size_t b = volby.enginy.size() > 1 ? 1 : 0;
-    if (volby.clovek == "x") {
-        hraci[0] = novy_clovek(0, std::cout, volby.nastaveni);
-        hraci[1] = novy_hrac(volby, 0, adresar.cesta / "o", adresar.koren);
-    } else if (volby.clovek == "o") {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
-        hraci[1] = novy_clovek(0, std::cout, volby.nastaveni);
+    if (plan.clovek == "x") {
+        hraci[0] = novy_clovek(0, std::cout, nastaveni);
+        hraci[1] = novy_hrac(plan, 0, adresar.cesta / "o", adresar.koren);
+    } else if (plan.clovek == "o") {
+        hraci[0] = novy_hrac(plan, 0, adresar.cesta / "x", adresar.koren);
+        hraci[1] = novy_clovek(0, std::cout, nastaveni);
     } else {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
-        hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
+        hraci[0] = novy_hrac(plan, 0, adresar.cesta / "x", adresar.koren);
+        hraci[1] = novy_hrac(plan, 1, adresar.cesta / "o", adresar.koren);
     }
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
-    if (volby.denik && !volby.ulozit.empty()) {
+    const bool swap2 = zadani.serie.swap2;
+    if (zadani.denik && !zadani.ulozit.empty()) {
         // The engines' letters; a person's side is not logged.
-        const bool oba = volby.clovek.empty();
+        const bool oba = plan.clovek.empty();
         std::string kdo[2];
         for (int i = 0; i < 2; ++i)
             kdo[i] = hraci[i]->je_clovek()
                          ? "a person"
                          : std::string(oba && i == 1 ? "B" : "A") + " = " + hraci[i]->jmeno();
-        const int cislo = static_cast<int>(volby.prvni_zaznam);
-        denik = std::make_unique<Denik>(fs::path(volby.ulozit) / jmeno_zaznamu(cislo, ".log"),
-                                        "a single game, record " + jmeno_zaznamu(cislo, "") + "\n" +
-                                            kdo[0] +
-                                            (volby.pravidlo_zahajeni == "swap2"
-                                                 ? " opens the swap2 exchange against " + kdo[1]
-                                                 : " (crosses) against " + kdo[1] + " (circles)"));
+        const int cislo = zadani.prvni_zaznam;
+        denik = std::make_unique<Denik>(
+            fs::path(zadani.ulozit) / jmeno_zaznamu(cislo, ".log"),
+            "a single game, record " + jmeno_zaznamu(cislo, "") + "\n" + kdo[0] +
+                (swap2 ? " opens the swap2 exchange against " + kdo[1]
+                       : " (crosses) against " + kdo[1] + " (circles)"));
         for (int i = 0; i < 2; ++i)
             if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), oba && i == 1 ? "B" : "A");
     }
-    const bool swap2 = volby.pravidlo_zahajeni == "swap2";
     std::printf(swap2 ? "swap2: %s opens the exchange against %s\n"
                       : "%s (crosses, x) against %s (circles, o)\n",
                 spoustec::bezpecny_text(hraci[0]->jmeno()).c_str(),
@@ -108,7 +110,7 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     };
     if (!swap2) {
         Hra zacatek;
-        zacatek.deska = Deska(volby.nastaveni.rozmer);
+        zacatek.deska = Deska(nastaveni.rozmer);
         for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
         ukaz_zahajeni(zacatek);
     }
@@ -117,14 +119,14 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         const PoTahu po_tahu = [&](const Hra &h, const Odpoved &o) {
             if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled).c_str());
             std::printf("%s\n", popis_tahu(h, o).c_str());
-            if (!o.vystup.empty() && volby.nastaveni.ladeni)
+            if (!o.vystup.empty() && nastaveni.ladeni)
                 std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
             std::cout.flush();
             hlidac.odesli_vystup();
-            pockej(prodleva);
+            pockej(plan.prodleva);
         };
         if (swap2)
-            hra = hraj_swap2(ukazatele, volby.nastaveni, po_tahu, [&](const Hra &h) {
+            hra = hraj_swap2(ukazatele, nastaveni, po_tahu, [&](const Hra &h) {
                 std::printf("%s\n%s (crosses, x) against %s (circles, o)\n", h.vymena.c_str(),
                             spoustec::bezpecny_text(h.jmena[0]).c_str(),
                             spoustec::bezpecny_text(h.jmena[1]).c_str());
@@ -134,7 +136,7 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
                 std::cout.flush();
             });
         else
-            hra = hraj(ukazatele, zahajeni, volby.nastaveni, po_tahu);
+            hra = hraj(ukazatele, zahajeni, nastaveni, po_tahu);
     } catch (const Preruseni &) {
         std::fprintf(stderr, "gomoku-match: stopped in the middle of the game\n");
         return 1;
@@ -150,9 +152,8 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());
-    if (!volby.ulozit.empty()) {
-        const fs::path cesta =
-            fs::path(volby.ulozit) / jmeno_zaznamu(static_cast<int>(volby.prvni_zaznam));
+    if (!zadani.ulozit.empty()) {
+        const fs::path cesta = fs::path(zadani.ulozit) / jmeno_zaznamu(zadani.prvni_zaznam);
         try {
             uloz_zaznamy(hra, cesta, 1);
         } catch (const std::exception &e) {
@@ -161,8 +162,7 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         }
         std::printf("saved %s\n", cesta.c_str());
     }
-    if (volby.nastaveni.nechat)
-        std::printf("working directories kept in %s\n", adresar.cesta.c_str());
+    if (nastaveni.nechat) std::printf("working directories kept in %s\n", adresar.cesta.c_str());
     return hlidac.odesli_vystup() ? 0 : 1;
 }
 
