@@ -337,12 +337,12 @@ std::string dil_behu(const Volby &volby, Dil &dil) {
 
 // The openings of a file or of the built-in suite, ordered and turned as
 // asked; none when random:K ones are drawn.
-std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool swap2, uint64_t seminko,
+std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool vymena, uint64_t seminko,
                                 std::vector<Zahajeni> &zahajeni) {
     const int rozmer = volby.nastaveni.rozmer;
     if (!volby.soubor_zahajeni.empty()) {
         zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
-    } else if (turnaj && !volby.zahajeni_dano && !swap2) {
+    } else if (turnaj && !volby.zahajeni_dano && !vymena) {
         // Its openings were balanced by our engine's games on 20 x 20;
         // nothing says they are on another board.
         if (rozmer != ROZMER)
@@ -363,13 +363,14 @@ std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool swap2, uin
 }
 
 // The games of each pairing: --games, or by default in a tournament each
-// opening with both colours (swap2: each engine opening the exchange once);
+// opening with both colours (with an exchange: each engine opening it once);
 // --rounds plays that schedule again and again, so the pairs of one opening
 // stay games 2k and 2k + 1 across rounds.
-std::string her_na_dvojici(const Volby &volby, bool turnaj, bool swap2, size_t zahajeni, int &her) {
+std::string her_na_dvojici(const Volby &volby, bool turnaj, bool vymena, size_t zahajeni,
+                           int &her) {
     her = volby.pocet_her;
     if (turnaj && !volby.her_dano && zahajeni > 0) her = static_cast<int>(2 * zahajeni);
-    if (turnaj && !volby.her_dano && swap2) her = 2;
+    if (turnaj && !volby.her_dano && vymena) her = 2;
     if (static_cast<long long>(her) * volby.kola > 1000000)
         return "--rounds " + std::to_string(volby.kola) + " of " + std::to_string(her) +
                " games a pairing is more than 1000000 games";
@@ -400,29 +401,31 @@ std::string enginy_serie(const Volby &volby, const std::vector<EngineBehu> &engi
 // announcing the seed of random openings.
 std::string serie_behu(const Volby &volby, PlanBehu &plan) {
     Serie &serie = plan.zadani.serie;
-    const bool swap2 = volby.pravidlo_zahajeni == "swap2";
-    if (swap2 && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
-                  volby.natocit || volby.nahodne_poradi))
-        return "--opening-rule swap2 makes each game's opening: no --opening, --openings, "
+    const PravidloZahajeni pravidlo_zahajeni = volby.pravidlo_zahajeni;
+    const bool vymena = s_vymenou(pravidlo_zahajeni);
+    if (vymena && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
+                   volby.natocit || volby.nahodne_poradi))
+        return std::string("--opening-rule ") + popis(pravidlo_zahajeni).jmeno +
+               " makes each game's opening: no --opening, --openings, "
                "--transform, --openings-order nor --human with it";
     const bool turnaj = volby.turnaj || plan.enginy.size() > 2;
     const uint64_t seminko = volby.seminko ? *volby.seminko : std::random_device{}();
     std::vector<Zahajeni> ze_souboru;
-    if (std::string chyba = zahajeni_ze_souboru(volby, turnaj, swap2, seminko, ze_souboru);
+    if (std::string chyba = zahajeni_ze_souboru(volby, turnaj, vymena, seminko, ze_souboru);
         !chyba.empty())
         return chyba;
     if (std::string chyba =
-            her_na_dvojici(volby, turnaj, swap2, ze_souboru.size(), serie.her_na_dvojici);
+            her_na_dvojici(volby, turnaj, vymena, ze_souboru.size(), serie.her_na_dvojici);
         !chyba.empty())
         return chyba;
     if (std::string chyba = enginy_serie(volby, plan.enginy, serie); !chyba.empty()) return chyba;
     serie.druh = volby.turnaj.value_or(DruhTurnaje::KAZDY_S_KAZDYM);
     serie.pravidlo = volby.nastaveni.pravidlo;
-    serie.swap2 = swap2;
+    serie.pravidlo_zahajeni = pravidlo_zahajeni;
     serie.remiza = volby.nastaveni.remiza;
     serie.rozmer = volby.nastaveni.rozmer;
     // Opening k is played by games 2k and 2k + 1 of every pairing.
-    const int kamenu = swap2 ? 0 : volby.kamenu;
+    const int kamenu = vymena ? 0 : volby.kamenu;
     for (int k = 0; 2 * k < serie.her_na_dvojici; ++k)
         serie.zahajeni.push_back(
             !ze_souboru.empty()
@@ -440,13 +443,8 @@ std::string serie_behu(const Volby &volby, PlanBehu &plan) {
     if (proc_serie && !volby.clovek.empty())
         return std::string("--human: a person plays one game on the screen, not a series (") +
                (volby.turnaj ? "--tournament" : proc_serie) + ")";
-    if (ze_souboru.empty() && kamenu > 0)
-        std::printf(serie.her_na_dvojici == 1 ? "random opening, seed %llu\n"
-                                              : "random openings, seed %llu\n",
-                    static_cast<unsigned long long>(seminko));
-    if (volby.nahodne_poradi)
-        std::printf("openings in random order, seed %llu\n",
-                    static_cast<unsigned long long>(seminko));
+    plan.seminko = seminko;
+    plan.nahodna_zahajeni = ze_souboru.empty() && kamenu > 0;
     return "";
 }
 
@@ -471,6 +469,14 @@ std::string naplanuj_hry(const Volby &volby, int zastav, PlanBehu &plan) {
         priprav_slozku(zadani);
     else if (!zadani.ulozit.empty())
         zadani.prvni_zaznam = dalsi_zaznam(zadani.ulozit);
+    // The seed, once nothing more can refuse the command.
+    if (plan.nahodna_zahajeni)
+        std::printf(zadani.serie.her_na_dvojici == 1 ? "random opening, seed %llu\n"
+                                                     : "random openings, seed %llu\n",
+                    static_cast<unsigned long long>(plan.seminko));
+    if (volby.nahodne_poradi)
+        std::printf("openings in random order, seed %llu\n",
+                    static_cast<unsigned long long>(plan.seminko));
     return "";
 }
 

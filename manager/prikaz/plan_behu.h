@@ -45,6 +45,8 @@ struct PlanBehu {
     // common settings, the share, the records' folder and the number of its
     // first record there, the test.
     ZadaniSerie zadani;
+    uint64_t seminko = 0;            // the openings' seed: --seed's, or drawn
+    bool nahodna_zahajeni = false;   // random:K openings, drawn by the seed
     int interval_hodnoceni = 0;      // the score every N games, 0: only at the end
     std::string json, html;          // the summaries' files
     std::string zaznam;              // --replay: the record

@@ -35,6 +35,7 @@ template <typename Cislo> CLI::Validator rozsah(Cislo od, Cislo po) {
 // them all.
 struct Slova {
     std::string zahajeni = "random:4", seminko, poradi = "sequential", turnaj, sprt, protokoly;
+    std::string pravidlo_zahajeni = popis(PravidloZahajeni::ZADNE).jmeno;
     std::vector<std::vector<std::string>> engine; // each --engine's words
     std::vector<std::string> kazdy;               // --each's words
     int kod_pravidla = 0;
@@ -104,11 +105,11 @@ void volby_zahajeni(CLI::App &app, Volby &volby, Slova &slova) {
                    "sequential (the file's order) or random (shuffled by --seed)")
         ->check(CLI::IsMember({"sequential", "random"}))
         ->capture_default_str();
-    app.add_option("--opening-rule", volby.pravidlo_zahajeni,
+    app.add_option("--opening-rule", slova.pravidlo_zahajeni,
                    "none (the openings as given) or swap2: each game opens with the swap2 "
                    "exchange (SWAP2BOARD), the first engine of the game opening it; a file "
                    "engine answers by the bridge's fixed rule")
-        ->check(CLI::IsMember({"none", "swap2"}))
+        ->check(CLI::IsMember(jmena_pravidel_zahajeni()))
         ->capture_default_str();
     app.add_option("--seed", slova.seminko,
                    "seed of the random openings and of --openings-order random, 0 to "
@@ -320,6 +321,8 @@ int precti_slova(Volby &volby, const Slova &slova) {
     }
     volby.kamenu = slova.zahajeni == "none" ? 0 : std::stoi(slova.zahajeni.substr(7));
     volby.nahodne_poradi = slova.poradi == "random";
+    // CLI11 took only the table's names.
+    volby.pravidlo_zahajeni = pravidlo_zahajeni_se_jmenem(slova.pravidlo_zahajeni).value();
     if (!slova.turnaj.empty())
         volby.turnaj =
             slova.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;

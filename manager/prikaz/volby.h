@@ -7,6 +7,7 @@
 
 #include "hra/hra.h"
 #include "hra/hrac_roura.h"
+#include "hra/pravidla_zahajeni.h"
 #include "prikaz/volby_enginu.h"
 #include "serie/turnaj.h"
 #include "spoustec.h"
@@ -20,21 +21,21 @@
 namespace zapas {
 
 struct Volby {
-    std::vector<std::string> enginy;        // the plain engines, as given
-    std::vector<VolbyEnginu> engine_volby;  // each --engine's keys, after the plain ones
-    VolbyEnginu kazdy;                      // --each's keys
-    std::vector<std::string> protokoly;     // --protocol: one for all, or one for each; none: auto
-    std::string clovek;                     // "x" or "o": the side a person plays
-    int pocet_her = 1;                      // --games
-    bool her_dano = false;                  // --games given
-    int kamenu = 4;                         // --opening random:K, K; none: 0
-    bool zahajeni_dano = false;             // --opening given
-    std::string soubor_zahajeni;            // --openings
-    bool natocit = false;                   // --transform
-    bool nahodne_poradi = false;            // --openings-order random
-    std::string pravidlo_zahajeni = "none"; // --opening-rule
-    std::optional<uint64_t> seminko;        // --seed
-    int her_naraz = 1;                      // --jobs
+    std::vector<std::string> enginy;       // the plain engines, as given
+    std::vector<VolbyEnginu> engine_volby; // each --engine's keys, after the plain ones
+    VolbyEnginu kazdy;                     // --each's keys
+    std::vector<std::string> protokoly;    // --protocol: one for all, or one for each; none: auto
+    std::string clovek;                    // "x" or "o": the side a person plays
+    int pocet_her = 1;                     // --games
+    bool her_dano = false;                 // --games given
+    int kamenu = 4;                        // --opening random:K, K; none: 0
+    bool zahajeni_dano = false;            // --opening given
+    std::string soubor_zahajeni;           // --openings
+    bool natocit = false;                  // --transform
+    bool nahodne_poradi = false;           // --openings-order random
+    PravidloZahajeni pravidlo_zahajeni = PravidloZahajeni::ZADNE; // --opening-rule
+    std::optional<uint64_t> seminko;                              // --seed
+    int her_naraz = 1;                                            // --jobs
     Nastaveni nastaveni;  // the settings every engine starts from and the game's rules
     std::string ulozit;   // --save
     std::string prehrat;  // --replay
