@@ -148,8 +148,8 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         denik->zapis("-", '#', "the game: " + hra.duvod);
         denik.reset();
     }
+    // The last move's board, its five marked, is already on the screen.
     std::printf("\nresult: %s\n", hra.duvod.c_str());
-    if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());
     if (!volby.ulozit.empty()) {
         const fs::path cesta =
             fs::path(volby.ulozit) / jmeno_zaznamu(static_cast<int>(volby.prvni_zaznam));
