@@ -179,8 +179,11 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     EXPECT_EQ(chyba("game-002.json", mimo.dump()), "game-002.json: not a game of this series");
     // Numbers beyond the series' six are other series' games.
     EXPECT_EQ(chyba("game-007.json", "{"), "no error");
-    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1").substr(0, 36),
-              "game-001.json: not a JSON document: ");
+    // A document cut short: where it ends, and what should have come.
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1"),
+              "game-001.json: byte 11: unexpected end of input; expected '}'");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": x}"),
+              "game-001.json: byte 10: invalid literal; last read: '\"game\": x'");
     EXPECT_EQ(chyba("game-001.json", "{\"game\": 1}").substr(0, 15), "game-001.json: ");
     EXPECT_EQ(chyba("notes.json", "{"), "no error");
     json dvakrat = zapas::json_hry(hra(serie, 0, 5, 'x'));

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -174,35 +175,27 @@ std::string dnes_utc() {
     return text;
 }
 
-// The whole file, refused when larger than MEZ_PSQ: from its size before a
-// byte is read, and by what is read where the size says nothing (a pipe).
+// The whole file, refused when larger than MEZ_PSQ or not a regular file.
 std::string precti_zaznam(const fs::path &cesta, const char *druh = "a .psq record") {
-    const auto velky = [&] {
-        return std::runtime_error(cesta.string() + ": larger than " + std::to_string(MEZ_PSQ) +
-                                  " bytes, too large for " + druh);
-    };
-    const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(cesta.string() + ": cannot be read");
-    struct stat stav;
-    if (fstat(fd, &stav) == 0 && stav.st_size > static_cast<off_t>(MEZ_PSQ)) {
-        close(fd);
-        throw velky();
-    }
-    std::string text;
+    return spoustec::precti_cely(cesta.string(), MEZ_PSQ, druh);
+}
+
+// Whether the file holds the line, read in blocks: results.pgn grows with
+// every game, so it is not read whole.
+bool ma_radek(const std::string &cesta, const std::string &radek) {
+    const spoustec::Fd fd = spoustec::otevri_ke_cteni(cesta);
+    const std::string hledam = "\n" + radek + "\n";
+    std::string okno = "\n"; // what is searched: the tail of the last block, then a new one
     char blok[65536];
     for (;;) {
-        const ssize_t n = read(fd, blok, sizeof blok);
+        const ssize_t n = read(fd.fd, blok, sizeof blok);
         if (n < 0 && errno == EINTR) continue;
-        // A read that fails ends the text, as the end of the file would.
-        if (n <= 0) break;
-        text.append(blok, static_cast<size_t>(n));
-        if (text.size() > MEZ_PSQ) {
-            close(fd);
-            throw velky();
-        }
+        if (n < 0) throw std::runtime_error(cesta + ": cannot be read: " + std::strerror(errno));
+        if (n == 0) return false;
+        okno.append(blok, static_cast<size_t>(n));
+        if (okno.find(hledam) != std::string::npos) return true;
+        okno.erase(0, okno.size() - std::min(okno.size(), hledam.size() - 1));
     }
-    close(fd);
-    return text;
 }
 
 // Appends the entry in one write, so that games ending at once do not mix.
@@ -211,7 +204,9 @@ std::string precti_zaznam(const fs::path &cesta, const char *druh = "a .psq reco
 void pripoj(const fs::path &cesta, const std::string &text) {
     static std::mutex zamek;
     std::lock_guard<std::mutex> drzim(zamek);
-    int fd = open(cesta.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Opened without blocking: a FIFO there is replaced, not waited on.
+    int fd = open(cesta.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat stav;
     if (fd < 0 || fstat(fd, &stav) != 0 || !S_ISREG(stav.st_mode) || stav.st_nlink != 1) {
         if (fd >= 0) close(fd);
@@ -249,17 +244,9 @@ void uloz_zaznamy(const Hra &hra, const fs::path &cesta_psq, int kolo,
     const fs::path vysledky = cesta_psq.parent_path() / "results.pgn";
     const std::string jmeno = cesta.replace_extension(".psq").filename().string();
     bool zapsano = false;
-    if (doplnit) {
-        std::error_code chyba;
-        if (fs::exists(vysledky, chyba)) {
-            std::FILE *soubor = std::fopen(vysledky.c_str(), "rb");
-            const std::string hledam = "[Record \"" + jmeno + "\"]";
-            char radek[4096];
-            while (soubor && !zapsano && std::fgets(radek, sizeof radek, soubor))
-                zapsano = hledam + "\n" == radek;
-            if (soubor) std::fclose(soubor);
-        }
-    }
+    std::error_code chyba;
+    if (doplnit && fs::exists(vysledky, chyba))
+        zapsano = ma_radek(vysledky.string(), "[Record \"" + jmeno + "\"]");
     if (!zapsano) pripoj(vysledky, pgn(hra, kolo, jmeno, dnes_utc()));
     uloz_psq(hra, cesta_psq, doplnit);
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -33,13 +33,27 @@ const char *slovo_prohry(Odpoved::Druh druh) {
     return "";
 }
 
-json nacti_json(const std::string &cesta) {
-    std::ifstream vstup(cesta, std::ios::binary);
-    if (!vstup) throw std::runtime_error(cesta + ": cannot be read");
+// "byte N: what was expected", from the JSON library's words: its message
+// ends with what it found and expected, after the place it names.
+std::string chyba_json(const json::parse_error &e) {
+    std::string co = e.what();
+    for (const char *za : {" - ", ": "}) {
+        const size_t kde = co.rfind(za);
+        if (kde != std::string::npos) {
+            co = co.substr(kde + std::strlen(za));
+            break;
+        }
+    }
+    return "byte " + std::to_string(e.byte) + ": " + spolecne::bezpecny_text(co);
+}
+
+json nacti_json(const std::string &cesta, size_t mez) {
+    const std::string text =
+        spoustec::precti_cely(cesta, mez, mez == MEZ_SERIE ? "a series file" : "a game's file");
     try {
-        return json::parse(vstup);
-    } catch (const json::exception &e) {
-        throw std::runtime_error(cesta + ": not a JSON document: " + e.what());
+        return json::parse(text);
+    } catch (const json::parse_error &e) {
+        throw std::runtime_error(cesta + ": " + chyba_json(e));
     }
 }
 
@@ -204,7 +218,7 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
         const std::string cesta = polozka.path().string();
         try {
-            const json j = nacti_json(cesta);
+            const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
@@ -238,7 +252,7 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
             }
             dily.push_back(dil);
             const std::string cesta = (fs::path(slozka) / jmeno_serie(s->prvni)).string();
-            json j = nacti_json(cesta);
+            json j = nacti_json(cesta, MEZ_SERIE);
             j["shards"] = json_dilu(dily);
             spoustec::zapis_cely(cesta, text_json(j));
             return s->prvni;
@@ -298,7 +312,7 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
                       const std::vector<MistoRozvrhu> &rozvrh, int prvni) {
     OdehranaHra o;
     try {
-        o = hra_z_json(nacti_json(cesta), serie.rozmer);
+        o = hra_z_json(nacti_json(cesta, MEZ_HRY), serie.rozmer);
     } catch (const std::runtime_error &e) {
         const std::string zprava = e.what();
         throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
