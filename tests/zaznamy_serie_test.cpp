@@ -201,7 +201,7 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     zapas::Serie prosta = trojice();
     prosta.zahajeni = {{}};
     zapas::Serie swap2 = prosta;
-    swap2.swap2 = true;
+    swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
     EXPECT_FALSE(swap2 == prosta);
     const json j = zapas::json_serie(swap2);
     EXPECT_EQ(j["opening_rule"], "swap2");
@@ -627,7 +627,7 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
     stara.nastaveni.clear();
     stara.otisky.clear();
     stara.soubory.clear();
-    stara.swap2 = true;
+    stara.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
     stara.rozmer = 15;
     stara.remiza = 225;
     const std::string druha = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");

@@ -323,16 +323,18 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
         throw std::runtime_error(cesta + ": not a game of this series");
     const MistoRozvrhu &mela = rozvrh[p];
     const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
-    // Swap2 may have given the schedule's crosses circles, and its opening
-    // is the exchange's three to six stones.
+    // An exchange may have given the schedule's crosses circles, and its
+    // opening is the exchange's stones.
+    const bool vymena = s_vymenou(serie.pravidlo_zahajeni);
     const bool prohozeno =
-        serie.swap2 && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
+        vymena && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
     bool shoda =
         ((mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka) || prohozeno) &&
         mela.zahajeni == o.partie.zahajeni && mela.par_her == o.partie.par_her &&
-        (serie.swap2 ? o.hra.zahajeni >= 3 && o.hra.zahajeni <= 6
-                     : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
-    for (size_t i = 0; shoda && !serie.swap2 && i < zahajeni.size(); ++i)
+        (vymena ? o.hra.zahajeni >= 0 && kamenu_vymeny(popis(serie.pravidlo_zahajeni),
+                                                       static_cast<size_t>(o.hra.zahajeni))
+                : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
+    for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
     return o;
