@@ -65,7 +65,7 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
     if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
     const Souhrn souhrn = souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano);
     const auto vypis = [&](std::FILE *kam) {
-        vypis_souhrn(kam, souhrn);
+        vypis_souhrn(kam, souhrn, volby.siroke);
         if (!volby.ulozit.empty() && v.soucty.her() > 0)
             std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
     };
@@ -87,8 +87,8 @@ int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
     souhrn.castecny = !hry.chybi.empty();
     souhrn.chybi = hry.chybi;
     souhrn.chybejici = hry.chybejici;
-    vypis_souhrn(stdout, souhrn);
-    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
+    vypis_souhrn(stdout, souhrn, volby.siroke);
+    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn, volby.siroke);
     // The page links the games of a single folder to their records.
     return zapis_souhrny(souhrn, volby.json, volby.html,
                          volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit)

@@ -188,6 +188,9 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "max_memory; 0: none")
         ->check(rozsah(0L, 1048576L));
     app.add_flag("--no-color", volby.bez_barev, "plain characters, no colours");
+    app.add_flag("--wide", volby.siroke,
+                 "the tables of results with every column of their own (130 columns; by "
+                 "default they fit 100)");
     app.add_flag("--keep", volby.nastaveni.nechat, "keep the engines' working directories");
     app.add_option("--delay-ms", volby.prodleva_ms,
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
@@ -205,7 +208,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
           "--resume", "--merge", "--allow-partial", "--jobs"}},
-        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay", "--wide"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
     for (const auto &[skupina, jmena] : skupiny)

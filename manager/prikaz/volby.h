@@ -31,6 +31,7 @@ struct Volby {
     std::string prehrat;
     std::string pracovni; // where the working directories go
     bool bez_barev = false;
+    bool siroke = false; // --wide: the tables with every column of their own
     int prodleva_ms = -1;
     std::string turnaj;               // "round-robin" or "gauntlet"; "" for a plain series
     std::string sprt;                 // KEY=VALUE,... or ELO0,ELO1[,ALPHA,BETA]
