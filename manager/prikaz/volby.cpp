@@ -248,7 +248,7 @@ void skupiny(CLI::App &app) {
 const char *const KAZDEMU[] = {"--no-color", "--delay-ms", "--workdir"};
 const std::pair<const char *, std::vector<const char *>> REZIMY[] = {
     {"--replay", {"--rule", "--exact-five"}},
-    {"--merge", {"--allow-partial", "--json", "--html", "--save"}},
+    {"--merge", {"--allow-partial", "--json", "--html", "--save", "--wide"}},
 };
 
 // Rules between options that CLI11 states itself.
