@@ -290,7 +290,8 @@ class Hra {
         bunky_[static_cast<size_t>(p.y * ROZMER + p.x)] = strana;
         tahy_.push_back(p);
         petka_ = spolecne::petka(
-            p, [&](spolecne::Pole q) { return bunka(q) == strana; }, jen_petka_);
+            p, ROZMER, [&](spolecne::Pole q) { return bunka(q); },
+            *spolecne::pravidlo_petky(jen_petka_ ? 1 : 0));
         // Along the line, from its end of the lowest column (the top one of a column).
         std::sort(petka_.begin(), petka_.end(), [](spolecne::Pole a, spolecne::Pole b) {
             return a.x != b.x ? a.x < b.x : a.y < b.y;

@@ -51,8 +51,7 @@ EMSCRIPTEN_KEEPALIVE int web_petka(const char *deska, int x, int y, int *pole) {
     const auto bunka = [deska](Pole p) { return deska[p.y * ROZMER + p.x]; };
     const Pole p{x, y};
     if (!spolecne::na_plose(p) || bunka(p) == '-') return 0;
-    const auto rada = spolecne::petka(
-        p, [&](Pole q) { return bunka(q) == bunka(p); }, false);
+    const auto rada = spolecne::petka(p, ROZMER, bunka, *spolecne::pravidlo_petky(0));
     int n = 0;
     for (const Pole q : rada) {
         pole[n++] = q.x;

@@ -100,15 +100,11 @@ int precti_volby(int argc, char **argv, Volby &volby) {
     bool presne_pet = false;
     CLI::Option *pravidlo =
         app.add_option("--rule", kod_pravidla,
-                       "the rule by its pipe-protocol code: 0 five or more, 1 exactly five, "
-                       "4 renju (crosses lose by a double three, double four or overline), "
-                       "8 caro (exactly five, not shut in at both ends)")
+                       "the rule by its pipe-protocol code: " + seznam_pravidel(true))
             ->check([](const std::string &text) -> std::string {
-                for (const char *k : {"0", "1", "4", "8"})
-                    if (text == k) return "";
-                return "must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), "
-                       "not " +
-                       text;
+                for (const PopisPravidla &p : vsechna_pravidla())
+                    if (text == std::to_string(p.kod)) return "";
+                return "must be " + seznam_pravidel(false) + ", not " + text;
             });
     app.add_flag("--exact-five", presne_pet, "only exactly five in a row wins: --rule 1");
     app.add_flag("--lf", volby.nastaveni.lf, "plain LF line ends in the files, instead of CR LF");
