@@ -5,6 +5,7 @@
 // decides.
 #pragma once
 
+#include "serie/partie.h"
 #include "serie/sklad_her.h"
 #include "zaznamy/zaznamy_serie.h"
 
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace zapas {
-
-// A scratch directory of one game in kde, removed with all in it at the end
-// unless kept. Throws ChybaSpravce when it cannot be made.
-struct AdresarHry {
-    std::filesystem::path cesta;
-    std::filesystem::path koren; // kde, where it was made: the players' trusted root
-    bool nechat;
-    AdresarHry(const std::string &kde, bool nechat_ho);
-    ~AdresarHry();
-    AdresarHry(const AdresarHry &) = delete;
-    AdresarHry &operator=(const AdresarHry &) = delete;
-};
 
 // Makes the player of engine i for one game, with adresar its working
 // directory below koren (see novy_engine).
@@ -74,25 +63,5 @@ void priprav_slozku(ZadaniSerie &zadani);
 // Plays the share; once zadani.nastaveni.zastav turns readable, no new game
 // starts and the games being played are abandoned.
 VysledekSerie odehraj(const ZadaniSerie &zadani);
-
-// The games saved in the folders (the shares of one series) as one series,
-// read a game at a time, with the proof that every game of the schedule is
-// there exactly once. Throws std::runtime_error when the folders hold
-// different series or different splits, a share or a game twice, a game
-// outside the shares its folder records, or (unless castecne, --allow-partial)
-// when games are missing; the message names each.
-struct Sloucene {
-    Serie serie;
-    Prubezne soucty;
-    SkladHer hry;
-    int naplanovano = 0;                // the games of the whole schedule
-    std::vector<int> chybi;             // the schedule's places of the games missing (castecne)
-    std::vector<std::string> chybejici; // the same in words, a line each
-    int dilu = 0;                       // N of the shares the folders record, 0 when none does
-};
-Sloucene sluc(const std::vector<std::string> &slozky, bool castecne = false);
-
-// 1-based game numbers of the places, as ranges: "1-4, 9, 11-12".
-std::string rozsahy(const std::vector<int> &mista);
 
 } // namespace zapas

@@ -14,8 +14,9 @@ json json_zahajeni(const Zahajeni &z) {
 
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
-           remiza == jina.remiza && rozmer == jina.rozmer &&
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo &&
+           pravidlo_zahajeni == jina.pravidlo_zahajeni && remiza == jina.remiza &&
+           rozmer == jina.rozmer &&
            (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
            (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
 }
@@ -63,7 +64,7 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
     if (a.zahajeni != b.zahajeni) return "the openings";
     if (a.pravidlo != b.pravidlo)
         return dvoje("the rule", popis(a.pravidlo).jmeno, popis(b.pravidlo).jmeno);
-    if (a.swap2 != b.swap2) return "the opening rule";
+    if (a.pravidlo_zahajeni != b.pravidlo_zahajeni) return "the opening rule";
     if (a.remiza != b.remiza)
         return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
                      std::to_string(b.remiza));
@@ -91,7 +92,8 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
 // A plain series' file stays as it was before the opening rule.
 json json_serie(const Serie &serie) {
     json j = zaklad_serie(serie);
-    if (serie.swap2) j["opening_rule"] = "swap2";
+    if (serie.pravidlo_zahajeni != PravidloZahajeni::ZADNE)
+        j["opening_rule"] = popis(serie.pravidlo_zahajeni).jmeno;
     return j;
 }
 
@@ -123,11 +125,11 @@ Serie serie_z_json(const json &j) {
         serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
         serie.pravidlo = pravidlo_serie(j, serie.poznamka);
         // Files from before the opening rule have none.
-        const std::string pravidlo_zahajeni =
+        const std::string jmeno_zahajeni =
             j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";
-        if (pravidlo_zahajeni != "none" && pravidlo_zahajeni != "swap2")
-            throw std::runtime_error("opening_rule " + pravidlo_zahajeni);
-        serie.swap2 = pravidlo_zahajeni == "swap2";
+        const std::optional<PravidloZahajeni> vymena = pravidlo_zahajeni_se_jmenem(jmeno_zahajeni);
+        if (!vymena) throw std::runtime_error("opening_rule " + jmeno_zahajeni);
+        serie.pravidlo_zahajeni = *vymena;
         for (const json &z : j.at("openings")) {
             Zahajeni zahajeni;
             for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
