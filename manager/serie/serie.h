@@ -40,6 +40,7 @@ struct Serie {
     // What the reader of an old file should know about how it was read
     // (no part of the series); empty for most.
     std::string poznamka;
+    // The same series: rozdil_serii finds nothing between them.
     bool operator==(const Serie &jina) const;
 };
 
