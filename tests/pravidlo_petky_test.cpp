@@ -3,6 +3,7 @@
 // table, which the bridge and the bindings call, and the manager's referee,
 // asked both before the move (posud) and after it (petka). The same file is
 // read by the Python module's tests and the page's.
+#include "hra/deska.h"
 #include "hra/pravidla_hry.h"
 #include "spolecne.h"
 
