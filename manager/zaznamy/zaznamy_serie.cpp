@@ -1,5 +1,7 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "zaznamy/overeni.h"
+
 #include "hygiena.h"
 
 #include <algorithm>
@@ -337,6 +339,9 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+    const std::string rozpor = rozpor_hry(o.hra, serie.pravidlo, serie.remiza);
+    if (!rozpor.empty())
+        throw std::runtime_error(cesta + ": the result disagrees with the moves: " + rozpor);
     return o;
 }
 
