@@ -7,10 +7,14 @@
 // process may be left, and the working directories (--workdir) must be gone.
 #include "support.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef GOMOKU_MATCH
@@ -41,8 +45,11 @@ class AttackedManager : public ::testing::Test {
         s.adresar = adresar_.cesta();
         return s;
     }
-    Dobehl match(const std::vector<std::string> &argumenty) {
-        return spust_program(spusteni(argumenty));
+    Dobehl match(const std::vector<std::string> &argumenty,
+                 const std::vector<std::string> &prostredi = {}) {
+        Spusteni s = spusteni(argumenty);
+        s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
+        return spust_program(s);
     }
     // No marked process and no working directory is left.
     void nic_nezbylo() {
@@ -392,6 +399,74 @@ TEST_F(StoppedManager, ASignalWhileAPersonThinksEndsTheGameAtOnce) {
     EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
 }
 
+// Every wait ends on the signal within a second, the manager ending by it:
+// a result file on a FIFO nobody reads (the table on the screen, the message
+// saying where the results are), the pause between the moves drawn.
+TEST_F(StoppedManager, ASignalEndsEveryWaitWithinASecond) {
+    const std::string tady = adresar_.cesta() + "/";
+    const std::string fifo = tady + "results-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--save", tady + "saved"}), 0));
+    const std::string nikdo = ": the FIFO had no reader when the manager was stopped; ";
+    struct Pripad {
+        std::vector<std::string> argumenty;
+        std::string ceka; // on standard output once it waits
+        int signal;
+        std::string zprava; // a part of standard error
+        std::string vystup; // a part of standard output
+    };
+    const std::vector<Pripad> pripady = {
+        {{gm_, gm_, "--games", "2", "--json", fifo},
+         "2 games, A = ",
+         SIGTERM,
+         "cannot write " + fifo + nikdo + "the results are on the screen only\n",
+         "| A: "},
+        {{gm_, gm_, "--games", "2", "--html", fifo, "--save", tady + "records"},
+         "2 games, A = ",
+         SIGINT,
+         "cannot write " + fifo + nikdo + "the games are in " + tady + "records\n",
+         "records saved in " + tady + "records"},
+        {{"--merge", tady + "saved", "--json", fifo},
+         "2 games, A = ",
+         SIGTERM,
+         "cannot write " + fifo + nikdo + "the games are in " + tady + "saved\n",
+         "| B: "},
+        {{"--replay", tady + "saved/game-001.psq"}, "move 1: x", SIGINT, "", ""},
+        {{gm_, gm_, "--opening", "none"},
+         "move 1: x",
+         SIGTERM,
+         "stopped in the middle of the game",
+         ""},
+    };
+    for (const Pripad &p : pripady) {
+        std::string prikaz;
+        for (const std::string &a : p.argumenty) prikaz += " " + a;
+        SCOPED_TRACE(prikaz);
+        Spusteni s = spusteni(p.argumenty);
+        s.limit_s = 20;
+        // A minute between the moves drawn.
+        *(std::find(s.argv.begin(), s.argv.end(), "--delay-ms") + 1) = "60000";
+        std::chrono::steady_clock::time_point poslan;
+        s.behem = [&](int pid, const std::string &vystup) {
+            if (!obsahuje(vystup, p.ceka)) return false;
+            // Time to get into the wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            poslan = std::chrono::steady_clock::now();
+            kill(pid, p.signal);
+            return true;
+        };
+        const Dobehl d = spust_program(s);
+        const std::chrono::duration<double> po_signalu = std::chrono::steady_clock::now() - poslan;
+        EXPECT_FALSE(d.vyprselo);
+        ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.stav << d.chyby;
+        EXPECT_EQ(WTERMSIG(d.stav), p.signal);
+        EXPECT_LT(po_signalu.count(), 1.0);
+        EXPECT_TRUE(obsahuje(d.chyby, p.zprava)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, p.vystup)) << d.vystup;
+        nic_nezbylo();
+    }
+}
+
 TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheErrorStream) {
     const std::string pomaly = engine("slow", "sleep 0.01; exec '" + gm_ + "'");
     Spusteni s = spusteni({pomaly, pomaly, "--games", "200", "--jobs", "2", "--seed", "4"});
@@ -535,6 +610,34 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
         {{gm_, gm_, "--tournament", "swiss"}, "--tournament", CAST},
         {{gm_, "--merge", "."}, "engines excludes --merge", CAST},
         {{"--merge", "."}, "holds no series", CAST},
+        // Each mode takes only the options it uses: a replay its record, the
+        // rule that judges it and the screen's; a merge its folders and the
+        // results' files. Refused by CLI11 before the record or the folders
+        // are read.
+        {{"--replay", "x.psq", "--games", "5"}, "--games excludes --replay", CAST},
+        {{"--replay", "x.psq", "--tournament", "gauntlet"}, "--tournament excludes --replay", CAST},
+        {{gm_, "--replay", "x.psq"}, "engines excludes --replay", CAST},
+        {{"--engine", "cmd=./pbrain-log", "--replay", "x.psq"}, "--engine excludes --replay", CAST},
+        {{"--replay", "x.psq", "--each", "tc=1/1"}, "--each excludes --replay", CAST},
+        {{"--replay", "x.psq", "--size", "15"}, "--size excludes --replay", CAST},
+        {{"--replay", "x.psq", "--save", tady + "records"}, "--save excludes --replay", CAST},
+        {{"--replay", "x.psq", "--seed", "3"}, "--seed excludes --replay", CAST},
+        {{"--replay", "x.psq", "--merge", "."}, "--merge excludes --replay", CAST},
+        {{"--merge", ".", "--rule", "4"}, "--rule excludes --merge", CAST},
+        {{"--merge", ".", "--size", "15"}, "--size excludes --merge", CAST},
+        {{"--merge", ".", "--sprt", "0,5"}, "--sprt excludes --merge", CAST},
+        {{"--merge", ".", "--games", "2"}, "--games excludes --merge", CAST},
+        {{"--merge", ".", "--engine", "cmd=./pbrain-log"}, "--engine excludes --merge", CAST},
+        {{"--merge", ".", "--save", tady + "records", "--log"}, "--merge excludes --log", CAST},
+        {{"--allow-partial", gm_}, "--allow-partial requires --merge", CAST},
+        {{"--replay", "x.psq", "--allow-partial"}, "--allow-partial requires --merge", CAST},
+        // A person plays one game on the screen, never a series.
+        {{"--human", "x", gm_, "--json", tady + "r.json"},
+         "--human: a person plays one game on the screen, not a series (--json)",
+         CELA},
+        {{"--human", "o", "--tournament", "gauntlet", gm_},
+         "--human: a person plays one game on the screen, not a series (--tournament)",
+         CELA},
         // Each engine's settings.
         {{"--engine", "name=x"}, "--engine: no cmd=COMMAND", CELA},
         {{"--engine", "cmd=./pbrain-log", "tc=10"},
@@ -563,6 +666,16 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
           "file,file,pipe"},
          "--protocol names one protocol for all engines or one for each of the 2",
          CELA},
+        // The rule is --rule's, sent to every engine: a key that says another
+        // is refused, whichever option gives it.
+        {{gm_, gm_, "--each", "info=rule=4"},
+         "--each: info=rule=4: the rule is --rule's, 0 here, sent to every engine: give --rule 4 "
+         "for all, or leave info=rule out",
+         CELA},
+        {{"--rule", "4", gm_, "--engine", "cmd=./pbrain-log", "info=caution=1", "info=rule=1"},
+         "--engine: info=rule=1: the rule is --rule's, 4 here, sent to every engine: give --rule 1 "
+         "for all, or leave info=rule out",
+         CELA},
     };
     for (const Pripad &p : pripady) {
         std::string prikaz;
@@ -581,6 +694,47 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
     const Dobehl pomoc = match({"--help"});
     EXPECT_TRUE(skoncil_s(pomoc, 0));
     EXPECT_TRUE(obsahuje(pomoc.vystup, "--workdir")) << pomoc.vystup;
+}
+
+// The help is wrapped to the width COLUMNS gives (80 off a terminal, or when
+// it is no number), filling it, and each option with a default says it, as
+// the manual page gives them.
+TEST_F(AttackedManager, HelpIsWrappedToTheTerminalsWidthAndShowsTheDefaults) {
+    const std::pair<std::string, size_t> sirky[] = {
+        {"", 80}, {"60", 60}, {"132", 132}, {"wide", 80}};
+    for (const auto &[columns, sirka] : sirky) {
+        SCOPED_TRACE("COLUMNS=" + columns);
+        const Dobehl d = match({"--help"}, {"COLUMNS=" + columns});
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        size_t nejdelsi = 0;
+        std::istringstream radky(d.vystup);
+        for (std::string radek; std::getline(radky, radek);) {
+            EXPECT_LE(radek.size(), sirka) << radek;
+            nejdelsi = std::max(nejdelsi, radek.size());
+        }
+        EXPECT_GT(nejdelsi, sirka - 12) << "the help does not fill the width";
+    }
+    // An option's entry: its line and the description's lines under it.
+    const std::string pomoc = match({"--help"}, {"COLUMNS=200"}).vystup;
+    const auto polozka = [&](const std::string &volba) {
+        const size_t od = pomoc.find("\n  " + volba + " ");
+        if (od == std::string::npos) return std::string("no entry");
+        return pomoc.substr(od + 1, pomoc.find("\n  -", od + 1) - od - 1);
+    };
+    const std::pair<const char *, const char *> vychozi[] = {{"--games", "1"},
+                                                             {"--jobs", "1"},
+                                                             {"--turn-ms", "5000"},
+                                                             {"--match-ms", "0"},
+                                                             {"--size", "20"},
+                                                             {"--opening", "random:4"},
+                                                             {"--rule", "0"},
+                                                             {"--rounds", "1"},
+                                                             {"--openings-order", "sequential"},
+                                                             {"--opening-rule", "none"},
+                                                             {"--memory", "0"}};
+    for (const auto &[volba, hodnota] : vychozi)
+        EXPECT_TRUE(obsahuje(polozka(volba), std::string("(default: ") + hodnota + ")"))
+            << polozka(volba);
 }
 
 TEST_F(AttackedManager, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {
@@ -716,6 +870,52 @@ TEST_F(AttackedManager, SpecialAndHugeFilesWhereAFileIsReadAreRefusedAtOnce) {
         EXPECT_LT(d.max_rss_kb, 64 * 1024);
     }
     EXPECT_FALSE(fs::exists(starty)) << "an engine started before the refusal";
+}
+
+// The files the results go into are checked with --save before the first
+// game: a path that cannot be written ends the run at once, exit 2, and no
+// engine has started. A FIFO and a device are written into, so they pass.
+TEST_F(AttackedManager, ResultPathsThatCannotBeWrittenAreRefusedBeforeAnyEngineStarts) {
+    const std::string tady = adresar_.cesta() + "/";
+    const std::string starty = tady + "starts";
+    const std::string pocitany = engine("counted", "echo >> '" + starty + "'; exec '" + gm_ + "'");
+    fs::create_directory(tady + "folder");
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--save", tady + "saved"}), 0));
+    struct Pripad {
+        std::string volba, cesta, zprava; // the message after "gomoku-match: VOLBA CESTA: "
+    };
+    const std::vector<Pripad> pripady = {
+        {"--json", tady + "folder", "is a directory, not a file"},
+        {"--html", tady + "folder", "is a directory, not a file"},
+        {"--json", tady + "none/results.json", "its folder " + tady + "none does not exist"},
+        {"--html", tady + "a-file/page.html", "cannot be written: Not a directory"},
+        {"--json", "/proc/results.json", "cannot write into its folder /proc: "},
+        {"--html", "/dev/full/page.html", "cannot be written: Not a directory"},
+    };
+    zapis_soubor(tady + "a-file", "");
+    for (const bool sloucit : {false, true})
+        for (const Pripad &p : pripady) {
+            SCOPED_TRACE(p.volba + " " + p.cesta + (sloucit ? " --merge" : ""));
+            const std::vector<std::string> argumenty =
+                sloucit ? std::vector<std::string>{"--merge", tady + "saved", p.volba, p.cesta}
+                        : std::vector<std::string>{pocitany, pocitany,         "--games", "2",
+                                                   "--save", tady + "records", p.volba,   p.cesta};
+            const Dobehl d = match(argumenty);
+            EXPECT_TRUE(skoncil_s(d, 2)) << d.stav;
+            EXPECT_EQ(d.vystup, "");
+            EXPECT_TRUE(
+                obsahuje(d.chyby, "gomoku-match: " + p.volba + " " + p.cesta + ": " + p.zprava))
+                << d.chyby;
+            EXPECT_EQ(std::count(d.chyby.begin(), d.chyby.end(), '\n'), 1) << d.chyby;
+        }
+    EXPECT_FALSE(fs::exists(starty)) << "an engine started before the refusal";
+    // Written into as they are, and the series played.
+    for (const char *zarizeni : {"/dev/null", "/dev/stdout"}) {
+        SCOPED_TRACE(zarizeni);
+        const Dobehl d = match({pocitany, pocitany, "--games", "2", "--json", zarizeni});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    }
+    EXPECT_TRUE(fs::exists(starty));
 }
 
 TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
