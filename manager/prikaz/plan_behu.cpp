@@ -384,12 +384,17 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     serie.swap2 = swap2;
     serie.remiza = volby.nastaveni.remiza;
     serie.rozmer = rozmer;
-    for (int k = 0; 2 * k < volby.pocet_her; ++k)
-        serie.zahajeni.push_back(
-            !zahajeni_souboru.empty()
-                ? zahajeni_souboru[static_cast<size_t>(k) % zahajeni_souboru.size()]
-                : nahodne_zahajeni(kamenu, volby.seminko, static_cast<uint64_t>(k), rozmer));
-    if (zahajeni_souboru.empty() && kamenu > 0)
+    const size_t zahajeni = static_cast<size_t>(volby.pocet_her + 1) / 2;
+    const bool nahodna = zahajeni_souboru.empty();
+    if (!nahodna) {
+        serie.zahajeni = ZahajeniSerie::v_kruhu(std::move(zahajeni_souboru), zahajeni);
+    } else {
+        // Drawn again when played: drawn once here to find at once an
+        // opening whose stones do not fit.
+        serie.zahajeni = ZahajeniSerie::nahodna(kamenu, volby.seminko, zahajeni, rozmer);
+        for (size_t k = 0; kamenu > 0 && k < zahajeni; ++k) (void)serie.zahajeni[k];
+    }
+    if (nahodna && kamenu > 0)
         std::printf(volby.pocet_her == 1 ? "random opening, seed %llu\n"
                                          : "random openings, seed %llu\n",
                     static_cast<unsigned long long>(volby.seminko));

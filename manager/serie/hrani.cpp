@@ -22,14 +22,11 @@ namespace zapas {
 
 namespace {
 
-// The schedule of the share.
-std::vector<MistoRozvrhu> moje_partie(const ZadaniSerie &z) {
-    std::vector<MistoRozvrhu> moje =
-        rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
-    moje.erase(std::remove_if(moje.begin(), moje.end(),
-                              [&](const MistoRozvrhu &p) { return !v_dilu(p, z.dil); }),
-               moje.end());
-    return moje;
+// The games in the share.
+int her_v_dilu(const Rozvrh &rozvrh, Dil dil) {
+    int her = 0;
+    for (int p = 0; p < rozvrh.size(); ++p) her += v_dilu(rozvrh[p], dil);
+    return her;
 }
 
 // The I/O log of a game of the schedule, game-NNN.log beside its records.
@@ -85,8 +82,8 @@ void priprav_slozku(ZadaniSerie &z) {
 
 VysledekSerie odehraj(const ZadaniSerie &z) {
     VysledekSerie vysledek;
-    std::vector<MistoRozvrhu> zbyva = moje_partie(z);
-    vysledek.naplanovano = static_cast<int>(zbyva.size());
+    const Rozvrh rozvrh = rozvrh_serie(z.serie);
+    vysledek.naplanovano = her_v_dilu(rozvrh, z.dil);
 
     vysledek.soucty = Prubezne(z.serie.enginy);
     vysledek.hry = SkladHer(z.serie);
@@ -106,12 +103,12 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             prubezne.pridej(o);
             sklad.ulozena(o.partie.poradi, slozka);
         });
-    zbyva.erase(std::remove_if(zbyva.begin(), zbyva.end(),
-                               [&](const MistoRozvrhu &p) { return sklad.ma(p.poradi); }),
-                zbyva.end());
 
+    // The workers take the schedule's places in turn, each of the share not
+    // saved yet a game.
     std::mutex zamek;
-    std::atomic<size_t> dalsi{0};
+    std::atomic<int> dalsi{0};
+    const int konec = rozvrh.size();
     std::atomic<bool> rozhodnuto{false};
     // The verdict stays the one of the moment the test decided; games
     // already started then still finish and count in the tables.
@@ -123,10 +120,10 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
     };
     zkus_sprt();
     const auto pracovnik = [&] {
-        for (size_t i;
-             !rozhodnuto && !zastaveno(z.nastaveni.zastav) && (i = dalsi++) < zbyva.size();) {
+        for (int i; !rozhodnuto && !zastaveno(z.nastaveni.zastav) && (i = dalsi++) < konec;) {
+            const MistoRozvrhu p = rozvrh[i];
+            if (!v_dilu(p, z.dil) || sklad.ma(i)) continue;
             try {
-                const MistoRozvrhu &p = zbyva[i];
                 AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
                 // Made before the players, it outlives them: a brain's END
                 // goes into it too.
@@ -141,8 +138,8 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                     kolecka->zapisuj(denik.get(), znacka(p.kolecka));
                 }
                 Hrac *hraci[2] = {krizky.get(), kolecka.get()};
-                const Zahajeni &zahajeni =
-                    z.serie.zahajeni.at(p.zahajeni % z.serie.zahajeni.size());
+                const Zahajeni zahajeni =
+                    z.serie.zahajeni.at(static_cast<size_t>(p.zahajeni) % z.serie.zahajeni.size());
                 OdehranaHra o{p, {}};
                 const PoTahu po_tahu = [&](const Hra &h, const Odpoved &a) {
                     const int tah =
@@ -188,11 +185,11 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
                 // The game was abandoned, its players already gone.
                 std::lock_guard<std::mutex> drzim(zamek);
                 vysledek.prerusena = true;
-                dalsi = zbyva.size();
+                dalsi = konec;
             } catch (const std::exception &e) {
                 std::lock_guard<std::mutex> drzim(zamek);
                 if (vysledek.chyba.empty()) vysledek.chyba = e.what();
-                dalsi = zbyva.size();
+                dalsi = konec;
             }
         }
     };
@@ -236,7 +233,7 @@ std::string hry_text(const std::vector<int> &mista) {
 Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
     Sloucene vysledek;
     bool mam_serii = false;
-    std::vector<MistoRozvrhu> rozvrh;
+    Rozvrh rozvrh;
     // Every series read: its name in messages and the shares it records.
     struct Zdroj {
         std::string nazev;
@@ -256,9 +253,8 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
                 vysledek.serie = ulozena.serie, mam_serii = true;
                 vysledek.soucty = Prubezne(vysledek.serie.enginy);
                 vysledek.hry = SkladHer(vysledek.serie);
-                rozvrh = rozpis(vysledek.serie.druh, static_cast<int>(vysledek.serie.enginy.size()),
-                                vysledek.serie.her_na_dvojici);
-                kde.assign(rozvrh.size(), -1);
+                rozvrh = rozvrh_serie(vysledek.serie);
+                kde.assign(static_cast<size_t>(rozvrh.size()), -1);
             } else if (!(ulozena.serie == vysledek.serie)) {
                 throw std::runtime_error(slozka + " holds another series than " + slozky[0] + " (" +
                                          rozdil_serii(ulozena.serie, vysledek.serie) + ")");
@@ -300,7 +296,7 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
             });
         }
     }
-    vysledek.naplanovano = static_cast<int>(rozvrh.size());
+    vysledek.naplanovano = rozvrh.size();
     for (const auto &[zdroj, mista] : cizi)
         chyby.push_back(zdroje[static_cast<size_t>(zdroj)].nazev + " holds " + hry_text(mista) +
                         " of the schedule, outside its share");
@@ -320,7 +316,8 @@ Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
     const int dilu = std::max(1, vysledek.dilu);
     std::vector<std::vector<int>> chybi_v(static_cast<size_t>(dilu));
     std::vector<int> her_v(static_cast<size_t>(dilu), 0);
-    for (const MistoRozvrhu &p : rozvrh) {
+    for (int poradi = 0; poradi < rozvrh.size(); ++poradi) {
+        const MistoRozvrhu p = rozvrh[poradi];
         const size_t k = static_cast<size_t>(p.par_her % dilu);
         ++her_v[k];
         if (kde[static_cast<size_t>(p.poradi)] < 0) {

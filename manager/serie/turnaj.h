@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zapas {
@@ -30,6 +31,21 @@ struct MistoRozvrhu {
     int par_her = 0;             // the pair of games (one pairing, one opening) it belongs to
 };
 
+// The schedule, each place worked out when asked for: a series of any
+// length keeps none of it in memory.
+class Rozvrh {
+  public:
+    Rozvrh() = default;
+    Rozvrh(DruhTurnaje druh, int enginu, int her_na_dvojici);
+    int size() const { return static_cast<int>(dvojice_.size()) * her_na_dvojici_; }
+    MistoRozvrhu operator[](int poradi) const; // 0 <= poradi < size()
+
+  private:
+    std::vector<std::pair<int, int>> dvojice_; // the pairings, in the order of a round
+    int her_na_dvojici_ = 0;
+};
+
+// The same schedule as a list.
 std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici);
 
 // The k-th (from 1) of n shares of a schedule: whole pairs of games, pair p
@@ -105,12 +121,14 @@ class Prubezne {
     Skore skore_;
     Dvojice dvojice_{};
     std::vector<std::vector<Dvojice>> dvojice_par_; // [a][b], a < b
-    // Per pair of games: its engines (a the lower), a's half-points so far,
-    // and how many of its games are in.
+    // Per pair of games with one game in: its engines (a the lower) and a's
+    // half-points in it. A pair leaves once its second game is in, so a long
+    // series keeps only the pairs being played (and those whose partner is
+    // never played).
     struct Par {
-        int a = 0, b = 0, pulbody = 0, her = 0;
+        int a = 0, b = 0, pulbody = 0;
     };
-    std::vector<Par> pary_;
+    std::unordered_map<int, Par> pary_;
 };
 
 // The same tables of a list of games, at once.
