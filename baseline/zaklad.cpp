@@ -26,6 +26,50 @@ bool nacti(const char *jmeno, char (&deska)[ROZMER][ROZMER]) {
     return n == ROZMER * ROZMER;
 }
 
+// The side in "tah.dat" (its first byte); EOF when there is none.
+int nacti_stranu() {
+    std::FILE *tah = std::fopen("tah.dat", "rb");
+    const int strana = tah ? std::fgetc(tah) : EOF;
+    if (tah) std::fclose(tah);
+    return strana;
+}
+
+// The opponent's last stone: a cell of theirs that was empty in
+// "predchozi.dat" (the last such in row order); the centre when none is known.
+void posledni_tah_soupere(char souper, int &sx, int &sy) {
+    sx = 10, sy = 10;
+    char predchozi[ROZMER][ROZMER];
+    if (!nacti("predchozi.dat", predchozi)) return;
+    for (int y = 0; y < ROZMER; ++y)
+        for (int x = 0; x < ROZMER; ++x)
+            if (plocha[x][y] == souper && predchozi[x][y] == '-') sx = x, sy = y;
+}
+
+// The board after this move, for the comparison at the next one.
+void uloz_plochu() {
+    std::FILE *stara = std::fopen("predchozi.dat", "wb");
+    if (!stara) return;
+    for (int y = 0; y < ROZMER; ++y) {
+        for (int x = 0; x < ROZMER; ++x) std::fputc(plocha[x][y], stara);
+        std::fputc('\n', stara);
+    }
+    std::fclose(stara);
+}
+
+// Plays x,y: the board kept, the move written to "tah.dat"; the exit code.
+int zahraj(int x, int y, int strana) {
+    plocha[x][y] = static_cast<char>(strana);
+    uloz_plochu();
+    std::FILE *vystup = std::fopen("tah.dat", "wb");
+    if (vystup == nullptr) return 1;
+    std::fprintf(vystup, "%d,%d", x, y);
+    return std::fclose(vystup) == 0 ? 0 : 1;
+}
+
+bool volne(int x, int y) {
+    return x >= 0 && y >= 0 && x < ROZMER && y < ROZMER && plocha[x][y] == '-';
+}
+
 } // namespace
 
 int main() {
@@ -33,41 +77,19 @@ int main() {
         std::printf("PLOCHA.dat holds no board");
         return 1;
     }
-    std::FILE *tah = std::fopen("tah.dat", "rb");
-    const int strana = tah ? std::fgetc(tah) : EOF;
-    if (tah) std::fclose(tah);
+    const int strana = nacti_stranu();
     if (strana != 'x' && strana != 'o') {
         std::printf("tah.dat names no side");
         return 1;
     }
-    const char souper = strana == 'x' ? 'o' : 'x';
-
-    int sx = 10, sy = 10;
-    char predchozi[ROZMER][ROZMER];
-    if (nacti("predchozi.dat", predchozi))
-        for (int y = 0; y < ROZMER; ++y)
-            for (int x = 0; x < ROZMER; ++x)
-                if (plocha[x][y] == souper && predchozi[x][y] == '-') sx = x, sy = y;
-
+    int sx, sy;
+    posledni_tah_soupere(strana == 'x' ? 'o' : 'x', sx, sy);
+    // Ring by ring: the cells at distance d, in row order.
     for (int d = 0; d < ROZMER; ++d)
         for (int y = sy - d; y <= sy + d; ++y)
-            for (int x = sx - d; x <= sx + d; ++x) {
-                if (x < 0 || y < 0 || x >= ROZMER || y >= ROZMER || plocha[x][y] != '-') continue;
-                if (std::abs(x - sx) != d && std::abs(y - sy) != d) continue;
-                plocha[x][y] = static_cast<char>(strana);
-                std::FILE *stara = std::fopen("predchozi.dat", "wb");
-                if (stara) {
-                    for (int yy = 0; yy < ROZMER; ++yy) {
-                        for (int xx = 0; xx < ROZMER; ++xx) std::fputc(plocha[xx][yy], stara);
-                        std::fputc('\n', stara);
-                    }
-                    std::fclose(stara);
-                }
-                std::FILE *vystup = std::fopen("tah.dat", "wb");
-                if (vystup == nullptr) return 1;
-                std::fprintf(vystup, "%d,%d", x, y);
-                return std::fclose(vystup) == 0 ? 0 : 1;
-            }
+            for (int x = sx - d; x <= sx + d; ++x)
+                if (volne(x, y) && (std::abs(x - sx) == d || std::abs(y - sy) == d))
+                    return zahraj(x, y, strana);
     std::printf("the board is full");
     return 1;
 }

@@ -41,68 +41,92 @@ void tahni(int sx, int sy) {
     std::cout << "ERROR the board is full" << std::endl;
 }
 
+// One line of the input, its CR dropped; false at its end.
+bool precti_radek(std::string &radek) {
+    if (!std::getline(std::cin, radek)) return false;
+    if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+    return true;
+}
+
+void start(const std::string &zbytek) {
+    const int n = std::atoi(zbytek.c_str());
+    if (n < 5 || n > 22 || std::to_string(n) != zbytek) {
+        std::cout << "ERROR only boards from 5 x 5 to 22 x 22" << std::endl;
+        return;
+    }
+    rozmer = n;
+    plocha.assign(static_cast<size_t>(n * n), 0);
+    std::cout << "OK" << std::endl;
+}
+
+void turn(const std::string &zbytek) {
+    int x, y;
+    if (!precti(zbytek, x, y) || bunka(x, y) != 0) {
+        std::cout << "ERROR not an empty cell: " << zbytek << std::endl;
+        return;
+    }
+    bunka(x, y) = 2;
+    tahni(x, y);
+}
+
+// The stones up to DONE, then the move around the opponent's last of them.
+void board() {
+    plocha.assign(plocha.size(), 0);
+    int sx = rozmer / 2, sy = rozmer / 2, kdo = 0;
+    bool dobre = true;
+    std::string radek;
+    while (precti_radek(radek) && radek != "DONE") {
+        int x, y;
+        if (!precti(radek, x, y, &kdo) || kdo == 0) {
+            dobre = false;
+            continue;
+        }
+        bunka(x, y) = static_cast<char>(kdo);
+        if (kdo == 2) sx = x, sy = y;
+    }
+    if (dobre)
+        tahni(sx, sy);
+    else
+        std::cout << "ERROR a BOARD line is no stone" << std::endl;
+}
+
+// The answer to one command (END aside); the board's commands wait for START.
+void odpovez(const std::string &slovo, const std::string &zbytek) {
+    const bool deska = rozmer > 0;
+    if (slovo == "START") {
+        start(zbytek);
+    } else if (deska && slovo == "RESTART") {
+        plocha.assign(plocha.size(), 0);
+        std::cout << "OK" << std::endl;
+    } else if (deska && slovo == "BEGIN") {
+        tahni(rozmer / 2, rozmer / 2);
+    } else if (deska && slovo == "TURN") {
+        turn(zbytek);
+    } else if (deska && slovo == "BOARD") {
+        board();
+    } else if (slovo == "ABOUT") {
+        std::cout << "name=\"pbrain-baseline\", version=\"1\", author=\"gomoku-move\", "
+                     "country=\"CZ\""
+                  << std::endl;
+    } else if (slovo == "INFO") {
+        // Nothing it is told changes its move.
+    } else if (!deska && (slovo == "BEGIN" || slovo == "TURN" || slovo == "BOARD")) {
+        std::cout << "ERROR no START yet" << std::endl;
+    } else {
+        std::cout << "UNKNOWN " << slovo << std::endl;
+    }
+}
+
 } // namespace
 
 int main() {
     std::string radek;
-    while (std::getline(std::cin, radek)) {
-        if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+    while (precti_radek(radek)) {
         const std::string slovo = radek.substr(0, radek.find(' '));
         const std::string zbytek =
             radek.size() > slovo.size() ? radek.substr(slovo.size() + 1) : "";
-        int x, y;
-        if (slovo == "START") {
-            const int n = std::atoi(zbytek.c_str());
-            if (n < 5 || n > 22 || std::to_string(n) != zbytek) {
-                std::cout << "ERROR only boards from 5 x 5 to 22 x 22" << std::endl;
-                continue;
-            }
-            rozmer = n;
-            plocha.assign(static_cast<size_t>(n * n), 0);
-            std::cout << "OK" << std::endl;
-        } else if (slovo == "RESTART" && rozmer > 0) {
-            plocha.assign(plocha.size(), 0);
-            std::cout << "OK" << std::endl;
-        } else if (slovo == "BEGIN" && rozmer > 0) {
-            tahni(rozmer / 2, rozmer / 2);
-        } else if (slovo == "TURN" && rozmer > 0) {
-            if (!precti(zbytek, x, y) || bunka(x, y) != 0) {
-                std::cout << "ERROR not an empty cell: " << zbytek << std::endl;
-                continue;
-            }
-            bunka(x, y) = 2;
-            tahni(x, y);
-        } else if (slovo == "BOARD" && rozmer > 0) {
-            plocha.assign(plocha.size(), 0);
-            int sx = rozmer / 2, sy = rozmer / 2, kdo = 0;
-            bool dobre = true;
-            while (std::getline(std::cin, radek)) {
-                if (!radek.empty() && radek.back() == '\r') radek.pop_back();
-                if (radek == "DONE") break;
-                if (!precti(radek, x, y, &kdo) || kdo == 0) {
-                    dobre = false;
-                    continue;
-                }
-                bunka(x, y) = static_cast<char>(kdo);
-                if (kdo == 2) sx = x, sy = y;
-            }
-            if (dobre)
-                tahni(sx, sy);
-            else
-                std::cout << "ERROR a BOARD line is no stone" << std::endl;
-        } else if (slovo == "ABOUT") {
-            std::cout << "name=\"pbrain-baseline\", version=\"1\", author=\"gomoku-move\", "
-                         "country=\"CZ\""
-                      << std::endl;
-        } else if (slovo == "END") {
-            return 0;
-        } else if (slovo == "INFO") {
-            // Nothing it is told changes its move.
-        } else if (rozmer == 0 && (slovo == "BEGIN" || slovo == "TURN" || slovo == "BOARD")) {
-            std::cout << "ERROR no START yet" << std::endl;
-        } else {
-            std::cout << "UNKNOWN " << slovo << std::endl;
-        }
+        if (slovo == "END") return 0;
+        odpovez(slovo, zbytek);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "swap2.h"
 
+#include "pevna_vymena.h"
 #include "rozbor.h"
 
 #include <algorithm>
@@ -28,25 +29,26 @@ void Swap2::radek(std::string_view radek) {
 Swap2::Odpoved Swap2::vyhodnot(Deska &deska) const {
     if (!chyba_.empty()) return {chyba_, ""};
     const size_t n = kameny_.size();
-    if (n != 0 && n != 3 && n != 5)
+    const spolecne::PevnaOdpoved odpoved = spolecne::pevna_odpoved(n);
+    if (odpoved == spolecne::PevnaOdpoved::ZADNA)
         return {"SWAP2BOARD with " + std::to_string(n) + (n == 1 ? " stone" : " stones") +
                     ": the exchange asks at 0, 3 or 5",
                 ""};
     deska.vycisti();
-    if (n == 0) {
+    if (odpoved == spolecne::PevnaOdpoved::NAVRH) {
         // It holds black then: stones 1 and 3 are its own.
         deska.jsem_prvni = true;
         std::string navrh;
         for (size_t i = 0; i < 3; ++i) {
-            const Pole p = spolecne::SWAP2_NAVRH[i];
-            deska[p] = i % 2 == 0 ? MUJ : SOUPERUV;
+            const Pole p = spolecne::NAVRH_VYMENY[i];
+            deska[p] = spolecne::cerny_kamen(i) ? MUJ : SOUPERUV;
             navrh += (i ? " " : "") + spolecne::text_pole(p);
         }
         return {"", navrh};
     }
-    // Black placed the even stones, white the odd ones, and it is white.
+    // It is white, the colour to move.
     deska.jsem_prvni = false;
-    for (size_t i = 0; i < n; ++i) deska[kameny_[i]] = i % 2 == 0 ? SOUPERUV : MUJ;
+    for (size_t i = 0; i < n; ++i) deska[kameny_[i]] = spolecne::cerny_kamen(i) ? SOUPERUV : MUJ;
     return {"", ""};
 }
 

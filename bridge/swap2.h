@@ -1,9 +1,6 @@
 // The bridge's answers in the swap2 exchange: the stones of a SWAP2BOARD
-// command, line by line up to its DONE, and the answer by one fixed rule, so
-// that a manager always gets one in time: it opens with the three stones of
-// SWAP2_NAVRH, and asked at three or at five stones it keeps white, the
-// colour to move, and plays the engine's move for white. It never swaps and
-// never places two.
+// command, line by line up to its DONE, and the answer by the fixed rule of
+// pevna_vymena.h, the one the manager answers by for a file engine.
 #pragma once
 
 #include "deska_mostu.h"

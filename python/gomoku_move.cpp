@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +51,8 @@ Tah odehraj(const std::optional<std::string> &plocha, const std::optional<std::s
     return vysledek;
 }
 
+std::string popis(py::handle hodnota) { return std::string(py::repr(hodnota)); }
+
 // The bytes of a file given as bytes, bytearray or str (UTF-8); None: no file.
 std::optional<std::string> bajty_souboru(py::handle obsah, const char *jmeno) {
     if (obsah.is_none()) return std::nullopt;
@@ -61,53 +65,103 @@ std::optional<std::string> bajty_souboru(py::handle obsah, const char *jmeno) {
     if (PyUnicode_Check(obsah.ptr())) {
         Py_ssize_t delka = 0;
         const char *text = PyUnicode_AsUTF8AndSize(obsah.ptr(), &delka);
-        if (text == nullptr) throw py::error_already_set();
+        if (text == nullptr) {
+            // A lone surrogate: a str that no file can hold.
+            PyErr_Clear();
+            Py_ssize_t i = 0;
+            while (!Py_UNICODE_IS_SURROGATE(PyUnicode_READ_CHAR(obsah.ptr(), i))) ++i;
+            throw py::value_error(std::string(jmeno) +
+                                  " is a str that UTF-8 cannot write: a lone surrogate at index " +
+                                  std::to_string(i));
+        }
         return std::string(text, static_cast<size_t>(delka));
     }
     throw py::type_error(std::string(jmeno) + " must be bytes, bytearray, str or None, not " +
                          std::string(py::str(obsah.get_type().attr("__name__"))));
 }
 
-std::string popis(py::handle hodnota) { return std::string(py::repr(hodnota)); }
-
-[[noreturn]] void spatna_bunka(int r, int s, const std::string &hodnota) {
-    throw py::value_error("board[" + std::to_string(r) + "][" + std::to_string(s) + "] is " +
-                          hodnota + ": " + POPIS_BUNKY);
+std::string jmeno_typu(py::handle hodnota) {
+    return std::string(py::str(hodnota.get_type().attr("__name__")));
 }
 
-// The code of one cell given as a Python object: 0/1/2 (an int, or a float
-// holding exactly that), or '-'/'x'/'o'. A bool is neither.
+std::string misto_bunky(int r, int s) {
+    return "board[" + std::to_string(r) + "][" + std::to_string(s) + "] is ";
+}
+
+// A cell of the right kind (a number, a character) that holds no cell.
+[[noreturn]] void spatna_bunka(int r, int s, const std::string &hodnota) {
+    throw py::value_error(misto_bunky(r, s) + hodnota + ": " + POPIS_BUNKY);
+}
+
+// A cell of a kind that is no cell (None, a bool, a complex number, a list).
+[[noreturn]] void spatny_druh_bunky(int r, int s, py::handle bunka) {
+    throw py::type_error(misto_bunky(r, s) + popis(bunka) + " (" + jmeno_typu(bunka) +
+                         "): " + POPIS_BUNKY);
+}
+
+// Python's bools and numpy's (numpy.bool_ is no subclass of bool): Python
+// counts them as 1 and 0, but a cross is no truth value.
+bool je_pravdivostni(PyObject *o) {
+    if (PyBool_Check(o)) return true;
+    const std::string_view typ = Py_TYPE(o)->tp_name;
+    return typ == "numpy.bool_" || typ == "numpy.bool";
+}
+
+// A real number by Python's numbers (float, Fraction, numpy's floats), not a
+// complex one, even with no imaginary part, nor a date.
+bool je_realne(py::handle o) {
+    // Kept for the life of the process: the interpreter may be gone before
+    // the statics are destroyed.
+    static PyObject *const realna =
+        py::object(py::module_::import("numbers").attr("Real")).release().ptr();
+    return py::isinstance(o, py::handle(realna));
+}
+
+std::optional<int> kod_znaku(PyObject *o) {
+    if (PyUnicode_GET_LENGTH(o) != 1) return std::nullopt;
+    const Py_UCS4 znak = PyUnicode_READ_CHAR(o, 0);
+    for (int kod = 0; kod < 3; ++kod)
+        if (znak == static_cast<Py_UCS4>(ZNAKY_BUNEK[kod])) return kod;
+    return std::nullopt;
+}
+
+std::optional<int> kod_cisla(py::handle o) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(o.ptr()));
+    if (!index) throw py::error_already_set();
+    int preteceni = 0;
+    const long cislo = PyLong_AsLongAndOverflow(index.ptr(), &preteceni);
+    if (preteceni || cislo < 0 || cislo > 2) return std::nullopt;
+    return static_cast<int>(cislo);
+}
+
+// Any other real number (a float, numpy's float16 or longdouble, a Fraction)
+// by its value, compared exactly: 2.0 is a circle, 2.0000001 no cell.
+std::optional<int> kod_hodnoty(py::handle o) {
+    for (int kod = 0; kod < 3; ++kod) {
+        const int rovno = PyObject_RichCompareBool(o.ptr(), py::int_(kod).ptr(), Py_EQ);
+        if (rovno < 0) throw py::error_already_set();
+        if (rovno) return kod;
+    }
+    return std::nullopt;
+}
+
+// The code of one cell given as a Python object: 0/1/2 (an integer, or a real
+// number of that value), or '-'/'x'/'o'. Another kind is a TypeError, another
+// value of the right kind a ValueError.
 int kod_bunky(py::handle bunka, int r, int s) {
     PyObject *o = bunka.ptr();
-    long cislo = -1;
-    if (PyLong_CheckExact(o)) { // the common case first
-        int preteceni = 0;
-        cislo = PyLong_AsLongAndOverflow(o, &preteceni);
-        if (preteceni) cislo = -1;
-    } else if (PyUnicode_Check(o)) {
-        if (PyUnicode_GET_LENGTH(o) == 1) {
-            const Py_UCS4 znak = PyUnicode_READ_CHAR(o, 0);
-            for (int kod = 0; kod < 3; ++kod)
-                if (znak == static_cast<Py_UCS4>(ZNAKY_BUNEK[kod])) return kod;
-        }
-    } else if (PyBool_Check(o)) {
-        // True and False are refused, though Python counts them as 1 and 0.
-    } else if (PyLong_Check(o)) {
-        int preteceni = 0;
-        cislo = PyLong_AsLongAndOverflow(o, &preteceni);
-        if (preteceni) cislo = -1;
-    } else if (PyFloat_Check(o)) {
-        const double d = PyFloat_AS_DOUBLE(o);
-        if (d == 0.0 || d == 1.0 || d == 2.0) cislo = static_cast<long>(d);
-    } else if (PyIndex_Check(o)) { // numpy's integer scalars
-        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
-        if (!index) throw py::error_already_set();
-        int preteceni = 0;
-        cislo = PyLong_AsLongAndOverflow(index.ptr(), &preteceni);
-        if (preteceni) cislo = -1;
-    }
-    if (cislo >= 0 && cislo <= 2) return static_cast<int>(cislo);
-    spatna_bunka(r, s, popis(bunka));
+    std::optional<int> kod;
+    if (je_pravdivostni(o)) spatny_druh_bunky(r, s, bunka);
+    if (PyUnicode_Check(o))
+        kod = kod_znaku(o);
+    else if (PyIndex_Check(o))
+        kod = kod_cisla(bunka);
+    else if (je_realne(bunka))
+        kod = kod_hodnoty(bunka);
+    else
+        spatny_druh_bunky(r, s, bunka);
+    if (!kod) spatna_bunka(r, s, popis(bunka));
+    return *kod;
 }
 
 using Bunky = std::array<int, ROZMER * ROZMER>; // by row, then column
@@ -128,7 +182,9 @@ void bunky_z_rad(py::handle plocha, Bunky &bunky) {
     const std::array<PyObject *, 3> mala_cisla = {nula.ptr(), jedna.ptr(), dva.ptr()};
     for (int r = 0; r < ROZMER; ++r) {
         if (!PySequence_Check(rada[r]) || PyBytes_Check(rada[r]) || PyByteArray_Check(rada[r]))
-            spatny_tvar("board[" + std::to_string(r) + "] = " + popis(rada[r]));
+            throw py::type_error("board[" + std::to_string(r) + "] is " + popis(rada[r]) + " (" +
+                                 jmeno_typu(rada[r]) +
+                                 "): a row is 20 cells (a list, a tuple, a str)");
         const py::object radek = py::reinterpret_steal<py::object>(PySequence_Fast(rada[r], ""));
         if (!radek) throw py::error_already_set();
         const Py_ssize_t delka = PySequence_Fast_GET_SIZE(radek.ptr());
@@ -145,16 +201,43 @@ void bunky_z_rad(py::handle plocha, Bunky &bunky) {
     }
 }
 
+// IEEE half precision (numpy's float16), which C++17 has no type for.
+struct Polovicni {
+    unsigned short bity;
+    operator float() const {
+        const int exponent = (bity >> 10) & 0x1f, mantisa = bity & 0x3ff;
+        float hodnota = exponent == 0 ? std::ldexp(static_cast<float>(mantisa), -24)
+                        : exponent == 31
+                            ? (mantisa ? NAN : INFINITY)
+                            : std::ldexp(static_cast<float>(mantisa | 0x400), exponent - 25);
+        return bity & 0x8000 ? -hodnota : hodnota;
+    }
+};
+
+// A number of an array as its error names it: every digit a long double holds.
+template <class T> std::string text_cisla(T hodnota) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (static_cast<long double>(static_cast<double>(hodnota)) == hodnota)
+            return py::repr(py::float_(static_cast<double>(hodnota)));
+        char text[64];
+        std::snprintf(text, sizeof text, "%.21Lg", static_cast<long double>(hodnota));
+        return text;
+    } else {
+        return std::to_string(hodnota);
+    }
+}
+
 template <class T> void bunky_z_pameti(const py::buffer_info &pamet, Bunky &bunky) {
     for (int r = 0; r < ROZMER; ++r) {
         for (int s = 0; s < ROZMER; ++s) {
             const char *misto =
                 static_cast<const char *>(pamet.ptr) + r * pamet.strides[0] + s * pamet.strides[1];
-            T hodnota;
-            std::memcpy(&hodnota, misto, sizeof hodnota);
-            if constexpr (std::is_floating_point_v<T>) {
+            T ulozena;
+            std::memcpy(&ulozena, misto, sizeof ulozena);
+            const auto hodnota = +ulozena; // a float16 as a float
+            if constexpr (std::is_floating_point_v<decltype(hodnota)>) {
                 if (!(hodnota == 0 || hodnota == 1 || hodnota == 2))
-                    spatna_bunka(r, s, py::repr(py::float_(static_cast<double>(hodnota))));
+                    spatna_bunka(r, s, text_cisla(hodnota));
             } else {
                 // Past the range of long long an unsigned value turns negative: refused too.
                 const auto cislo = static_cast<long long>(hodnota);
@@ -169,7 +252,12 @@ template <class T> void bunky_z_pameti(const py::buffer_info &pamet, Bunky &bunk
 // two dimensions): numbers of the machine's own byte order. False when the
 // items are of another kind, which are then read as rows.
 bool bunky_z_bufferu(py::handle plocha, Bunky &bunky) {
-    const py::buffer_info pamet = py::reinterpret_borrow<py::buffer>(plocha).request();
+    py::buffer_info pamet;
+    try {
+        pamet = py::reinterpret_borrow<py::buffer>(plocha).request();
+    } catch (py::error_already_set &) {
+        return false; // no buffer of these items (numpy's dates): read as rows
+    }
     std::string format = pamet.format;
     if (!format.empty() && (format[0] == '@' || format[0] == '=')) format.erase(0, 1);
     if (format.size() != 1) return false;
@@ -216,8 +304,14 @@ bool bunky_z_bufferu(py::handle plocha, Bunky &bunky) {
     case 'd':
         bunky_z_pameti<double>(pamet, bunky);
         return true;
+    case 'g':
+        bunky_z_pameti<long double>(pamet, bunky);
+        return true;
+    case 'e':
+        bunky_z_pameti<Polovicni>(pamet, bunky);
+        return true;
     case '?':
-        throw py::value_error(std::string("board: an array of bools; ") + POPIS_BUNKY);
+        throw py::type_error(std::string("board: an array of bools; ") + POPIS_BUNKY);
     default:
         return false;
     }
@@ -230,7 +324,7 @@ std::string plocha_z_pole(py::handle plocha) {
         if (!PySequence_Check(plocha.ptr()))
             throw py::type_error(
                 "board must be the board file's text (str or bytes) or 20 rows of 20 cells, not " +
-                std::string(py::str(plocha.get_type().attr("__name__"))));
+                jmeno_typu(plocha));
         bunky_z_rad(plocha, bunky);
     }
     return spolecne::soubor_plochy(
@@ -238,14 +332,15 @@ std::string plocha_z_pole(py::handle plocha) {
         "\r\n");
 }
 
+// Read as characters, never as UTF-8: any str is a side or a ValueError.
 char strana_na_tahu(py::handle strana) {
-    if (!PyUnicode_Check(strana.ptr()))
-        throw py::type_error("side must be 'x' or 'o' (a str), not " +
-                             std::string(py::str(strana.get_type().attr("__name__"))));
-    const std::string text = py::cast<std::string>(strana);
-    if (text != "x" && text != "o")
+    PyObject *o = strana.ptr();
+    if (!PyUnicode_Check(o))
+        throw py::type_error("side must be 'x' or 'o' (a str), not " + jmeno_typu(strana));
+    const Py_UCS4 znak = PyUnicode_GET_LENGTH(o) == 1 ? PyUnicode_READ_CHAR(o, 0) : 0;
+    if (znak != 'x' && znak != 'o')
         throw py::value_error("side must be 'x' (crosses) or 'o' (circles), not " + popis(strana));
-    return text[0];
+    return static_cast<char>(znak);
 }
 
 Tah tahni(py::handle plocha, py::handle strana) {
@@ -291,19 +386,22 @@ class Hra {
         tahy_.push_back(p);
         petka_ = spolecne::petka(
             p, [&](spolecne::Pole q) { return bunka(q) == strana; }, jen_petka_);
-        // Along the line, from its end of the lowest column (the top one of a column).
+        // Along the line in row order, as JavaScript's Game gives it: from its
+        // top end (the left one of a row).
         std::sort(petka_.begin(), petka_.end(), [](spolecne::Pole a, spolecne::Pole b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
         });
     }
 
-    void vrat() {
+    spolecne::Pole vrat() {
         if (tahy_.empty()) throw py::value_error("no move to take back");
         const spolecne::Pole p = tahy_.back();
         tahy_.pop_back();
         bunky_[static_cast<size_t>(p.y * ROZMER + p.x)] = '-';
         petka_.clear();
+        return p;
     }
+    bool jen_petka() const { return jen_petka_; }
 
     Tah tah_enginu() {
         if (!petka_.empty() || tahy_.size() == bunky_.size())
@@ -329,11 +427,110 @@ py::object pole_nebo_nic(const std::optional<spolecne::Pole> &pole) {
     return py::make_tuple(pole->x, pole->y);
 }
 
+// A column or a row as Python gives it: an int (numpy's too), not a bool;
+// one off the board is a ValueError, however large.
+int souradnice(py::handle hodnota, const char *jmeno) {
+    if (je_pravdivostni(hodnota.ptr()) || !PyIndex_Check(hodnota.ptr()))
+        throw py::type_error(std::string(jmeno) + " must be an int, not " + jmeno_typu(hodnota));
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(hodnota.ptr()));
+    if (!index) throw py::error_already_set();
+    int preteceni = 0;
+    const long cislo = PyLong_AsLongAndOverflow(index.ptr(), &preteceni);
+    if (preteceni || cislo < 0 || cislo >= ROZMER) return -1; // off the board, however far
+    return static_cast<int>(cislo);
+}
+
+spolecne::Pole pole_z(py::handle x, py::handle y) {
+    const spolecne::Pole p{souradnice(x, "x"), souradnice(y, "y")};
+    if (!spolecne::na_plose(p))
+        throw py::value_error("(" + popis(x) + ", " + popis(y) +
+                              ") is off the board: x and y are 0..19");
+    return p;
+}
+
+// What a Move holds, in the order of its repr: pickled and compared as this.
+py::tuple stav_tahu(const Tah &t) {
+    return py::make_tuple(t.pole ? py::cast(t.pole->x) : py::none(),
+                          t.pole ? py::cast(t.pole->y) : py::none(), t.kod, py::str(t.vystup),
+                          t.tah ? py::object(py::bytes(*t.tah)) : py::none());
+}
+
+Tah tah_ze_stavu(const py::tuple &stav) {
+    if (stav.size() != 5) throw py::value_error("a Move's state is (x, y, code, output, tah)");
+    Tah t;
+    if (!stav[0].is_none()) t.pole = spolecne::Pole{stav[0].cast<int>(), stav[1].cast<int>()};
+    t.kod = stav[2].cast<int>();
+    t.vystup = stav[3].cast<std::string>();
+    if (!stav[4].is_none()) t.tah = stav[4].cast<std::string>();
+    return t;
+}
+
 py::list seznam_poli(const std::vector<spolecne::Pole> &pole) {
     py::list seznam;
     for (const spolecne::Pole &p : pole) seznam.append(py::make_tuple(p.x, p.y));
     return seznam;
 }
+
+// move() and run() as the interpreter calls a function of C: the two
+// arguments by position or by name, the errors as Python's.
+template <Tah (*Telo)(py::handle, py::handle)>
+PyObject *funkce(PyObject * /* the module */, PyObject *argumenty, PyObject *jmenovane,
+                 const char *format, std::array<const char *, 3> jmena) {
+    PyObject *prvni = nullptr, *druhy = nullptr;
+    if (!PyArg_ParseTupleAndKeywords(argumenty, jmenovane, format,
+                                     const_cast<char **>(jmena.data()), &prvni, &druhy))
+        return nullptr;
+    try {
+        return py::cast(Telo(prvni, druhy)).release().ptr();
+    } catch (py::error_already_set &chyba) {
+        chyba.restore();
+    } catch (py::builtin_exception &chyba) {
+        chyba.set_error();
+    } catch (const std::exception &chyba) {
+        PyErr_SetString(PyExc_RuntimeError, chyba.what());
+    }
+    return nullptr;
+}
+
+Tah spust(py::handle plocha_dat, py::handle tah_dat) {
+    return odehraj(bajty_souboru(plocha_dat, "plocha_dat"), bajty_souboru(tah_dat, "tah_dat"));
+}
+
+PyObject *funkce_move(PyObject *modul, PyObject *argumenty, PyObject *jmenovane) {
+    return funkce<tahni>(modul, argumenty, jmenovane, "OO:move", {"board", "side", nullptr});
+}
+PyObject *funkce_run(PyObject *modul, PyObject *argumenty, PyObject *jmenovane) {
+    return funkce<spust>(modul, argumenty, jmenovane, "OO:run", {"plocha_dat", "tah_dat", nullptr});
+}
+
+template <class F> PyCFunction jako_funkce(F *f) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+
+PyMethodDef FUNKCE_MODULU[] = {
+    {"move", jako_funkce(funkce_move), METH_VARARGS | METH_KEYWORDS,
+     R"(move(board, side)
+--
+
+The engine's move for side ('x' or 'o') on board.
+
+board is either the board file's text, passed to the engine as PLOCHA.dat
+unchanged (str, as UTF-8, or bytes): the engine's own rules read it (cells
+'-', 'x', 'o', every other byte skipped, a byte 26 ends it), and a text that
+does not hold exactly 400 cells gives the engine's answer, code 1 and
+'Spatna vstupni data!', not an exception; or a 20 x 20 array indexed
+board[y][x] (rows first): a numpy array or anything with the buffer protocol,
+or 20 sequences of 20 (lists, tuples, 20-character strings), each cell 0 or
+'-' (empty), 1 or 'x' (cross), 2 or 'o' (circle). A value of another kind
+raises TypeError, a wrong shape or value of the right kind ValueError.)"},
+    {"run", jako_funkce(funkce_run), METH_VARARGS | METH_KEYWORDS,
+     R"(run(plocha_dat, tah_dat)
+--
+
+One run of the program on the two files' bytes as they are (bytes, or str
+as UTF-8; None: the file does not exist): a side file that names no side, a
+missing file and every other case, exactly as the program answers it.)"},
+};
 
 } // namespace
 
@@ -372,6 +569,18 @@ board[y][x].)";
         .def_property_readonly(
             "tah", [](const Tah &t) { return t.tah ? py::object(py::bytes(*t.tah)) : py::none(); },
             "The bytes of tah.dat after the run (b'7,11'); None when there is no tah.dat.")
+        // A value: equal when every field is, hashable, and picklable, so that
+        // moves come back from the processes of multiprocessing.
+        .def(
+            "__eq__",
+            [](const Tah &t, py::handle jiny) -> py::object {
+                if (!py::isinstance<Tah>(jiny))
+                    return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                return py::bool_(stav_tahu(t).equal(stav_tahu(jiny.cast<const Tah &>())));
+            },
+            py::is_operator())
+        .def("__hash__", [](const Tah &t) { return py::hash(stav_tahu(t)); })
+        .def(py::pickle([](const Tah &t) { return stav_tahu(t); }, &tah_ze_stavu))
         .def("__repr__", [](const Tah &t) {
             const py::object tah = t.tah ? py::object(py::bytes(*t.tah)) : py::none();
             return "Move(x=" + (t.pole ? std::to_string(t.pole->x) : "None") +
@@ -381,45 +590,28 @@ board[y][x].)";
                    ", tah=" + std::string(py::repr(tah)) + ")";
         });
 
-    m.def(
-        "move", [](py::handle board, py::handle side) { return tahni(board, side); },
-        py::arg("board"), py::arg("side"),
-        R"(The engine's move for side ('x' or 'o') on board.
-
-board is either the board file's text, passed to the engine as PLOCHA.dat
-unchanged (str, as UTF-8, or bytes): the engine's own rules read it (cells
-'-', 'x', 'o', every other byte skipped, a byte 26 ends it), and a text that
-does not hold exactly 400 cells gives the engine's answer, code 1 and
-'Spatna vstupni data!', not an exception; or a 20 x 20 array indexed
-board[y][x] (rows first): a numpy array or anything with the buffer protocol,
-or 20 sequences of 20 (lists, tuples, 20-character strings), each cell 0 or
-'-' (empty), 1 or 'x' (cross), 2 or 'o' (circle). Any other shape or value
-raises ValueError. side other than 'x' or 'o' raises ValueError.)");
-
-    m.def(
-        "run",
-        [](py::handle plocha_dat, py::handle tah_dat) {
-            return odehraj(bajty_souboru(plocha_dat, "plocha_dat"),
-                           bajty_souboru(tah_dat, "tah_dat"));
-        },
-        py::arg("plocha_dat"), py::arg("tah_dat"),
-        R"(One run of the program on the two files' bytes as they are (bytes, or str
-as UTF-8; None: the file does not exist): a side file that names no side, a
-missing file and every other case, exactly as the program answers it.)");
+    // pybind11's functions belong to a capsule, which pickle cannot name;
+    // these are the module's own, found by name, as multiprocessing sends them.
+    for (PyMethodDef &funkce : FUNKCE_MODULU)
+        m.add_object(funkce.ml_name, py::reinterpret_steal<py::object>(PyCFunction_NewEx(
+                                         &funkce, m.ptr(), py::str(m.attr("__name__")).ptr())));
 
     py::class_<Hra>(m, "Game",
                     "A game on the 20 x 20 board, crosses first. Five or more in a line wins\n"
                     "(exact_five=True: exactly five); a full board is a draw.")
         .def(py::init<bool>(), py::arg("exact_five") = false)
         .def(
-            "play",
-            [](Hra &h, int x, int y) {
-                h.hraj({x, y});
-            },
-            py::arg("x"), py::arg("y"),
+            "play", [](Hra &h, py::handle x, py::handle y) { h.hraj(pole_z(x, y)); }, py::arg("x"),
+            py::arg("y"),
             "Puts the stone of the side to move on column x, row y. ValueError when the\n"
             "cell is off the board or taken, or a five already ended the game.")
-        .def("undo", &Hra::vrat, "Takes back the last move (ValueError when there is none).")
+        .def(
+            "undo",
+            [](Hra &h) {
+                const spolecne::Pole p = h.vrat();
+                return py::make_tuple(p.x, p.y);
+            },
+            "Takes back the last move and returns it, (x, y); ValueError when there is none.")
         .def("engine_move", &Hra::tah_enginu,
              "Asks the engine for the side to move, plays its move and returns the Move.\n"
              "ValueError when the game is over.")
@@ -427,8 +619,14 @@ missing file and every other case, exactly as the program answers it.)");
             "turn", [](const Hra &h) { return std::string(1, h.na_tahu()); },
             "The side to move: 'x' or 'o'.")
         .def_property_readonly(
-            "five", [](const Hra &h) { return seznam_poli(h.petka()); },
-            "The cells (x, y) of the line of five the last move made; [] when none.")
+            "five",
+            [](const Hra &h) {
+                return h.petka().empty() ? py::object(py::none()) : seznam_poli(h.petka());
+            },
+            "The cells (x, y) of the line of five the last move made, in row order; None\n"
+            "when there is none.")
+        .def_property_readonly("exact_five", &Hra::jen_petka,
+                               "True when only a line of exactly five wins.")
         .def_property_readonly(
             "winner",
             [](const Hra &h) {
@@ -445,11 +643,8 @@ missing file and every other case, exactly as the program answers it.)");
                                "first, each ended by a line feed.")
         .def(
             "cell",
-            [](const Hra &h, int x, int y) {
-                if (!spolecne::na_plose({x, y}))
-                    throw py::value_error("(" + std::to_string(x) + ", " + std::to_string(y) +
-                                          ") is off the board: x and y are 0..19");
-                return std::string(1, h.bunka({x, y}));
+            [](const Hra &h, py::handle x, py::handle y) {
+                return std::string(1, h.bunka(pole_z(x, y)));
             },
             py::arg("x"), py::arg("y"), "'-', 'x' or 'o' on column x, row y.")
         .def("__str__", &Hra::text)

@@ -225,6 +225,50 @@ Precteny precti_soubor(int adresar_fd, const char *jmeno, size_t mez) {
     return precteny;
 }
 
+Fd otevri_ke_cteni(const std::string &cesta) {
+    Fd fd(open(cesta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat stav;
+    if (fd.fd < 0 || fstat(fd.fd, &stav) != 0)
+        throw std::runtime_error(cesta + ": cannot be read: " + std::strerror(errno));
+    if (!S_ISREG(stav.st_mode))
+        throw std::runtime_error(cesta + ": " + druh_souboru(stav.st_mode) + ", not a file");
+    return fd;
+}
+
+std::string precti_cely(const std::string &cesta, size_t mez, const std::string &co) {
+    const auto chyba = [&](const std::string &proc) {
+        return std::runtime_error(cesta + ": " + proc);
+    };
+    const auto nelze = [&](int cislo) {
+        return chyba(std::string("cannot be read: ") + std::strerror(cislo));
+    };
+    const auto velky = [&] {
+        return chyba("larger than " + std::to_string(mez) + " bytes, too large for " + co);
+    };
+    const Fd fd = otevri_ke_cteni(cesta);
+    struct stat stav;
+    if (fstat(fd.fd, &stav) != 0) throw nelze(errno);
+    if (static_cast<uintmax_t>(stav.st_size) > mez) throw velky();
+    // The size said is only a hint (a file may grow while it is read): what
+    // is read stops one byte past the cap.
+    std::string text(static_cast<size_t>(stav.st_size) + 1, '\0');
+    size_t mame = 0;
+    for (;;) {
+        if (mame == text.size()) {
+            if (mame > mez) throw velky();
+            text.resize(std::min(mez + 1, std::max<size_t>(mame * 2, 65536)));
+        }
+        const ssize_t n = read(fd.fd, text.data() + mame, text.size() - mame);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw nelze(errno);
+        if (n == 0) break;
+        mame += static_cast<size_t>(n);
+    }
+    if (mame > mez) throw velky();
+    text.resize(mame);
+    return text;
+}
+
 bool odstran_strom(const std::string &cesta) {
     struct stat stav;
     if (lstat(cesta.c_str(), &stav) != 0) return errno == ENOENT;

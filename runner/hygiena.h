@@ -13,6 +13,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace spoustec {
 
@@ -24,6 +25,7 @@ struct Fd {
     ~Fd() { zavri(); }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&jiny) noexcept : fd(std::exchange(jiny.fd, -1)) {}
     void zavri() {
         if (fd >= 0) close(fd);
         fd = -1;
@@ -56,6 +58,21 @@ std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
 // zapis puts into the stream, and passes on what zapis throws.
 void zapis_cely(const std::string &cesta, const std::string &text);
 void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis);
+
+// Reads a whole file a user named (a record, an openings or a series file),
+// up to mez bytes, never holding more: opened without blocking and read only
+// when it is a regular file, so a FIFO or a device in its place cannot hang
+// the program or fill its memory. co names the file in the message of a
+// file too large, e.g. "an openings file". Throws std::runtime_error:
+//   "PATH: cannot be read: the system's words"
+//   "PATH: is a FIFO, not a file" (a directory, a device, a socket)
+//   "PATH: larger than MEZ bytes, too large for CO"
+std::string precti_cely(const std::string &cesta, size_t mez, const std::string &co = "a file");
+
+// The descriptor precti_cely reads from, for a file read in blocks (a list
+// that grows with every game): opened and checked as there, throwing the
+// same first two messages.
+Fd otevri_ke_cteni(const std::string &cesta);
 
 // Removes a file or a whole directory tree, following no link and giving
 // back the permissions an engine took away. False when something stays.

@@ -21,12 +21,6 @@ struct Pole {
 
 inline bool na_plose(Pole p) { return p.x >= 0 && p.x < ROZMER && p.y >= 0 && p.y < ROZMER; }
 
-// The three stones (black, white, black) that gomoku-move proposes when it
-// opens a swap2 exchange: the first three of the built-in balanced suite's
-// first opening (openings/balanced-20.txt, -3,-1 1,1 2,3 from the centre),
-// which the engine drew against itself with its fourth stone.
-constexpr Pole SWAP2_NAVRH[3] = {{7, 9}, {11, 11}, {12, 13}};
-
 // "x,y" for a move, as the protocols write it.
 std::string text_pole(Pole p);
 

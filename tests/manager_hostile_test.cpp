@@ -436,7 +436,9 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
         {{tady + "plain-file"}, "engine " + tady + "plain-file is not executable", CELA},
         {{adresar_.cesta()}, "engine " + adresar_.cesta() + " is a directory", CELA},
         {{"a", "b", "c"}, "engine a does not exist", CAST},
-        {{"--openings", tady + "none-such"}, tady + "none-such: cannot be read", CELA},
+        {{"--openings", tady + "none-such"},
+         tady + "none-such: cannot be read: No such file or directory",
+         CELA},
         {{"--openings", tady + "bad-openings"},
          tady + "bad-openings:2: \"x\" is not a move such as 10,10",
          CELA},
@@ -641,6 +643,79 @@ TEST_F(AttackedManager, ReplayRefusesAHugeFileFromItsSizeWithoutReadingIt) {
     EXPECT_EQ(d.vystup, "");
     EXPECT_LT(d.sekund, 0.5);
     EXPECT_LT(d.max_rss_kb, 64 * 1024);
+}
+
+// Every file the manager reads is opened without blocking and read only
+// when it is a regular file within its cap: a FIFO nobody writes, a device
+// that never ends, a directory or a sparse giant is refused at once, named
+// with its kind or the cap, before any engine starts.
+TEST_F(AttackedManager, SpecialAndHugeFilesWhereAFileIsReadAreRefusedAtOnce) {
+    const std::string tady = adresar_.cesta() + "/";
+    const std::string starty = tady + "starts";
+    const std::string pocitany = engine("counted", "echo >> '" + starty + "'; exec '" + gm_ + "'");
+    // A series of two games saved, then copies of it with a file swapped.
+    const std::string ulozena = tady + "saved";
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--save", ulozena}), 0));
+    const auto kopie = [&](const std::string &jmeno, const std::string &soubor) {
+        const std::string slozka = tady + jmeno;
+        fs::copy(ulozena, slozka);
+        fs::remove(slozka + "/" + soubor);
+        return slozka + "/" + soubor;
+    };
+    const auto fifo = [](const std::string &cesta) {
+        EXPECT_EQ(mkfifo(cesta.c_str(), 0600), 0) << cesta;
+        return cesta;
+    };
+    const auto ridky = [](const std::string &cesta, uintmax_t velikost) {
+        zapis_soubor(cesta, "");
+        fs::resize_file(cesta, velikost);
+        return cesta;
+    };
+    fs::create_directory(tady + "folder.psq");
+    const std::string velky = ", too large for ";
+    struct Pripad {
+        std::vector<std::string> argumenty;
+        std::string zprava; // after "gomoku-match: "
+    };
+    const std::string fifo_psq = fifo(tady + "fifo.psq"), fifo_txt = fifo(tady + "fifo.txt");
+    const std::string fifo_serie = fifo(kopie("series-fifo", "series-001.json"));
+    const std::string fifo_hry = fifo(kopie("game-fifo", "game-001.json"));
+    const std::string velka_hra = ridky(kopie("game-huge", "game-002.json"), 1u << 30);
+    const std::string velka_serie = ridky(kopie("series-huge", "series-001.json"), 1u << 30);
+    const std::vector<Pripad> pripady = {
+        {{"--replay", fifo_psq}, fifo_psq + ": is a FIFO, not a file"},
+        {{"--replay", "/dev/zero"}, "/dev/zero: is a device, not a file"},
+        {{"--replay", tady + "folder.psq"}, tady + "folder.psq: is a directory, not a file"},
+        {{"--openings", fifo_txt, pocitany, pocitany}, fifo_txt + ": is a FIFO, not a file"},
+        {{"--openings", "/dev/zero", pocitany, pocitany}, "/dev/zero: is a device, not a file"},
+        {{"--openings", "/dev/urandom", pocitany, pocitany},
+         "/dev/urandom: is a device, not a file"},
+        {{"--openings", ridky(tady + "huge.txt", 1u << 30), pocitany, pocitany},
+         tady + "huge.txt: larger than 16777216 bytes" + velky + "an openings file"},
+        {{"--merge", tady + "series-fifo"}, fifo_serie + ": is a FIFO, not a file"},
+        {{"--merge", tady + "game-fifo"}, fifo_hry + ": is a FIFO, not a file"},
+        {{"--merge", tady + "game-huge"},
+         velka_hra + ": larger than 16777216 bytes" + velky + "a game's file"},
+        {{"--merge", tady + "series-huge"},
+         velka_serie + ": larger than 67108864 bytes" + velky + "a series file"},
+        {{pocitany, pocitany, "--games", "2", "--save", tady + "series-fifo", "--resume"},
+         fifo_serie + ": is a FIFO, not a file"},
+    };
+    for (const Pripad &p : pripady) {
+        std::string prikaz;
+        for (const std::string &a : p.argumenty) prikaz += " " + a;
+        SCOPED_TRACE(prikaz);
+        Spusteni s = spusteni(p.argumenty);
+        s.limit_s = 10;
+        const Dobehl d = spust_program(s);
+        EXPECT_FALSE(d.vyprselo) << "it hung";
+        EXPECT_TRUE(skoncil_s(d, 2)) << d.stav;
+        EXPECT_EQ(d.chyby, "gomoku-match: " + p.zprava + "\n");
+        EXPECT_EQ(d.vystup, "");
+        EXPECT_LT(d.sekund, 1.0);
+        EXPECT_LT(d.max_rss_kb, 64 * 1024);
+    }
+    EXPECT_FALSE(fs::exists(starty)) << "an engine started before the refusal";
 }
 
 TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {

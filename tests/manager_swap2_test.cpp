@@ -77,7 +77,7 @@ class Swap2 : public ::testing::Test {
     }
     zapas::Hra hraj(zapas::Hrac *prvni, zapas::Hrac *druhy) {
         zapas::Hrac *hraci[2] = {prvni, druhy};
-        return zapas::hraj_swap2(hraci, nastaveni_);
+        return zapas::hraj(hraci, zapas::PravidloZahajeni::SWAP2, {}, nastaveni_);
     }
     // The first player a (moves along row 0) against b (row 19).
     zapas::Hra hraj(const std::vector<std::string> &a, const std::vector<std::string> &b) {

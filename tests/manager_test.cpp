@@ -153,12 +153,12 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
     EXPECT_EQ(chyba(zaznam + std::string(mib - zaznam.size(), '\n')), "");
     const std::string velky = ": larger than 1048576 bytes, too large for a .psq record";
     EXPECT_EQ(chyba(zaznam + std::string(mib + 1 - zaznam.size(), '\n')), velky);
-    // A stream whose size tells nothing is stopped by what is read.
+    // A device is refused before a byte is read.
     try {
         zapas::nacti_psq("/dev/zero");
         ADD_FAILURE() << "/dev/zero was read as a record";
     } catch (const std::runtime_error &e) {
-        EXPECT_EQ(std::string(e.what()), "/dev/zero" + velky);
+        EXPECT_EQ(std::string(e.what()), "/dev/zero: is a device, not a file");
     }
 
     // Crosses on row 0 from column 0 (a five with the 9th move), circles on row 1.

@@ -118,8 +118,13 @@ TEST_F(ProcessStart, EachUseGetsItsStreamsLimitAndOrphansAndSignalsStartClean) {
         for (const int fd : {vstup[0], vstup[1], vystup[0], vystup[1]}) close(fd);
         ASSERT_GT(s.pid, 0) << std::strerror(s.chyba);
         EXPECT_EQ(s.chyba, 0);
+#ifdef GOMOKU_PROCES_POSIX
+        // The portable start gives no process descriptor.
+        EXPECT_EQ(s.pidfd, -1);
+#else
         EXPECT_GE(s.pidfd, 0);
         EXPECT_EQ(fcntl(s.pidfd, F_GETFD), FD_CLOEXEC);
+#endif
         int stav = 0;
         cekej(s.pid, &stav);
         close(s.pidfd);

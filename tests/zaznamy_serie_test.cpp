@@ -179,8 +179,11 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
     EXPECT_EQ(chyba("game-002.json", mimo.dump()), "game-002.json: not a game of this series");
     // Numbers beyond the series' six are other series' games.
     EXPECT_EQ(chyba("game-007.json", "{"), "no error");
-    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1").substr(0, 36),
-              "game-001.json: not a JSON document: ");
+    // A document cut short: where it ends, and what should have come.
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": 1"),
+              "game-001.json: byte 11: unexpected end of input; expected '}'");
+    EXPECT_EQ(chyba("game-001.json", "{\"game\": x}"),
+              "game-001.json: byte 10: invalid literal; last read: '\"game\": x'");
     EXPECT_EQ(chyba("game-001.json", "{\"game\": 1}").substr(0, 15), "game-001.json: ");
     EXPECT_EQ(chyba("notes.json", "{"), "no error");
     json dvakrat = zapas::json_hry(hra(serie, 0, 5, 'x'));
@@ -253,7 +256,7 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     zapas::Serie prosta = trojice();
     prosta.zahajeni = {{}};
     zapas::Serie swap2 = prosta;
-    swap2.swap2 = true;
+    swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
     EXPECT_FALSE(swap2 == prosta);
     const json j = zapas::json_serie(swap2);
     EXPECT_EQ(j["opening_rule"], "swap2");
@@ -679,7 +682,7 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
     stara.nastaveni.clear();
     stara.otisky.clear();
     stara.soubory.clear();
-    stara.swap2 = true;
+    stara.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
     stara.rozmer = 15;
     stara.remiza = 225;
     const std::string druha = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");

@@ -42,17 +42,17 @@ EMSCRIPTEN_KEEPALIVE int web_delka_tahu() {
 }
 
 // The line of five or more through (x, y) on a board of 400 cells, row 0
-// first, one byte a cell: its cells as x, y pairs into pole (room for 40
-// ints: a line holds at most 20 cells), and their number; 0 when the cell is
-// empty or makes no five.
-EMSCRIPTEN_KEEPALIVE int web_petka(const char *deska, int x, int y, int *pole) {
+// first, one byte a cell (jen_petka: exactly five): its cells as x, y pairs
+// into pole (room for 40 ints: a line holds at most 20 cells), and their
+// number; 0 when the cell is empty or makes no five.
+EMSCRIPTEN_KEEPALIVE int web_petka(const char *deska, int x, int y, int jen_petka, int *pole) {
     using spolecne::Pole;
     using spolecne::ROZMER;
     const auto bunka = [deska](Pole p) { return deska[p.y * ROZMER + p.x]; };
     const Pole p{x, y};
     if (!spolecne::na_plose(p) || bunka(p) == '-') return 0;
     const auto rada = spolecne::petka(
-        p, [&](Pole q) { return bunka(q) == bunka(p); }, false);
+        p, [&](Pole q) { return bunka(q) == bunka(p); }, jen_petka != 0);
     int n = 0;
     for (const Pole q : rada) {
         pole[n++] = q.x;

@@ -1,6 +1,7 @@
 #include "hra/hrac.h"
 
 #include "hra/denik.h"
+#include "pevna_vymena.h"
 #include "spoustec.h"
 
 #include <cerrno>
@@ -24,7 +25,8 @@ class HracSouboru : public Hrac {
     std::string jmeno() const override { return jmeno_; }
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
-    OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
+    OdpovedVymeny navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
+                          const Dotaz &dotaz) override;
 
   private:
     Odpoved tah_enginu(const Deska &deska, const Dotaz &dotaz);
@@ -199,23 +201,31 @@ Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     return odpoved;
 }
 
-// An engine of the file protocol knows nothing of swap2: the manager answers
-// for it by the rule the bridge answers by. It proposes the three stones of
-// SWAP2_NAVRH, and at three or five stones stays white and plays its own
-// move for white, asked as any move (its time counts as the answer's).
-OdpovedSwap2 HracSouboru::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
-    OdpovedSwap2 odpoved;
-    if (kameny.empty()) {
-        odpoved.pole.assign(std::begin(spolecne::SWAP2_NAVRH), std::end(spolecne::SWAP2_NAVRH));
+// An engine of the file protocol knows nothing of an exchange: the manager
+// answers for it by the bridge's fixed rule (pevna_vymena.h), its own move
+// asked as any move (its time counts as the answer's).
+OdpovedVymeny HracSouboru::navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
+                                   const Dotaz &dotaz) {
+    OdpovedVymeny odpoved;
+    switch (spolecne::pevna_odpoved(kameny.size())) {
+    case spolecne::PevnaOdpoved::NAVRH:
+        odpoved.pole.assign(std::begin(spolecne::NAVRH_VYMENY), std::end(spolecne::NAVRH_VYMENY));
         if (ma_denik()) {
             std::string pole;
             for (const Pole p : odpoved.pole) pole += " " + text_pole(p);
-            zapis('#', "swap2: the manager proposes for it" + pole);
+            zapis('#', std::string(pravidlo.jmeno) + ": the manager proposes for it" + pole);
         }
         return odpoved;
+    case spolecne::PevnaOdpoved::ZADNA:
+        odpoved.druh = Odpoved::NEPLATNY;
+        odpoved.duvod = "asked at " + std::to_string(kameny.size()) + " stones, not 0, 3 or 5";
+        return odpoved;
+    case spolecne::PevnaOdpoved::TAH:
+        break;
     }
     Deska deska(nastaveni_.rozmer);
-    for (size_t i = 0; i < kameny.size(); ++i) deska[kameny[i]] = i % 2 == 0 ? 'x' : 'o';
+    for (size_t i = 0; i < kameny.size(); ++i)
+        deska[kameny[i]] = spolecne::cerny_kamen(i) ? 'x' : 'o';
     Dotaz bily = dotaz;
     bily.strana = 'o';
     static_cast<Odpoved &>(odpoved) = tahni(deska, bily);
@@ -316,11 +326,21 @@ void Hrac::dopis_denik() const {
     if (denik_) denik_->dopis();
 }
 
-OdpovedSwap2 Hrac::swap2(const std::vector<Pole> &, const Dotaz &) {
-    OdpovedSwap2 odpoved;
+OdpovedVymeny Hrac::navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &,
+                            const Dotaz &) {
+    OdpovedVymeny odpoved;
     odpoved.druh = Odpoved::NEPLATNY;
-    odpoved.duvod = "cannot take part in a swap2 exchange";
+    odpoved.duvod = std::string("cannot take part in a ") + pravidlo.jmeno + " exchange";
     return odpoved;
+}
+
+Dotaz dotaz_pro(const Hodiny &hodiny, char strana, bool souper_clovek) {
+    Dotaz dotaz;
+    dotaz.strana = strana;
+    dotaz.zbyva_ms = hodiny.zbyva_ms();
+    dotaz.limit_ms = hodiny.limit_ms();
+    dotaz.souper_clovek = souper_clovek;
+    return dotaz;
 }
 
 std::vector<std::pair<std::string, std::string>> polozky_info(const Nastaveni &nastaveni,

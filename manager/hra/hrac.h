@@ -5,6 +5,7 @@
 #include "hra/casomira.h"
 #include "hra/deska.h"
 #include "hra/pravidla_hry.h"
+#include "hra/pravidla_zahajeni.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -75,9 +76,9 @@ struct Odpoved {
     long ms = 0;        // thinking time
 };
 
-// What a player answered in the swap2 exchange: cells, or SWAP. The game
+// What a player answered in an opening exchange: cells, or SWAP. The game
 // checks them (on the board, empty, how many).
-struct OdpovedSwap2 : Odpoved {
+struct OdpovedVymeny : Odpoved {
     std::vector<Pole> pole;
     bool prohodit = false; // SWAP: it takes black
 };
@@ -89,6 +90,9 @@ struct Dotaz {
     long zbyva_ms = 0;          // what is left of the player's time for the game, told to it
     bool souper_clovek = false; // the opponent is a person
 };
+
+// What the game asks a player with, by its clock (casomira.h).
+Dotaz dotaz_pro(const Hodiny &hodiny, char strana, bool souper_clovek);
 
 // A player reports the move it read; the game checks it (on the board, on
 // an empty cell) and alone writes the board.
@@ -102,10 +106,11 @@ class Hrac {
     virtual Odpoved tahni(const Deska &deska, const Dotaz &dotaz) = 0;
     // The game played the move this player answered.
     virtual void prijat(Pole, char) {}
-    // Asked in the swap2 exchange, with the stones placed so far in their
-    // order (black first): none, three or five; dotaz.strana the colour it
-    // holds. A player that cannot take part says so and loses.
-    virtual OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz);
+    // What it proposes in the exchange of the opening rule, asked with the
+    // stones placed so far in their order (black first); dotaz.strana the
+    // colour it holds. A player that cannot take part says so and loses.
+    virtual OdpovedVymeny navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
+                                  const Dotaz &dotaz);
     // Its I/O goes into the game's log (denik.h) as kdo, from now to its end.
     void zapisuj(Denik *denik, std::string kdo) {
         denik_ = denik;

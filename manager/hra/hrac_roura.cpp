@@ -62,7 +62,8 @@ class HracRoury : public Hrac {
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
     Odpoved tahni(const Deska &deska, const Dotaz &dotaz) override;
     void prijat(Pole tah, char strana) override;
-    OdpovedSwap2 swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) override;
+    OdpovedVymeny navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
+                          const Dotaz &dotaz) override;
     std::string o_sobe();
 
   private:
@@ -449,12 +450,14 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
     return odpoved;
 }
 
-// SWAP2BOARD, the stones one X,Y a line in their order, DONE; the answer
-// is SWAP or cells on one line, which the game checks.
-OdpovedSwap2 HracRoury::swap2(const std::vector<Pole> &kameny, const Dotaz &dotaz) {
-    OdpovedSwap2 odpoved;
+// The rule's command (SWAP2BOARD), the stones one X,Y a line in their
+// order, DONE; the answer is SWAP or cells on one line, which the game checks.
+OdpovedVymeny HracRoury::navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
+                                 const Dotaz &dotaz) {
+    OdpovedVymeny odpoved;
     if (!zacni(dotaz, odpoved)) return odpoved;
-    std::string prikaz = "SWAP2BOARD";
+    const std::string nazev = pravidlo.jmeno;
+    std::string prikaz = pravidlo.prikaz;
     for (const Pole p : kameny) prikaz += "\n" + text_pole(p);
     prikaz += "\nDONE";
     if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz}))
@@ -467,7 +470,7 @@ OdpovedSwap2 HracRoury::swap2(const std::vector<Pole> &kameny, const Dotaz &dota
     odpoved.ms = ms_od(zacatek);
     if (c == CAS)
         return prohra(odpoved, Odpoved::CAS,
-                      "no swap2 answer within " + std::to_string(dotaz.limit_ms) + " ms"),
+                      "no " + nazev + " answer within " + std::to_string(dotaz.limit_ms) + " ms"),
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     // The game that follows starts with a BOARD of all its stones.
@@ -488,13 +491,13 @@ OdpovedSwap2 HracRoury::swap2(const std::vector<Pole> &kameny, const Dotaz &dota
             Pole p;
             if (!precti_tah(kus, p) || kus.find_first_not_of("0123456789,-") != std::string::npos)
                 return prohra(odpoved, Odpoved::NEPLATNY,
-                              "no swap2 cells in its answer \"" + ukazka(radek) + "\""),
+                              "no " + nazev + " cells in its answer \"" + ukazka(radek) + "\""),
                        odpoved;
             odpoved.pole.push_back(p);
             od = std::min(slova.find_first_not_of(" \t", konec), slova.size());
         }
         if (odpoved.pole.empty())
-            return prohra(odpoved, Odpoved::NEPLATNY, "an empty swap2 answer"), odpoved;
+            return prohra(odpoved, Odpoved::NEPLATNY, "an empty " + nazev + " answer"), odpoved;
     }
     odpoved.druh = Odpoved::TAH;
     if (mozek_.uspavat) uspi();

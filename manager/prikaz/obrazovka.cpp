@@ -1,8 +1,8 @@
 #include "prikaz/obrazovka.h"
 
-#include "hra/denik.h"
 #include "hra/hrac_roura.h"
 #include "prikaz/plan_behu.h"
+#include "serie/partie.h"
 #include "zaznamy/zaznam.h"
 #include "zaznamy/zaznamy_serie.h"
 
@@ -38,6 +38,61 @@ void pockej(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// The game drawn as it goes: who plays whom, the opening (after the
+// exchange, when the rule has one), every move described, and the result.
+class NaObrazovce : public PozorovatelPartie {
+  public:
+    NaObrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled, int prodleva)
+        : volby_(volby), hlidac_(hlidac), vzhled_(vzhled), prodleva_(prodleva) {}
+
+    void zacina(const AdresarHry &adresar, Hrac *const hraci[2]) override {
+        adresar_ = adresar.cesta;
+        vymena_ = *pravidlo_zahajeni_se_jmenem(volby_.pravidlo_zahajeni);
+        const std::string kdo[2] = {spoustec::bezpecny_text(hraci[0]->jmeno()),
+                                    spoustec::bezpecny_text(hraci[1]->jmeno())};
+        if (s_vymenou(vymena_))
+            std::printf("%s: %s opens the exchange against %s\n", popis(vymena_).jmeno,
+                        kdo[0].c_str(), kdo[1].c_str());
+        else
+            std::printf("%s (crosses, x) against %s (circles, o)\n", kdo[0].c_str(),
+                        kdo[1].c_str());
+    }
+    void zahajeni(const Hra &h) override {
+        if (s_vymenou(vymena_)) {
+            std::printf("%s\n%s (crosses, x) against %s (circles, o)\n", h.vymena.c_str(),
+                        spoustec::bezpecny_text(h.jmena[0]).c_str(),
+                        spoustec::bezpecny_text(h.jmena[1]).c_str());
+            for (const auto &[kamenu, zprava] : h.zpravy_vymeny)
+                std::printf("  engine's message at %d stones: %s\n", kamenu, zprava.c_str());
+        }
+        std::printf("\nopening of %zu stones\n%s", h.tahy.size(), nakresli(h, vzhled_).c_str());
+        std::cout.flush();
+    }
+    void tah(const Hra &h, const Odpoved &o) override {
+        if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled_).c_str());
+        std::printf("%s\n", popis_tahu(h, o).c_str());
+        if (!o.vystup.empty() && volby_.nastaveni.ladeni)
+            std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
+        std::cout.flush();
+        hlidac_.odesli_vystup();
+        pockej(prodleva_);
+    }
+    void dohrana(const OdehranaHra &o) override {
+        std::printf("\nresult: %s\n", o.hra.duvod.c_str());
+        if (!o.hra.petka.empty() || o.hra.vitez == 0)
+            std::printf("%s", nakresli(o.hra, vzhled_).c_str());
+    }
+    const fs::path &adresar() const { return adresar_; }
+
+  private:
+    const Volby &volby_;
+    spoustec::Hlidac &hlidac_;
+    const Vzhled &vzhled_;
+    int prodleva_;
+    PravidloZahajeni vymena_ = PravidloZahajeni::ZADNE;
+    fs::path adresar_;
+};
+
 } // namespace
 
 int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
@@ -64,77 +119,29 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
 
 int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
                       int prodleva, const Zahajeni &zahajeni) {
-    AdresarHry adresar(volby.pracovni, volby.nastaveni.nechat);
-    // Made before the players, it outlives them: a brain's END goes into it too.
-    std::unique_ptr<Denik> denik;
-    std::unique_ptr<Hrac> hraci[2];
+    Partie partie;
+    partie.pravidlo = *pravidlo_zahajeni_se_jmenem(volby.pravidlo_zahajeni);
+    partie.zahajeni = zahajeni;
+    partie.pracovni = volby.pracovni;
     const size_t b = volby.enginy.size() > 1 ? 1 : 0;
-    if (volby.clovek == "x") {
-        hraci[0] = novy_clovek(0, std::cout, volby.nastaveni);
-        hraci[1] = novy_hrac(volby, 0, adresar.cesta / "o", adresar.koren);
-    } else if (volby.clovek == "o") {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
-        hraci[1] = novy_clovek(0, std::cout, volby.nastaveni);
-    } else {
-        hraci[0] = novy_hrac(volby, 0, adresar.cesta / "x", adresar.koren);
-        hraci[1] = novy_hrac(volby, b, adresar.cesta / "o", adresar.koren);
-    }
-    Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
-    if (volby.denik && !volby.ulozit.empty()) {
-        // The engines' letters; a person's side is not logged.
-        const bool oba = volby.clovek.empty();
-        std::string kdo[2];
-        for (int i = 0; i < 2; ++i)
-            kdo[i] = hraci[i]->je_clovek()
-                         ? "a person"
-                         : std::string(oba && i == 1 ? "B" : "A") + " = " + hraci[i]->jmeno();
-        const int cislo = static_cast<int>(volby.prvni_zaznam);
-        denik = std::make_unique<Denik>(fs::path(volby.ulozit) / jmeno_zaznamu(cislo, ".log"),
-                                        "a single game, record " + jmeno_zaznamu(cislo, "") + "\n" +
-                                            kdo[0] +
-                                            (volby.pravidlo_zahajeni == "swap2"
-                                                 ? " opens the swap2 exchange against " + kdo[1]
-                                                 : " (crosses) against " + kdo[1] + " (circles)"));
-        for (int i = 0; i < 2; ++i)
-            if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), oba && i == 1 ? "B" : "A");
-    }
-    const bool swap2 = volby.pravidlo_zahajeni == "swap2";
-    std::printf(swap2 ? "swap2: %s opens the exchange against %s\n"
-                      : "%s (crosses, x) against %s (circles, o)\n",
-                spoustec::bezpecny_text(hraci[0]->jmeno()).c_str(),
-                spoustec::bezpecny_text(hraci[1]->jmeno()).c_str());
-    const auto ukaz_zahajeni = [&](const Hra &h) {
-        std::printf("\nopening of %zu stones\n%s", h.tahy.size(), nakresli(h, vzhled).c_str());
+    partie.novy_hrac = [&](int kdo, const fs::path &adresar, const fs::path &koren) {
+        if (volby.clovek == (kdo == 0 ? "x" : "o"))
+            return novy_clovek(0, std::cout, volby.nastaveni);
+        // The engine plays the other side of a person.
+        const size_t engine = volby.clovek.empty() && kdo == 1 ? b : 0;
+        return novy_hrac(volby, engine, adresar, koren);
     };
-    if (!swap2) {
-        Hra zacatek;
-        zacatek.deska = Deska(volby.nastaveni.rozmer);
-        for (const Pole p : zahajeni) zacatek.tahy.push_back({p, na_tahu(zacatek.tahy.size()), 0});
-        ukaz_zahajeni(zacatek);
-    }
-    Hra hra;
+    partie.slozky[0] = "x", partie.slozky[1] = "o";
+    partie.znacky[0] = "A", partie.znacky[1] = volby.clovek.empty() ? "B" : "A";
+    partie.denik = volby.denik;
+    partie.nadpis = "a single game";
+    partie.ulozit = volby.ulozit;
+    partie.cislo = static_cast<int>(volby.prvni_zaznam);
+    // The record of a single game holds its moves alone.
+    partie.zpravy = false;
+    NaObrazovce obrazovka(volby, hlidac, vzhled, prodleva);
     try {
-        const PoTahu po_tahu = [&](const Hra &h, const Odpoved &o) {
-            if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled).c_str());
-            std::printf("%s\n", popis_tahu(h, o).c_str());
-            if (!o.vystup.empty() && volby.nastaveni.ladeni)
-                std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
-            std::cout.flush();
-            hlidac.odesli_vystup();
-            pockej(prodleva);
-        };
-        if (swap2)
-            hra = hraj_swap2(ukazatele, volby.nastaveni, po_tahu, [&](const Hra &h) {
-                std::printf("%s\n%s (crosses, x) against %s (circles, o)\n", h.vymena.c_str(),
-                            spoustec::bezpecny_text(h.jmena[0]).c_str(),
-                            spoustec::bezpecny_text(h.jmena[1]).c_str());
-                for (const auto &[kamenu, zprava] : h.zpravy_vymeny)
-                    std::printf("  engine's message at %d stones: %s\n", kamenu, zprava.c_str());
-                ukaz_zahajeni(h);
-                std::cout.flush();
-            });
-        else
-            hra = hraj(ukazatele, zahajeni, volby.nastaveni, po_tahu);
+        odehraj_partii(partie, volby.nastaveni, {}, &obrazovka);
     } catch (const Preruseni &) {
         std::fprintf(stderr, "gomoku-match: stopped in the middle of the game\n");
         return 1;
@@ -142,27 +149,10 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());
         return 1;
     }
-    if (denik) {
-        // The brains' ends go into the log before the game's own last line.
-        hraci[0].reset(), hraci[1].reset();
-        denik->zapis("-", '#', "the game: " + hra.duvod);
-        denik.reset();
-    }
-    std::printf("\nresult: %s\n", hra.duvod.c_str());
-    if (!hra.petka.empty() || hra.vitez == 0) std::printf("%s", nakresli(hra, vzhled).c_str());
-    if (!volby.ulozit.empty()) {
-        const fs::path cesta =
-            fs::path(volby.ulozit) / jmeno_zaznamu(static_cast<int>(volby.prvni_zaznam));
-        try {
-            uloz_zaznamy(hra, cesta, 1);
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "gomoku-match: %s\n", e.what());
-            return 1;
-        }
-        std::printf("saved %s\n", cesta.c_str());
-    }
+    if (!volby.ulozit.empty())
+        std::printf("saved %s\n", (fs::path(volby.ulozit) / jmeno_zaznamu(partie.cislo)).c_str());
     if (volby.nastaveni.nechat)
-        std::printf("working directories kept in %s\n", adresar.cesta.c_str());
+        std::printf("working directories kept in %s\n", obrazovka.adresar().c_str());
     return hlidac.odesli_vystup() ? 0 : 1;
 }
 

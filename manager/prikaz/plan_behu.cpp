@@ -310,13 +310,17 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     } else if (!volby.dil.empty()) {
         zadani.dil = precti_dil(volby.dil);
     }
-    const bool swap2 = volby.pravidlo_zahajeni == "swap2";
-    if (swap2 && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
-                  volby.natocit || volby.poradi_zahajeni != "sequential")) {
-        return "--opening-rule swap2 makes each game's opening: no --opening, --openings, "
+    // The options' check took only the table's names.
+    const PravidloZahajeni pravidlo_zahajeni =
+        pravidlo_zahajeni_se_jmenem(volby.pravidlo_zahajeni).value_or(PravidloZahajeni::ZADNE);
+    const bool vymena = s_vymenou(pravidlo_zahajeni);
+    if (vymena && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
+                   volby.natocit || volby.poradi_zahajeni != "sequential")) {
+        return "--opening-rule " + volby.pravidlo_zahajeni +
+               " makes each game's opening: no --opening, --openings, "
                "--transform, --openings-order nor --human with it";
     }
-    if (swap2) volby.zahajeni = "none";
+    if (vymena) volby.zahajeni = "none";
     const bool turnaj = !volby.turnaj.empty() || volby.enginy.size() > 2;
     if (!volby.ma_seminko) volby.seminko = std::random_device{}();
     // Opening k is played by games 2k and 2k + 1 of every pairing. A
@@ -325,7 +329,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     std::vector<Zahajeni> zahajeni_souboru;
     if (!volby.soubor_zahajeni.empty()) {
         zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
-    } else if (turnaj && !volby.zahajeni_dano && !swap2) {
+    } else if (turnaj && !volby.zahajeni_dano && !vymena) {
         // Its openings were balanced by our engine's games on 20 x 20;
         // nothing says they are on another board.
         if (rozmer != ROZMER)
@@ -346,7 +350,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     if (turnaj && !volby.her_dano && !zahajeni_souboru.empty())
         volby.pocet_her = static_cast<int>(2 * zahajeni_souboru.size());
     // Each engine of a pairing opens the exchange once.
-    if (turnaj && !volby.her_dano && swap2) volby.pocet_her = 2;
+    if (turnaj && !volby.her_dano && vymena) volby.pocet_her = 2;
     // --rounds plays that schedule again and again: the pairs of one opening
     // stay games 2k and 2k + 1 across rounds.
     if (static_cast<long long>(volby.pocet_her) * volby.kola > 1000000)
@@ -381,7 +385,7 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
     serie.druh = volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
     serie.her_na_dvojici = volby.pocet_her;
     serie.pravidlo = volby.nastaveni.pravidlo;
-    serie.swap2 = swap2;
+    serie.pravidlo_zahajeni = pravidlo_zahajeni;
     serie.remiza = volby.nastaveni.remiza;
     serie.rozmer = rozmer;
     const size_t zahajeni = static_cast<size_t>(volby.pocet_her + 1) / 2;

@@ -85,7 +85,7 @@ int precti_volby(int argc, char **argv, Volby &volby) {
                    "none (the openings as given) or swap2: each game opens with the swap2 "
                    "exchange (SWAP2BOARD), the first engine of the game opening it; a file "
                    "engine answers by the bridge's fixed rule")
-        ->check(CLI::IsMember({"none", "swap2"}));
+        ->check(CLI::IsMember(jmena_pravidel_zahajeni()));
     app.add_option("--seed", seminko,
                    "seed of the random openings and of --openings-order random, 0 to "
                    "18446744073709551615")

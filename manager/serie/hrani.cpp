@@ -29,17 +29,29 @@ int her_v_dilu(const Rozvrh &rozvrh, Dil dil) {
     return her;
 }
 
-// The I/O log of a game of the schedule, game-NNN.log beside its records.
-std::unique_ptr<Denik> novy_denik(const ZadaniSerie &z, const MistoRozvrhu &p, int cislo) {
-    const auto kdo = [&](int engine) {
-        return znacka(engine) + " = " + z.serie.enginy.at(static_cast<size_t>(engine));
+// Game p of the schedule, its records saved when ulozit.
+Partie partie_serie(const ZadaniSerie &z, const MistoRozvrhu &p, bool ulozit) {
+    Partie partie;
+    partie.pravidlo = z.serie.pravidlo_zahajeni;
+    partie.zahajeni =
+        z.serie.zahajeni.at(static_cast<size_t>(p.zahajeni) % z.serie.zahajeni.size());
+    partie.pracovni = z.pracovni;
+    const int enginy[2] = {p.krizky, p.kolecka};
+    partie.novy_hrac = [&z, enginy](int kdo, const fs::path &adresar, const fs::path &koren) {
+        return z.novy_hrac(enginy[kdo], adresar, koren);
     };
-    const std::string hlavicka =
-        "game " + std::to_string(p.poradi + 1) + " of the schedule, record " +
-        jmeno_zaznamu(cislo, "") + "\n" +
-        (z.serie.swap2 ? kdo(p.krizky) + " opens the swap2 exchange against " + kdo(p.kolecka)
-                       : kdo(p.krizky) + " (crosses) against " + kdo(p.kolecka) + " (circles)");
-    return std::make_unique<Denik>(fs::path(z.ulozit) / jmeno_zaznamu(cislo, ".log"), hlavicka);
+    for (int i = 0; i < 2; ++i) partie.slozky[i] = partie.znacky[i] = znacka(enginy[i]);
+    partie.denik = z.denik;
+    partie.nadpis = "game " + std::to_string(p.poradi + 1) + " of the schedule";
+    if (ulozit) partie.ulozit = z.ulozit;
+    partie.cislo = z.prvni_zaznam + p.poradi;
+    partie.kolo = p.poradi + 1;
+    partie.json = true;
+    // The series' numbers are its own: on --resume, records at a number
+    // without its .json are what a game that did not count left, and this
+    // game's records replace them.
+    partie.doplnit = z.pokracovat;
+    return partie;
 }
 
 // Whether the manager must stop: the players' own stop, looked at between games.
@@ -49,31 +61,6 @@ bool zastaveno(int zastav) {
 }
 
 } // namespace
-
-AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
-    // What managers killed before they could clean up left here goes first,
-    // once: their directories say whose they were (opustene.h).
-    static std::once_flag uklizeno;
-    std::call_once(uklizeno, [&] { spoustec::uklid_opustene(kde, "gomoku-match"); });
-    int chyba = 0;
-    std::string vzor;
-    if (nechat) {
-        // Kept for the user to look at: a name no later sweep takes.
-        vzor = (fs::path(kde) / "gomoku-match-kept-XXXXXX").string();
-        if (mkdtemp(vzor.data()) == nullptr) chyba = errno, vzor.clear();
-    } else {
-        vzor = spoustec::novy_adresar(kde, "gomoku-match", chyba);
-    }
-    if (vzor.empty())
-        throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
-                           std::strerror(chyba));
-    cesta = vzor;
-    koren = cesta.parent_path();
-}
-
-AdresarHry::~AdresarHry() {
-    if (!nechat) spoustec::odstran_strom(cesta.string());
-}
 
 void priprav_slozku(ZadaniSerie &z) {
     if (z.ulozit.empty()) return;
@@ -124,58 +111,12 @@ VysledekSerie odehraj(const ZadaniSerie &z) {
             const MistoRozvrhu p = rozvrh[i];
             if (!v_dilu(p, z.dil) || sklad.ma(i)) continue;
             try {
-                AdresarHry adresar(z.pracovni, z.nastaveni.nechat);
-                // Made before the players, it outlives them: a brain's END
-                // goes into it too.
-                std::unique_ptr<Denik> denik;
-                if (slozka >= 0 && z.denik) denik = novy_denik(z, p, z.prvni_zaznam + p.poradi);
-                auto krizky =
-                    z.novy_hrac(p.krizky, adresar.cesta / znacka(p.krizky), adresar.koren);
-                auto kolecka =
-                    z.novy_hrac(p.kolecka, adresar.cesta / znacka(p.kolecka), adresar.koren);
-                if (denik) {
-                    krizky->zapisuj(denik.get(), znacka(p.krizky));
-                    kolecka->zapisuj(denik.get(), znacka(p.kolecka));
-                }
-                Hrac *hraci[2] = {krizky.get(), kolecka.get()};
-                const Zahajeni zahajeni =
-                    z.serie.zahajeni.at(static_cast<size_t>(p.zahajeni) % z.serie.zahajeni.size());
-                OdehranaHra o{p, {}};
-                const PoTahu po_tahu = [&](const Hra &h, const Odpoved &a) {
-                    const int tah =
-                        static_cast<int>(h.tahy.size()) + (a.druh == Odpoved::TAH ? 0 : 1);
-                    if (!a.zprava.empty())
-                        o.zpravy.emplace_back(tah, spoustec::bezpecny_text(a.zprava));
-                    if (z.nastaveni.ladeni && !a.vystup.empty())
-                        o.ladeni.emplace_back(tah, spoustec::bezpecny_text(a.vystup));
-                };
-                if (z.serie.swap2) {
-                    // The schedule's crosses opens the exchange; the game's
-                    // colours are the exchange's.
-                    o.hra = hraj_swap2(hraci, z.nastaveni, po_tahu);
-                    if (o.hra.prohozeno) std::swap(o.partie.krizky, o.partie.kolecka);
-                    o.zpravy.insert(o.zpravy.begin(), o.hra.zpravy_vymeny.begin(),
-                                    o.hra.zpravy_vymeny.end());
-                } else {
-                    o.hra = hraj(hraci, zahajeni, z.nastaveni, po_tahu);
-                }
-                krizky.reset(), kolecka.reset(); // a brain's end is part of its game
-                if (denik) {
-                    denik->zapis("-", '#', "the game: " + o.hra.duvod);
-                    denik.reset();
-                }
-                if (slozka >= 0) {
-                    o.zaznam = z.prvni_zaznam + p.poradi;
-                    uloz_hru(z.ulozit, o);
-                    // The series' numbers are its own: on --resume, records
-                    // at a number without its .json are what a game that
-                    // did not count left, and this game's records replace them.
-                    uloz_zaznamy(o.hra, fs::path(z.ulozit) / jmeno_zaznamu(o.zaznam), p.poradi + 1,
-                                 o.zpravy, z.pokracovat);
+                const OdehranaHra o =
+                    odehraj_partii(partie_serie(z, p, slozka >= 0), z.nastaveni, p);
+                if (slozka >= 0)
                     sklad.ulozena(p.poradi, slozka);
-                } else if (z.schovat) {
+                else if (z.schovat)
                     sklad.pridej(o);
-                }
                 std::lock_guard<std::mutex> drzim(zamek);
                 prubezne.pridej(o);
                 zkus_sprt();

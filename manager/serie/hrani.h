@@ -5,6 +5,7 @@
 // decides.
 #pragma once
 
+#include "serie/partie.h"
 #include "serie/sklad_her.h"
 #include "zaznamy/zaznamy_serie.h"
 
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace zapas {
-
-// A scratch directory of one game in kde, removed with all in it at the end
-// unless kept. Throws ChybaSpravce when it cannot be made.
-struct AdresarHry {
-    std::filesystem::path cesta;
-    std::filesystem::path koren; // kde, where it was made: the players' trusted root
-    bool nechat;
-    AdresarHry(const std::string &kde, bool nechat_ho);
-    ~AdresarHry();
-    AdresarHry(const AdresarHry &) = delete;
-    AdresarHry &operator=(const AdresarHry &) = delete;
-};
 
 // Makes the player of engine i for one game, with adresar its working
 // directory below koren (see novy_engine).

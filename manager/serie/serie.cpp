@@ -14,8 +14,9 @@ json json_zahajeni(const Zahajeni &z) {
 
 bool Serie::operator==(const Serie &jina) const {
     return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo && swap2 == jina.swap2 &&
-           remiza == jina.remiza && rozmer == jina.rozmer &&
+           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo &&
+           pravidlo_zahajeni == jina.pravidlo_zahajeni && remiza == jina.remiza &&
+           rozmer == jina.rozmer &&
            (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
            (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
 }
@@ -24,19 +25,23 @@ namespace {
 
 // Random openings by their seed (on the series' board), in a few bytes
 // however long the series; a list once, and how many openings are taken
-// from it in turn when they are more. Every share of a series carries them
+// from it in turn when they are more (random ones of no stones are one
+// empty opening so). Every share of a series carries them
 // so, and proves its games with them.
 void zapis_zahajeni(json &j, const ZahajeniSerie &zahajeni) {
-    if (zahajeni.nahodna()) {
+    if (zahajeni.nahodna() && zahajeni.kamenu() > 0) {
         j["openings_random"] = {{"stones", zahajeni.kamenu()},
                                 {"seed", zahajeni.seminko()},
                                 {"count", zahajeni.size()}};
         return;
     }
+    // No stones: one empty opening, taken by every game.
+    const std::vector<Zahajeni> zadne(zahajeni.empty() ? 0 : 1);
+    const std::vector<Zahajeni> &vsechna = zahajeni.nahodna() ? zadne : zahajeni.seznam();
     json seznam = json::array();
-    for (const Zahajeni &z : zahajeni.seznam()) seznam.push_back(json_zahajeni(z));
+    for (const Zahajeni &z : vsechna) seznam.push_back(json_zahajeni(z));
     j["openings"] = std::move(seznam);
-    if (zahajeni.size() != zahajeni.seznam().size()) j["openings_count"] = zahajeni.size();
+    if (zahajeni.size() != vsechna.size()) j["openings_count"] = zahajeni.size();
 }
 
 ZahajeniSerie zahajeni_z_json(const json &j, int rozmer) {
@@ -103,7 +108,7 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
     if (a.zahajeni != b.zahajeni) return "the openings";
     if (a.pravidlo != b.pravidlo)
         return dvoje("the rule", popis(a.pravidlo).jmeno, popis(b.pravidlo).jmeno);
-    if (a.swap2 != b.swap2) return "the opening rule";
+    if (a.pravidlo_zahajeni != b.pravidlo_zahajeni) return "the opening rule";
     if (a.remiza != b.remiza)
         return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
                      std::to_string(b.remiza));
@@ -131,7 +136,8 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
 // A plain series' file stays as it was before the opening rule.
 json json_serie(const Serie &serie) {
     json j = zaklad_serie(serie);
-    if (serie.swap2) j["opening_rule"] = "swap2";
+    if (serie.pravidlo_zahajeni != PravidloZahajeni::ZADNE)
+        j["opening_rule"] = popis(serie.pravidlo_zahajeni).jmeno;
     return j;
 }
 
@@ -151,11 +157,11 @@ Serie serie_z_json(const json &j) {
         if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
         serie.pravidlo = *pravidlo;
         // Files from before the opening rule have none.
-        const std::string pravidlo_zahajeni =
+        const std::string jmeno_zahajeni =
             j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";
-        if (pravidlo_zahajeni != "none" && pravidlo_zahajeni != "swap2")
-            throw std::runtime_error("opening_rule " + pravidlo_zahajeni);
-        serie.swap2 = pravidlo_zahajeni == "swap2";
+        const std::optional<PravidloZahajeni> vymena = pravidlo_zahajeni_se_jmenem(jmeno_zahajeni);
+        if (!vymena) throw std::runtime_error("opening_rule " + jmeno_zahajeni);
+        serie.pravidlo_zahajeni = *vymena;
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
         if (j.contains("board_size")) serie.rozmer = j.at("board_size").get<int>();

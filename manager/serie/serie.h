@@ -22,10 +22,10 @@ struct Serie {
     int her_na_dvojici = 2;
     ZahajeniSerie zahajeni; // opening k of every pairing
     Pravidlo pravidlo = Pravidlo::PET_A_VIC;
-    // The opening rule swap2: each game opens with the exchange, its first
+    // With an opening rule's exchange each game opens with it, its first
     // player the schedule's crosses, and its engines' colours are the
     // exchange's (the game's crosses and circles then say who took which).
-    bool swap2 = false;
+    PravidloZahajeni pravidlo_zahajeni = PravidloZahajeni::ZADNE;
     // Per engine, what of its settings decides a game (time control, memory,
     // protocol, arguments, INFO); empty in a series saved before they were
     // kept, which then matches any.

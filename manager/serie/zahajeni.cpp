@@ -1,11 +1,11 @@
 #include "serie/zahajeni.h"
 
 #include "hra/hrac.h"
+#include "hygiena.h"
 #include "los.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -238,12 +238,8 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
 }
 
 std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer) {
-    std::ifstream vstup(soubor, std::ios::binary);
-    if (!vstup) throw std::runtime_error(soubor + ": cannot be read");
-    std::ostringstream text;
-    text << vstup.rdbuf();
-    if (vstup.bad()) throw std::runtime_error(soubor + ": cannot be read");
-    return precti_zahajeni(text.str(), soubor, rozmer);
+    return precti_zahajeni(spoustec::precti_cely(soubor, MEZ_ZAHAJENI, "an openings file"), soubor,
+                           rozmer);
 }
 
 Pole natocene(Pole p, int natoceni, int rozmer) {

@@ -3,6 +3,7 @@
 
 #include "hra/deska.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -45,7 +46,10 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer =
 // std::runtime_error naming the file and line of the first fault.
 std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
                                       int rozmer = ROZMER);
-// The same, read from a file.
+// An openings file of 16 MiB holds a million openings of ten stones; a
+// larger one is refused unread.
+constexpr size_t MEZ_ZAHAJENI = 16u << 20;
+// The same, read from a file: a regular file of at most MEZ_ZAHAJENI bytes.
 std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer = ROZMER);
 
 // The orientations of an opening on a rozmer x rozmer board, about the

@@ -97,7 +97,8 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
       << " games scheduled</td></tr>\n<tr><th>board</th><td>" << serie.rozmer << " &times; "
       << serie.rozmer << "</td></tr>\n<tr><th>rule</th><td>" << html(popis(serie.pravidlo).jmeno)
       << "</td></tr>\n<tr><th>opening rule</th><td>"
-      << (serie.swap2 ? "swap2" : "none: the opening's stones, then crosses")
+      << (s_vymenou(serie.pravidlo_zahajeni) ? popis(serie.pravidlo_zahajeni).jmeno
+                                             : "none: the opening's stones, then crosses")
       << "</td></tr>\n<tr><th>draw limit</th><td>";
     if (serie.remiza >= serie.rozmer * serie.rozmer)
         h << "a full board";

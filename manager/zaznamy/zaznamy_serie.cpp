@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -33,13 +33,27 @@ const char *slovo_prohry(Odpoved::Druh druh) {
     return "";
 }
 
-json nacti_json(const std::string &cesta) {
-    std::ifstream vstup(cesta, std::ios::binary);
-    if (!vstup) throw std::runtime_error(cesta + ": cannot be read");
+// "byte N: what was expected", from the JSON library's words: its message
+// ends with what it found and expected, after the place it names.
+std::string chyba_json(const json::parse_error &e) {
+    std::string co = e.what();
+    for (const char *za : {" - ", ": "}) {
+        const size_t kde = co.rfind(za);
+        if (kde != std::string::npos) {
+            co = co.substr(kde + std::strlen(za));
+            break;
+        }
+    }
+    return "byte " + std::to_string(e.byte) + ": " + spolecne::bezpecny_text(co);
+}
+
+json nacti_json(const std::string &cesta, size_t mez) {
+    const std::string text =
+        spoustec::precti_cely(cesta, mez, mez == MEZ_SERIE ? "a series file" : "a game's file");
     try {
-        return json::parse(vstup);
-    } catch (const json::exception &e) {
-        throw std::runtime_error(cesta + ": not a JSON document: " + e.what());
+        return json::parse(text);
+    } catch (const json::parse_error &e) {
+        throw std::runtime_error(cesta + ": " + chyba_json(e));
     }
 }
 
@@ -198,7 +212,7 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
         const std::string cesta = polozka.path().string();
         try {
-            const json j = nacti_json(cesta);
+            const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
@@ -232,7 +246,7 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
             }
             dily.push_back(dil);
             const std::string cesta = (fs::path(slozka) / jmeno_serie(s->prvni)).string();
-            json j = nacti_json(cesta);
+            json j = nacti_json(cesta, MEZ_SERIE);
             j["shards"] = json_dilu(dily);
             spoustec::zapis_cely(cesta, text_json(j));
             return s->prvni;
@@ -292,7 +306,7 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
                       const Rozvrh &rozvrh, int prvni) {
     OdehranaHra o;
     try {
-        o = hra_z_json(nacti_json(cesta), serie.rozmer);
+        o = hra_z_json(nacti_json(cesta, MEZ_HRY), serie.rozmer);
     } catch (const std::runtime_error &e) {
         const std::string zprava = e.what();
         throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
@@ -304,16 +318,18 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     const MistoRozvrhu mela = rozvrh[p];
     const Zahajeni zahajeni =
         serie.zahajeni.at(static_cast<size_t>(mela.zahajeni) % serie.zahajeni.size());
-    // Swap2 may have given the schedule's crosses circles, and its opening
-    // is the exchange's three to six stones.
+    // An exchange may have given the schedule's crosses circles, and its
+    // opening is the exchange's stones.
+    const bool vymena = s_vymenou(serie.pravidlo_zahajeni);
     const bool prohozeno =
-        serie.swap2 && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
+        vymena && mela.krizky == o.partie.kolecka && mela.kolecka == o.partie.krizky;
     bool shoda =
         ((mela.krizky == o.partie.krizky && mela.kolecka == o.partie.kolecka) || prohozeno) &&
         mela.zahajeni == o.partie.zahajeni && mela.par_her == o.partie.par_her &&
-        (serie.swap2 ? o.hra.zahajeni >= 3 && o.hra.zahajeni <= 6
-                     : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
-    for (size_t i = 0; shoda && !serie.swap2 && i < zahajeni.size(); ++i)
+        (vymena ? o.hra.zahajeni >= 0 && kamenu_vymeny(popis(serie.pravidlo_zahajeni),
+                                                       static_cast<size_t>(o.hra.zahajeni))
+                : o.hra.zahajeni == static_cast<int>(zahajeni.size()));
+    for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
     return o;

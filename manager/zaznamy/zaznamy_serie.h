@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ nlohmann::json json_hry(const OdehranaHra &hra);
 // The game's moves are played on a board of rozmer x rozmer, its series'.
 OdehranaHra hra_z_json(const nlohmann::json &json,
                        int rozmer = ROZMER); // throws std::runtime_error
+
+// The caps of the files read back, refused unread when larger: a series
+// file holds its openings (a file's of up to 16 MiB grows as JSON), a game's
+// its moves and the engines' messages (4 KB each at most).
+constexpr size_t MEZ_SERIE = 64u << 20;
+constexpr size_t MEZ_HRY = 16u << 20;
 
 // The series saved in a folder: "series-NNN.json", NNN the number of its
 // first record, in the order of their numbers. Throws std::runtime_error

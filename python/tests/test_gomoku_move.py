@@ -187,42 +187,60 @@ def with_cell(r, c, value):
     return board
 
 
+# The errors' rule, as docs/python.md tables it: a value of a kind that is
+# no board, row or cell is a TypeError; one of the right kind with a wrong
+# value (a shape, a number, a character) a ValueError; never another type.
 BAD_BOARDS = [
     ("19 rows", [[0] * SIZE] * 19, ValueError, "got 19 rows"),
     ("21 rows", [[0] * SIZE] * 21, ValueError, "got 21 rows"),
     ("a short row", [[0] * SIZE] * 5 + [[0] * 19] + [[0] * SIZE] * 14, ValueError,
      "row 5 of 19 cells"),
-    ("a row that is a number", [[0] * SIZE] * 19 + [7], ValueError, "got board[19] = 7"),
-    ("a row of bytes", [[0] * SIZE] * 19 + [b"-" * SIZE], ValueError, "got board[19] = b'---"),
-    ("a cell 3", with_cell(4, 9, 3), ValueError, "board[4][9] is 3"),
-    ("a cell -1", with_cell(0, 0, -1), ValueError, "board[0][0] is -1"),
-    ("an upper-case X", with_cell(2, 3, "X"), ValueError, "board[2][3] is 'X'"),
-    ("a cell '.'", with_cell(19, 19, "."), ValueError, "board[19][19] is '.'"),
-    ("a cell True", with_cell(1, 1, True), ValueError, "board[1][1] is True"),
-    ("a cell 1.5", with_cell(1, 2, 1.5), ValueError, "board[1][2] is 1.5"),
-    ("a cell None", with_cell(3, 3, None), ValueError, "board[3][3] is None"),
-    ("a huge number", with_cell(0, 1, 2**70), ValueError, "board[0][1]"),
+    ("a row that is a number", [[0] * SIZE] * 19 + [7], TypeError, "board[19] is 7 (int)"),
+    ("a row of bytes", [[0] * SIZE] * 19 + [b"-" * SIZE], TypeError, "board[19] is b'---"),
+    ("a cell 3", with_cell(4, 9, 3), ValueError, "board[4][9] is 3:"),
+    ("a cell -1", with_cell(0, 0, -1), ValueError, "board[0][0] is -1:"),
+    ("an upper-case X", with_cell(2, 3, "X"), ValueError, "board[2][3] is 'X':"),
+    ("a cell '.'", with_cell(19, 19, "."), ValueError, "board[19][19] is '.':"),
+    ("a cell 'xo'", with_cell(0, 5, "xo"), ValueError, "board[0][5] is 'xo':"),
+    ("a surrogate", with_cell(0, 5, "\ud800"), ValueError, "board[0][5] is '\\ud800':"),
+    ("a cell 1.5", with_cell(1, 2, 1.5), ValueError, "board[1][2] is 1.5:"),
+    ("a cell nan", with_cell(1, 2, float("nan")), ValueError, "board[1][2] is nan:"),
+    ("a huge number", with_cell(0, 1, 2**70), ValueError, "board[0][1] is 1180591620717411303424:"),
+    ("a cell True", with_cell(1, 1, True), TypeError, "board[1][1] is True (bool)"),
+    ("a cell False", with_cell(1, 1, False), TypeError, "board[1][1] is False (bool)"),
+    ("a cell None", with_cell(3, 3, None), TypeError, "board[3][3] is None (NoneType)"),
+    ("a complex cell", with_cell(3, 3, 1 + 0j), TypeError, "board[3][3] is (1+0j) (complex)"),
+    ("a list as a cell", with_cell(3, 3, [1]), TypeError, "board[3][3] is [1] (list)"),
     ("a number", 400, TypeError, "not int"),
     ("None", None, TypeError, "not NoneType"),
+    ("a set", {1, 2}, TypeError, "not set"),
+    ("text no file can hold", "\ud800" + "-" * 400, ValueError,
+     "board is a str that UTF-8 cannot write: a lone surrogate at index 0"),
 ]
+CELL_WORDS = "a cell is 0 or '-' (empty), 1 or 'x' (cross), 2 or 'o' (circle)"
 
 
 @pytest.mark.parametrize("board,kind,words", [c[1:] for c in BAD_BOARDS],
                          ids=[c[0] for c in BAD_BOARDS])
 def test_bad_board_is_refused(board, kind, words):
-    with pytest.raises(kind) as refused:
+    with pytest.raises(Exception) as refused:
         gomoku_move.move(board, "x")
+    assert type(refused.value) is kind
     assert words in str(refused.value)
+    if "][" in words:  # a cell's error says what a cell is
+        assert str(refused.value).endswith(CELL_WORDS)
     # The engine is whole afterwards.
     assert gomoku_move.move(empty_codes(), "x").tah == b"10,10"
 
 
 @pytest.mark.parametrize("side,kind", [("X", ValueError), ("", ValueError), ("xo", ValueError),
-                                       ("x\n", ValueError), ("-", ValueError), (b"x", TypeError),
-                                       (1, TypeError), (None, TypeError)])
+                                       ("x\n", ValueError), ("-", ValueError),
+                                       ("\ud800", ValueError), ("\U0001f600", ValueError),
+                                       (b"x", TypeError), (1, TypeError), (None, TypeError)])
 def test_bad_side_is_refused(side, kind):
-    with pytest.raises(kind, match="side must be 'x'"):
+    with pytest.raises(Exception, match="side must be 'x'") as refused:
         gomoku_move.move("-" * 400, side)
+    assert type(refused.value) is kind
     assert gomoku_move.move("-" * 400, "x").tah == b"10,10"
 
 
@@ -231,6 +249,9 @@ def test_run_takes_bytes_str_or_none():
         gomoku_move.run(400, b"x")
     with pytest.raises(TypeError, match="tah_dat must be bytes"):
         gomoku_move.run(b"-" * 400, ["x"])
+    with pytest.raises(Exception, match="tah_dat is a str that UTF-8 cannot write") as refused:
+        gomoku_move.run(b"-" * 400, "x\udfff")
+    assert type(refused.value) is ValueError
     assert answer(gomoku_move.run("-" * 400, "x")) == answer(gomoku_move.run(b"-" * 400, b"x"))
 
 
@@ -264,12 +285,80 @@ def test_numpy_arrays():
     assert answer(alone) == program(board_file(["-" * SIZE] * 3 + ["-" * 12 + "x" + "-" * 7]
                                                + ["-" * SIZE] * 16), b"o")
     for bad, words in [(np.zeros((20, 19)), r"shape \(20, 19\)"), (np.zeros((2, 20, 20)), "shape"),
-                       (np.full((20, 20), 0.5), r"board\[0\]\[0\] is 0.5"),
-                       (np.full((20, 20), 3, dtype=np.uint8), r"board\[0\]\[0\] is 3"),
-                       (np.zeros((20, 20), dtype=bool), "bools"),
-                       (np.full((20, 20), "X"), r"board\[0\]\[0\] is 'X'")]:
-        with pytest.raises(ValueError, match=words):
+                       (np.full((20, 20), 0.5), r"board\[0\]\[0\] is 0.5:"),
+                       (np.full((20, 20), 3, dtype=np.uint8), r"board\[0\]\[0\] is 3:"),
+                       (np.full((20, 20), "X"), r"board\[0\]\[0\] is 'X':")]:
+        with pytest.raises(Exception, match=words) as refused:
             gomoku_move.move(bad, "x")
+        assert type(refused.value) is ValueError
+
+
+# Every float dtype numpy has is judged by value, read through the buffer
+# (native order) or cell by cell (the other order): 0, 1 and 2 are cells,
+# anything else is refused naming the value the array holds.
+FLOAT_DTYPES = ["float16", "float32", "float64", "longdouble", ">f2", ">f4", ">f8"]
+
+
+@pytest.mark.parametrize("dtype", FLOAT_DTYPES)
+def test_every_float_dtype_is_judged_by_its_value(dtype):
+    np = pytest.importorskip("numpy")
+    rows = random_board(random.Random(dtype))
+    codes = np.array([[CELLS.index(c) for c in row] for row in rows], dtype=dtype)
+    assert answer(gomoku_move.move(codes, "o")) == program(board_file(rows), b"o")
+    for value in (0.5, 2.5, -1.0, float("nan"), float("inf")):
+        bad = codes.copy()
+        bad[7, 3] = value
+        with pytest.raises(Exception) as refused:
+            gomoku_move.move(bad, "o")
+        assert type(refused.value) is ValueError
+        # The value named is the one held (float16 holds 0.5 and 2.5 exactly).
+        assert str(refused.value) == f"board[7][3] is {float(bad[7, 3])!r}: {CELL_WORDS}"
+
+
+def test_a_long_double_past_a_double_is_no_cell():
+    np = pytest.importorskip("numpy")
+    if np.finfo(np.longdouble).eps >= np.finfo(np.float64).eps:
+        pytest.skip("this machine's long double is a double")
+    board = np.zeros((SIZE, SIZE), dtype=np.longdouble)
+    board[0, 4] = np.longdouble(2) + np.longdouble(2) ** -60
+    with pytest.raises(ValueError, match=r"board\[0\]\[4\] is 2\.0000000000000000008"):
+        gomoku_move.move(board, "x")
+
+
+# Numbers and truth values of numpy's, as cells of lists: numpy's bools are
+# Python's (no cell), its integers and floats cells by value, its complex
+# numbers and dates no cell.
+NUMPY_CELLS = [
+    ("bool_ True", lambda np: np.True_, TypeError, "is True (bool_)"),
+    ("bool_ False", lambda np: np.False_, TypeError, "is False (bool_)"),
+    ("int64 1", lambda np: np.int64(1), None, "x"),
+    ("uint8 2", lambda np: np.uint8(2), None, "o"),
+    ("int32 5", lambda np: np.int32(5), ValueError, "is 5:"),
+    ("float16 1", lambda np: np.float16(1), None, "x"),
+    ("float16 0.5", lambda np: np.float16(0.5), ValueError, "is 0.5:"),
+    ("longdouble 2", lambda np: np.longdouble(2), None, "o"),
+    ("float32 0", lambda np: np.float32(0), None, "-"),
+    ("complex128 1", lambda np: np.complex128(1), TypeError, "is (1+0j) (complex128)"),
+    ("datetime64", lambda np: np.datetime64(0, "s"), TypeError,
+     "is numpy.datetime64('1970-01-01T00:00:00') (datetime64)"),
+]
+
+
+@pytest.mark.parametrize("make,kind,expected", [c[1:] for c in NUMPY_CELLS],
+                         ids=[c[0] for c in NUMPY_CELLS])
+def test_numpy_scalars_as_cells(make, kind, expected):
+    np = pytest.importorskip("numpy")
+    board = with_cell(6, 2, make(np))
+    if kind is None:
+        rows = ["-" * SIZE] * 6 + ["--" + expected + "-" * 17] + ["-" * SIZE] * 13
+        assert answer(gomoku_move.move(board, "x")) == program(board_file(rows), b"x")
+        return
+    with pytest.raises(Exception) as refused:
+        gomoku_move.move(board, "x")
+    assert type(refused.value) is kind
+    assert f"board[6][2] {expected}" in str(refused.value)
+    with pytest.raises(TypeError, match="an array of bools"):
+        gomoku_move.move(np.zeros((SIZE, SIZE), dtype=bool), "x")
 
 
 def draw(rows):
@@ -303,38 +392,68 @@ LINES = [
 def test_game_finds_the_five(line):
     game = gomoku_move.Game()
     for i, cell in enumerate(line):
-        assert game.turn == "x" and game.winner is None and game.five == []
+        assert game.turn == "x" and game.winner is None and game.five is None
         game.play(*cell)
         if i < 4:
             game.play(2 * i + 1, 19)
     assert game.winner == "x" and game.over
-    assert game.five == sorted(line)
+    # In row order, as in JavaScript: by row, then by column.
+    assert game.five == sorted(line, key=lambda cell: (cell[1], cell[0]))
     with pytest.raises(ValueError, match="game is over"):
         game.play(0, 0)
     with pytest.raises(ValueError, match="game is over"):
         game.engine_move()
-    game.undo()
-    assert (game.winner, game.five, game.over, game.turn) == (None, [], False, "x")
+    assert game.undo() == line[-1]
+    assert (game.winner, game.five, game.over, game.turn) == (None, None, False, "x")
+
+
+def shared_fives():
+    """The games both bindings' Game must judge alike (the npm package's tests read them too)."""
+    import json
+    return json.loads((SOURCES / "tests" / "petky_vazeb.json").read_text())["cases"]
+
+
+@pytest.mark.parametrize("case", shared_fives(), ids=lambda case: case["name"])
+def test_game_judges_as_the_javascript_game(case):
+    game = gomoku_move.Game(exact_five=case["exact_five"])
+    assert game.exact_five is case["exact_five"]
+    crosses, circles = case["crosses"], case["circles"]
+    for i in range(len(crosses) + len(circles)):
+        assert game.five is None and not game.over
+        game.play(*(crosses if i % 2 == 0 else circles)[i // 2])
+    five = case["five"] and [tuple(cell) for cell in case["five"]]
+    assert (game.winner, game.five, game.over) == (case["winner"], five, five is not None)
 
 
 def test_six_in_a_row_wins_unless_exactly_five():
     # Crosses at columns 0-2 and 4-5 of row 0; the cross at column 3 makes six.
     for exact, winner in ((False, "x"), (True, None)):
         game = gomoku_move.Game(exact_five=exact)
+        assert game.exact_five is exact
         for i, x in enumerate([0, 1, 2, 4, 5]):
             game.play(x, 0)
             game.play(2 * i, 5)
         game.play(3, 0)
         assert game.winner == winner
-        assert len(game.five) == (6 if winner else 0)
+        assert game.five == ([(x, 0) for x in range(6)] if winner else None)
 
 
 def test_game_refuses_bad_moves_and_keeps_the_record():
     game = gomoku_move.Game()
     game.play(3, 4)
-    for x, y, words in [(20, 0, "off the board"), (0, -1, "off the board"), (3, 4, "taken by a cross")]:
-        with pytest.raises(ValueError, match=words):
+    for x, y, kind, words in [(20, 0, ValueError, "off the board"),
+                              (0, -1, ValueError, "off the board"),
+                              (2**70, 0, ValueError, "off the board"),
+                              (3, 4, ValueError, "taken by a cross"),
+                              (True, 0, TypeError, "x must be an int, not bool"),
+                              (1, 2.0, TypeError, "y must be an int, not float"),
+                              ("3", 4, TypeError, "x must be an int, not str")]:
+        with pytest.raises(Exception, match=words) as refused:
             game.play(x, y)
+        assert type(refused.value) is kind
+        if words != "taken by a cross":  # cell() reads its cell by the same rule
+            with pytest.raises(kind):
+                game.cell(x, y)
     assert (game.turn, game.moves) == ("o", [(3, 4)])
     assert game.board == "".join(row + "\n" for row in picture((3, 4, "x")))
     assert game.cell(3, 4) == "x" and game.cell(4, 3) == "-"
@@ -367,7 +486,7 @@ def test_a_full_board_without_five_is_a_draw():
     for cross, circle in zip(crosses, circles):
         game.play(*cross)
         game.play(*circle)
-    assert (game.over, game.winner, game.five, len(game.moves)) == (True, None, [], SIZE * SIZE)
+    assert (game.over, game.winner, game.five, len(game.moves)) == (True, None, None, SIZE * SIZE)
     with pytest.raises(ValueError, match="board is full"):
         game.engine_move()
     with pytest.raises(ValueError, match="taken"):
@@ -378,3 +497,27 @@ def test_version_is_the_projects():
     cmake = (SOURCES / "CMakeLists.txt").read_text()
     assert f"project(gomoku_move VERSION {gomoku_move.__version__} " in cmake
     assert gomoku_move.SIZE == SIZE
+
+
+def test_moves_are_values_that_pickle_through_processes():
+    import multiprocessing
+    import pickle
+
+    rng = random.Random(7)
+    jobs = [(board_file(random_board(rng)), rng.choice("xo")) for _ in range(12)]
+    here = [gomoku_move.move(board, side) for board, side in jobs]
+    # Spawned, not forked: each worker imports the module afresh, and every
+    # argument and Move crosses as a pickle.
+    with multiprocessing.get_context("spawn").Pool(2) as pool:
+        there = pool.starmap(gomoku_move.move, jobs)
+    assert there == here
+    for a, b in zip(here, there):
+        assert a is not b and hash(a) == hash(b)
+        assert repr(b) == repr(a) and (b.cell, b.code, b.output, b.tah) == (a.cell, a.code, a.output, a.tah)
+    # Equal when every field is; a rejected board's Move (no cell) too.
+    rejected = gomoku_move.move("-" * 399, "x")
+    assert pickle.loads(pickle.dumps(rejected)) == rejected
+    assert len({gomoku_move.move("-" * 400, "x"), gomoku_move.move(b"-" * 400, "x"), rejected}) == 2
+    different = [m for m in here if m != here[0]]
+    assert different and all(m != here[0] for m in different)
+    assert (here[0] == here[0].cell, here[0] != "Move") == (False, True)

@@ -1,7 +1,7 @@
 // The CommonJS module: require() gives the factory of the loaded engine.
 import type { Gomoku } from "./types.js";
 
-export type { Board, Cell, FileContent, FilesResult, Game, Gomoku, MoveResult, Point, Row, Side } from "./types.js";
+export type { Board, Cell, FileContent, FilesResult, Game, GameOptions, Gomoku, MoveResult, Point, Row, Side } from "./types.js";
 
 /** Loads the engine (once; every call gives the same one). */
 export declare function loadGomoku(): Promise<Gomoku>;

@@ -1,7 +1,7 @@
 // The ES module: the engine is loaded when the import resolves.
 import type { Board, FileContent, FilesResult, Gomoku, MoveResult, Side } from "./types.js";
 
-export type { Board, Cell, FileContent, FilesResult, Gomoku, MoveResult, Point, Row, Side } from "./types.js";
+export type { Board, Cell, FileContent, FilesResult, GameOptions, Gomoku, MoveResult, Point, Row, Side } from "./types.js";
 export { Game } from "./types.js";
 
 /** The engine's move for side on board. */

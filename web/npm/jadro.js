@@ -6,8 +6,11 @@
 
 const ROZMER = 20;
 const BUNEK = ROZMER * ROZMER;
-let nacitani = null;
 const UTF8 = new TextEncoder();
+// The loading, kept where both copies of this code find it (index.mjs and
+// gomoku-move.js each hold one): import and require() in one process, or a
+// page's script and module, share one engine of this version.
+const NACITANI = Symbol.for(`gomoku-move ${VERZE}`);
 
 // The engine's bytes, without fetch or a file: a page opened from a folder
 // and a process with no network load it alike.
@@ -19,12 +22,13 @@ function zBase64(text) {
 }
 
 function loadGomoku() {
-  if (!nacitani) {
-    nacitani = gomokuMoveWasm({ wasmBinary: zBase64(WASM), print() {}, printErr() {} }).then(
+  if (!globalThis[NACITANI]) {
+    const nacitani = gomokuMoveWasm({ wasmBinary: zBase64(WASM), print() {}, printErr() {} }).then(
       sestavRozhrani,
     );
+    Object.defineProperty(globalThis, NACITANI, { value: nacitani });
   }
-  return nacitani;
+  return globalThis[NACITANI];
 }
 
 // One byte a character: the engine writes ASCII, and any other byte comes
@@ -172,9 +176,9 @@ function sestavRozhrani(M) {
   // The five-in-a-row rule of the game manager, run in the engine's module.
   const uDesky = M._malloc(BUNEK);
   const uRady = M._malloc(40 * 4);
-  function petka(bunky, x, y) {
+  function petka(bunky, x, y, jenPetka) {
     M.HEAPU8.set(bunky, uDesky);
-    const n = M._web_petka(uDesky, x, y, uRady);
+    const n = M._web_petka(uDesky, x, y, jenPetka ? 1 : 0, uRady);
     if (n === 0) return null;
     const cisla = M.HEAP32.subarray(uRady >> 2, (uRady >> 2) + 2 * n);
     const rada = [];
@@ -186,11 +190,36 @@ function sestavRozhrani(M) {
   const ZNAK = { x: 120, o: 111 };
   const PRAZDNE = 45;
 
-  // A game on the 20 x 20 board, crosses first; five or more in a row wins.
+  const souradnice = (x, y) => Number.isInteger(x) && Number.isInteger(y) && x >= 0 && x < ROZMER && y >= 0 && y < ROZMER;
+  function kontrolaPole(x, y) {
+    if (typeof x !== "number" || typeof y !== "number")
+      throw new TypeError(`a move is two numbers, not ${popis(x)}, ${popis(y)}`);
+    if (!souradnice(x, y)) throw new RangeError(`${x},${y} is off the board (columns and rows 0 to 19)`);
+  }
+
+  // A game on the 20 x 20 board, crosses first; five or more in a row wins
+  // (exactFive: exactly five, as gomoku-match --exact-five).
   class Game {
     #bunky = new Uint8Array(BUNEK).fill(PRAZDNE);
     #tahy = [];
     #petka = null;
+    #jenPetka;
+
+    constructor({ exactFive = false } = {}) {
+      if (typeof exactFive !== "boolean") throw new TypeError(`exactFive must be true or false, not ${popis(exactFive)}`);
+      this.#jenPetka = exactFive;
+    }
+
+    get exactFive() {
+      return this.#jenPetka;
+    }
+    get over() {
+      return this.#petka !== null || this.#tahy.length === BUNEK;
+    }
+    cell(x, y) {
+      kontrolaPole(x, y);
+      return String.fromCharCode(this.#bunky[y * ROZMER + x]);
+    }
 
     get turn() {
       return this.#tahy.length % 2 === 0 ? "x" : "o";
@@ -215,15 +244,12 @@ function sestavRozhrani(M) {
     }
 
     play(x, y) {
-      if (typeof x !== "number" || typeof y !== "number")
-        throw new TypeError(`a move is two numbers, not ${popis(x)}, ${popis(y)}`);
-      if (!Number.isInteger(x) || !Number.isInteger(y) || x < 0 || x >= ROZMER || y < 0 || y >= ROZMER)
-        throw new RangeError(`${x},${y} is off the board (columns and rows 0 to 19)`);
+      kontrolaPole(x, y);
       if (this.#petka) throw new Error(`${x},${y}: the game is over, ${this.winner} made five`);
       if (this.#bunky[y * ROZMER + x] !== PRAZDNE) throw new Error(`${x},${y} is occupied`);
       this.#bunky[y * ROZMER + x] = ZNAK[this.turn];
       this.#tahy.push({ x, y });
-      this.#petka = petka(this.#bunky, x, y);
+      this.#petka = petka(this.#bunky, x, y, this.#jenPetka);
     }
 
     undo() {

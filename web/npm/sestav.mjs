@@ -20,6 +20,7 @@ const zavadec = `const gomokuMoveWasm = (function (module, exports, define) {
 ${fs.readFileSync(nakladac, "utf8").trim()}
 return gomokuMoveWasm;
 })();
+const VERZE = "${verze}";
 const WASM = "${fs.readFileSync(wasm).toString("base64")}";
 ${fs.readFileSync(jadro, "utf8").trim()}
 `;

@@ -44,9 +44,20 @@ export interface FilesResult {
 /** A file's content: a text (written as UTF-8), bytes, or null for no file. */
 export type FileContent = string | Uint8Array | ArrayBuffer | null;
 
+/** The rule of a Game: exactFive, only a line of exactly five wins (gomoku-match --exact-five). */
+export interface GameOptions {
+  exactFive?: boolean;
+}
+
 /** A game on the 20 x 20 board, crosses first; five or more in a row wins. */
 export declare class Game {
-  constructor();
+  constructor(options?: GameOptions);
+  /** True when only a line of exactly five wins. */
+  readonly exactFive: boolean;
+  /** True after a five or on a full board. */
+  readonly over: boolean;
+  /** The cell on column x, row y: '-', 'x' or 'o'; throws off the board. */
+  cell(x: number, y: number): "-" | Side;
   /** Puts the side to move on (x, y); throws off the board, on a stone, after a five. */
   play(x: number, y: number): void;
   /** Takes back the last move and returns it; throws when there is none. */
@@ -55,7 +66,7 @@ export declare class Game {
   engineMove(): MoveResult;
   /** The side to move. */
   readonly turn: Side;
-  /** The winning five (or longer line), in row order; null while there is none. */
+  /** The winning five (or longer line), in row order (by row, then column); null while there is none. */
   readonly five: Point[] | null;
   /** The side that made five, or null. */
   readonly winner: Side | null;

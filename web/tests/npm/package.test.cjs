@@ -12,6 +12,10 @@ test("require() gives the factory, and the factory one engine", async () => {
   const gomoku = await gomokuMove.loadGomoku();
   assert.deepEqual(Object.keys(gomoku).sort(), ["Game", "move", "runFiles"]);
   assert.equal(await gomokuMove.loadGomoku(), gomoku);
+  // The ES module, imported afterwards, takes this engine rather than load its own.
+  const esm = await import("gomoku-move");
+  assert.equal(esm.move, gomoku.move);
+  assert.equal(esm.Game, gomoku.Game);
 });
 
 test("the CommonJS engine plays the program's moves", async () => {

@@ -4,6 +4,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { createRequire } from "node:module";
+import fs from "node:fs";
+import path from "node:path";
 import { move, Game, runFiles, loadGomoku } from "gomoku-move";
 
 const require = createRequire(import.meta.url);
@@ -24,6 +26,17 @@ test("the ES module's exports are the loaded engine's", async () => {
   assert.equal(gomoku.Game, Game);
   assert.equal(gomoku.runFiles, runFiles);
   assert.equal(await loadGomoku(), gomoku, "one engine, however often it is asked for");
+});
+
+test("import and require() in one process share one engine", async () => {
+  // The CommonJS entry is another file holding the same engine: it must
+  // hand over the instance this module loaded, not load a second one.
+  const tovarna = require("gomoku-move");
+  const gomoku = await tovarna.loadGomoku();
+  assert.equal(gomoku.move, move);
+  assert.equal(gomoku.Game, Game);
+  assert.equal(gomoku, await loadGomoku());
+  assert.ok(new gomoku.Game() instanceof Game);
 });
 
 test("the examples give the program's run", () => {
@@ -175,6 +188,33 @@ test("a game finds the five as the manager does", () => {
     hra.undo();
     assert.deepEqual([hra.five, hra.winner], [null, null], `${popis}: taken back`);
   }
+});
+
+// The games that Python's Game judges too (tests/petky_vazeb.json): the same
+// line in the same order, the same null, the same exactFive.
+const { cases: SPOLECNE_PETKY } = JSON.parse(
+  fs.readFileSync(path.join(process.env.GOMOKU_ROOT, "tests", "petky_vazeb.json"), "utf8"),
+);
+
+test("a game judges as Python's Game", () => {
+  assert.ok(SPOLECNE_PETKY.length >= 10);
+  for (const { name, exact_five, crosses, circles, winner, five } of SPOLECNE_PETKY) {
+    const hra = new Game({ exactFive: exact_five });
+    assert.equal(hra.exactFive, exact_five, name);
+    for (let i = 0; i < crosses.length + circles.length; i++) {
+      assert.deepEqual([hra.five, hra.over], [null, false], `${name}: before move ${i}`);
+      hra.play(...(i % 2 === 0 ? crosses : circles)[i >> 1]);
+    }
+    const [x, y] = crosses[crosses.length - 1];
+    assert.equal(hra.cell(x, y), "x", name);
+    assert.deepEqual(hra.five, five && five.map(([x, y]) => ({ x, y })), name);
+    assert.deepEqual([hra.winner, hra.over], [winner, five !== null], name);
+  }
+  assert.equal(new Game().exactFive, false);
+  assert.equal(new Game({}).cell(0, 0), "-");
+  assert.throws(() => new Game({ exactFive: 1 }), chyba(TypeError, /^exactFive must be true or false, not number 1$/));
+  assert.throws(() => new Game().cell(20, 0), chyba(RangeError, /^20,0 is off the board/));
+  assert.throws(() => new Game().cell("0", 0), chyba(TypeError, /^a move is two numbers/));
 });
 
 test("four with a gap, or a line broken by the other side, is no five", () => {

@@ -18,6 +18,9 @@ const vitez: Side | null = hra.winner;
 const petka: Point[] | null = hra.five;
 const posledni: Point = hra.undo();
 const deska: string = hra.board;
+const presne: boolean = new Game({ exactFive: true }).exactFive;
+const konec: boolean = hra.over;
+const bunka: "-" | Side = hra.cell(0, 0);
 hra.engineMove().code.toFixed();
 
 const gomoku = await loadGomoku();
@@ -31,7 +34,9 @@ move("", "X");
 move([[3]], "x");
 // @ts-expect-error a game's turn is read only
 hra.turn = "o";
+// @ts-expect-error the rule is a boolean
+new Game({ exactFive: 1 });
 // @ts-expect-error x may be null: no move
 tah.x.toFixed();
 
-export { sloupec, kod, text, strana, vitez, petka, posledni, deska, bajty };
+export { sloupec, kod, text, strana, vitez, petka, posledni, deska, bajty, presne, konec, bunka };

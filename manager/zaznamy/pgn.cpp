@@ -1,0 +1,147 @@
+#include "zaznamy/pgn.h"
+
+#include "spoustec.h"
+#include "zaznamy/vzorky.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zapas {
+
+namespace {
+
+// A PGN tag's text: '"' and "\" escaped.
+std::string tag(const std::string &text) {
+    std::string vysledek;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') vysledek += '\\';
+        vysledek += c;
+    }
+    return vysledek;
+}
+
+// The Termination tag: how the game ended, in PGN's words.
+const char *konec_hry(const Hra &hra) {
+    if (hra.vitez == 0) return hra.deska.plna() ? "normal" : "adjudication";
+    if (!hra.petka.empty()) return "normal";
+    switch (hra.prohra) {
+    case Odpoved::CAS:
+        return "time forfeit";
+    case Odpoved::NEPLATNY:
+        return "rules infraction";
+    case Odpoved::PAD:
+        return "abandoned";
+    default:
+        return "normal";
+    }
+}
+
+} // namespace
+
+std::string pgn(const Hra &hra, int kolo, const std::string &zaznam, const std::string &datum) {
+    const std::string vysledek = hra.vitez == 'x' ? "1-0" : hra.vitez == 'o' ? "0-1" : "1/2-1/2";
+    std::ostringstream text;
+    text << "[Event \"gomoku-match\"]\n[Site \"?\"]\n[Date \"" << datum << "\"]\n[Round \"" << kolo
+         << "\"]\n[White \"" << tag(spoustec::bezpecny_text(hra.jmena[0])) << "\"]\n[Black \""
+         << tag(spoustec::bezpecny_text(hra.jmena[1])) << "\"]\n";
+    // The board's size, where it is not the field's 20 x 20.
+    if (hra.deska.rozmer() != ROZMER)
+        text << "[BoardSize \"" << hra.deska.rozmer() << 'x' << hra.deska.rozmer() << "\"]\n";
+    text << "[Result \"" << vysledek << "\"]\n[Termination \"" << konec_hry(hra)
+         << "\"]\n[PlyCount \"" << hra.tahy.size() << "\"]\n[Record \"" << tag(zaznam)
+         << "\"]\n\n{";
+    std::string tahy;
+    for (const Tah &t : hra.tahy) tahy += (tahy.empty() ? "" : " ") + pos(t.pole);
+    // A comment ends at the first "}": none can be in the words.
+    std::string duvod = hra.duvod;
+    std::replace(duvod.begin(), duvod.end(), '}', ')');
+    text << duvod << (duvod.empty() ? "" : "; ") << "moves: " << tahy << "} " << vysledek << "\n\n";
+    return text.str();
+}
+
+namespace {
+
+std::string dnes_utc() {
+    const std::time_t ted = std::time(nullptr);
+    std::tm cas{};
+    gmtime_r(&ted, &cas);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &cas);
+    return text;
+}
+
+// Whether the file holds the line, read in blocks: results.pgn grows with
+// every game, so it is not read whole.
+bool ma_radek(const std::string &cesta, const std::string &radek) {
+    const spoustec::Fd fd = spoustec::otevri_ke_cteni(cesta);
+    const std::string hledam = "\n" + radek + "\n";
+    std::string okno = "\n"; // what is searched: the tail of the last block, then a new one
+    char blok[65536];
+    for (;;) {
+        const ssize_t n = read(fd.fd, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error(cesta + ": cannot be read: " + std::strerror(errno));
+        if (n == 0) return false;
+        okno.append(blok, static_cast<size_t>(n));
+        if (okno.find(hledam) != std::string::npos) return true;
+        okno.erase(0, okno.size() - std::min(okno.size(), hledam.size() - 1));
+    }
+}
+
+// Opens the file to append to. A link in the file's place is replaced,
+// never written through: what another name shares is started anew. Opened
+// without blocking: a FIFO there is replaced, not waited on.
+int otevri_k_pripojeni(const fs::path &cesta) {
+    int fd = open(cesta.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat stav;
+    if (fd < 0 || fstat(fd, &stav) != 0 || !S_ISREG(stav.st_mode) || stav.st_nlink != 1) {
+        if (fd >= 0) close(fd);
+        unlink(cesta.c_str());
+        fd = open(cesta.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0644);
+    }
+    if (fd < 0) throw std::runtime_error(cesta.string() + ": cannot be written");
+    return fd;
+}
+
+// Appends the entry in one write, so that games ending at once do not mix.
+void pripoj(const fs::path &cesta, const std::string &text) {
+    static std::mutex zamek;
+    std::lock_guard<std::mutex> drzim(zamek);
+    const int fd = otevri_k_pripojeni(cesta);
+    size_t od = 0;
+    while (od < text.size()) {
+        const ssize_t n = write(fd, text.data() + od, text.size() - od);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            throw std::runtime_error(cesta.string() + ": cannot be written");
+        }
+        od += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) throw std::runtime_error(cesta.string() + ": cannot be written");
+}
+
+} // namespace
+
+void pripoj_pgn(const fs::path &vysledky, const Hra &hra, int kolo, const std::string &zaznam,
+                bool doplnit) {
+    std::error_code chyba;
+    if (doplnit && fs::exists(vysledky, chyba) &&
+        ma_radek(vysledky.string(), "[Record \"" + tag(zaznam) + "\"]"))
+        return;
+    pripoj(vysledky, pgn(hra, kolo, zaznam, dnes_utc()));
+}
+
+} // namespace zapas
