@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "serie/hrani.h"
+#include "serie/slouceni.h"
 #include "vysledky/stranka_souhrnu.h"
 
 #include <algorithm>

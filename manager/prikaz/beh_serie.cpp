@@ -1,6 +1,7 @@
 #include "prikaz/beh_serie.h"
 
 #include "prikaz/plan_behu.h"
+#include "serie/slouceni.h"
 #include "vysledky/hlaseni.h"
 #include "vysledky/souhrn.h"
 #include "zaznamy/zaznamy_serie.h"

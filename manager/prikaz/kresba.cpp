@@ -12,6 +12,20 @@ const char *const ZVYRAZNENI = "\033[1;30;42m"; // the winning five
 const char *const SEDA = "\033[2m";
 const char *const KONEC = "\033[0m";
 
+// One cell, three characters wide: the last move stands in brackets, the
+// winning five in capitals, each side in its colour on a terminal.
+std::string bunka_kresby(char bunka, bool oznacit, bool v_petce, const Vzhled &vzhled) {
+    std::string znak(1, bunka == '-' ? '.' : v_petce ? static_cast<char>(bunka - 32) : bunka);
+    if (vzhled.barvy) {
+        const char *barva = v_petce        ? ZVYRAZNENI
+                            : bunka == 'x' ? CERVENA
+                            : bunka == 'o' ? MODRA
+                                           : SEDA;
+        znak = std::string(barva) + znak + KONEC;
+    }
+    return (oznacit ? "[" : " ") + znak + (oznacit ? "]" : " ");
+}
+
 } // namespace
 
 std::string nakresli(const Hra &hra, const Vzhled &vzhled, int n) {
@@ -34,18 +48,7 @@ std::string nakresli(const Hra &hra, const Vzhled &vzhled, int n) {
         text += (y < 10 ? "   " : "  ") + std::to_string(y);
         for (int x = 0; x < rozmer; ++x) {
             const Pole p{x, y};
-            const char bunka = deska[p];
-            const bool oznacit = p == posledni;
-            // The last move stands in brackets, the winning five in capitals.
-            std::string znak(1, bunka == '-' ? '.'
-                                : v_petce(p) ? static_cast<char>(bunka - 32)
-                                             : bunka);
-            if (vzhled.barvy) {
-                const char *barva = bunka == 'x' ? CERVENA : bunka == 'o' ? MODRA : SEDA;
-                if (v_petce(p)) barva = ZVYRAZNENI;
-                znak = std::string(barva) + znak + KONEC;
-            }
-            text += (oznacit ? "[" : " ") + znak + (oznacit ? "]" : " ");
+            text += bunka_kresby(deska[p], p == posledni, v_petce(p), vzhled);
         }
         text += ' ' + std::to_string(y) + '\n';
     }

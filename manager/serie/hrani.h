@@ -64,24 +64,4 @@ void priprav_slozku(ZadaniSerie &zadani);
 // starts and the games being played are abandoned.
 VysledekSerie odehraj(const ZadaniSerie &zadani);
 
-// The games saved in the folders (the shares of one series) as one series,
-// read a game at a time, with the proof that every game of the schedule is
-// there exactly once. Throws std::runtime_error when the folders hold
-// different series or different splits, a share or a game twice, a game
-// outside the shares its folder records, or (unless castecne, --allow-partial)
-// when games are missing; the message names each.
-struct Sloucene {
-    Serie serie;
-    Prubezne soucty;
-    SkladHer hry;
-    int naplanovano = 0;                // the games of the whole schedule
-    std::vector<int> chybi;             // the schedule's places of the games missing (castecne)
-    std::vector<std::string> chybejici; // the same in words, a line each
-    int dilu = 0;                       // N of the shares the folders record, 0 when none does
-};
-Sloucene sluc(const std::vector<std::string> &slozky, bool castecne = false);
-
-// 1-based game numbers of the places, as ranges: "1-4, 9, 11-12".
-std::string rozsahy(const std::vector<int> &mista);
-
 } // namespace zapas
