@@ -7,8 +7,10 @@
 // process may be left, and the working directories (--workdir) must be gone.
 #include "support.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,8 +43,11 @@ class AttackedManager : public ::testing::Test {
         s.adresar = adresar_.cesta();
         return s;
     }
-    Dobehl match(const std::vector<std::string> &argumenty) {
-        return spust_program(spusteni(argumenty));
+    Dobehl match(const std::vector<std::string> &argumenty,
+                 const std::vector<std::string> &prostredi = {}) {
+        Spusteni s = spusteni(argumenty);
+        s.prostredi.insert(s.prostredi.end(), prostredi.begin(), prostredi.end());
+        return spust_program(s);
     }
     // No marked process and no working directory is left.
     void nic_nezbylo() {
@@ -535,6 +540,34 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
         {{gm_, gm_, "--tournament", "swiss"}, "--tournament", CAST},
         {{gm_, "--merge", "."}, "engines excludes --merge", CAST},
         {{"--merge", "."}, "holds no series", CAST},
+        // Each mode takes only the options it uses: a replay its record, the
+        // rule that judges it and the screen's; a merge its folders and the
+        // results' files. Refused by CLI11 before the record or the folders
+        // are read.
+        {{"--replay", "x.psq", "--games", "5"}, "--games excludes --replay", CAST},
+        {{"--replay", "x.psq", "--tournament", "gauntlet"}, "--tournament excludes --replay", CAST},
+        {{gm_, "--replay", "x.psq"}, "engines excludes --replay", CAST},
+        {{"--engine", "cmd=./pbrain-log", "--replay", "x.psq"}, "--engine excludes --replay", CAST},
+        {{"--replay", "x.psq", "--each", "tc=1/1"}, "--each excludes --replay", CAST},
+        {{"--replay", "x.psq", "--size", "15"}, "--size excludes --replay", CAST},
+        {{"--replay", "x.psq", "--save", tady + "records"}, "--save excludes --replay", CAST},
+        {{"--replay", "x.psq", "--seed", "3"}, "--seed excludes --replay", CAST},
+        {{"--replay", "x.psq", "--merge", "."}, "--merge excludes --replay", CAST},
+        {{"--merge", ".", "--rule", "4"}, "--rule excludes --merge", CAST},
+        {{"--merge", ".", "--size", "15"}, "--size excludes --merge", CAST},
+        {{"--merge", ".", "--sprt", "0,5"}, "--sprt excludes --merge", CAST},
+        {{"--merge", ".", "--games", "2"}, "--games excludes --merge", CAST},
+        {{"--merge", ".", "--engine", "cmd=./pbrain-log"}, "--engine excludes --merge", CAST},
+        {{"--merge", ".", "--save", tady + "records", "--log"}, "--merge excludes --log", CAST},
+        {{"--allow-partial", gm_}, "--allow-partial requires --merge", CAST},
+        {{"--replay", "x.psq", "--allow-partial"}, "--allow-partial requires --merge", CAST},
+        // A person plays one game on the screen, never a series.
+        {{"--human", "x", gm_, "--json", tady + "r.json"},
+         "--human: a person plays one game on the screen, not a series (--json)",
+         CELA},
+        {{"--human", "o", "--tournament", "gauntlet", gm_},
+         "--human: a person plays one game on the screen, not a series (--tournament)",
+         CELA},
         // Each engine's settings.
         {{"--engine", "name=x"}, "--engine: no cmd=COMMAND", CELA},
         {{"--engine", "cmd=./pbrain-log", "tc=10"},
@@ -563,6 +596,16 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
           "file,file,pipe"},
          "--protocol names one protocol for all engines or one for each of the 2",
          CELA},
+        // The rule is --rule's, sent to every engine: a key that says another
+        // is refused, whichever option gives it.
+        {{gm_, gm_, "--each", "info=rule=4"},
+         "--each: info=rule=4: the rule is --rule's, 0 here, sent to every engine: give --rule 4 "
+         "for all, or leave info=rule out",
+         CELA},
+        {{"--rule", "4", gm_, "--engine", "cmd=./pbrain-log", "info=caution=1", "info=rule=1"},
+         "--engine: info=rule=1: the rule is --rule's, 4 here, sent to every engine: give --rule 1 "
+         "for all, or leave info=rule out",
+         CELA},
     };
     for (const Pripad &p : pripady) {
         std::string prikaz;
@@ -581,6 +624,47 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
     const Dobehl pomoc = match({"--help"});
     EXPECT_TRUE(skoncil_s(pomoc, 0));
     EXPECT_TRUE(obsahuje(pomoc.vystup, "--workdir")) << pomoc.vystup;
+}
+
+// The help is wrapped to the width COLUMNS gives (80 off a terminal, or when
+// it is no number), filling it, and each option with a default says it, as
+// the manual page gives them.
+TEST_F(AttackedManager, HelpIsWrappedToTheTerminalsWidthAndShowsTheDefaults) {
+    const std::pair<std::string, size_t> sirky[] = {
+        {"", 80}, {"60", 60}, {"132", 132}, {"wide", 80}};
+    for (const auto &[columns, sirka] : sirky) {
+        SCOPED_TRACE("COLUMNS=" + columns);
+        const Dobehl d = match({"--help"}, {"COLUMNS=" + columns});
+        ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        size_t nejdelsi = 0;
+        std::istringstream radky(d.vystup);
+        for (std::string radek; std::getline(radky, radek);) {
+            EXPECT_LE(radek.size(), sirka) << radek;
+            nejdelsi = std::max(nejdelsi, radek.size());
+        }
+        EXPECT_GT(nejdelsi, sirka - 12) << "the help does not fill the width";
+    }
+    // An option's entry: its line and the description's lines under it.
+    const std::string pomoc = match({"--help"}, {"COLUMNS=200"}).vystup;
+    const auto polozka = [&](const std::string &volba) {
+        const size_t od = pomoc.find("\n  " + volba + " ");
+        if (od == std::string::npos) return std::string("no entry");
+        return pomoc.substr(od + 1, pomoc.find("\n  -", od + 1) - od - 1);
+    };
+    const std::pair<const char *, const char *> vychozi[] = {{"--games", "1"},
+                                                             {"--jobs", "1"},
+                                                             {"--turn-ms", "5000"},
+                                                             {"--match-ms", "0"},
+                                                             {"--size", "20"},
+                                                             {"--opening", "random:4"},
+                                                             {"--rule", "0"},
+                                                             {"--rounds", "1"},
+                                                             {"--openings-order", "sequential"},
+                                                             {"--opening-rule", "none"},
+                                                             {"--memory", "0"}};
+    for (const auto &[volba, hodnota] : vychozi)
+        EXPECT_TRUE(obsahuje(polozka(volba), std::string("(default: ") + hodnota + ")"))
+            << polozka(volba);
 }
 
 TEST_F(AttackedManager, EngineTextIsShownEscapedAndNamesReadBackFromRecords) {

@@ -322,7 +322,7 @@ TEST_F(TournamentRunner, SharesFromTheSchedulerKilledMidGameResumedAndMergedGive
     EXPECT_TRUE(obsahuje(spor.chyby, "the schedulers disagree")) << spor.chyby;
     const Dobehl jen = match({"--allow-partial", gm_});
     EXPECT_TRUE(skoncil_s(jen, 2)) << jen.chyby;
-    EXPECT_TRUE(obsahuje(jen.chyby, "--allow-partial goes with --merge")) << jen.chyby;
+    EXPECT_TRUE(obsahuje(jen.chyby, "--allow-partial requires --merge")) << jen.chyby;
 }
 
 // SIGKILL leaves the manager no time to clean up: the working directories of

@@ -26,11 +26,12 @@ Souhrn souhrn_skladu(const Serie &serie, const Prubezne &soucty, const SkladHer 
 
 } // namespace
 
-int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani) {
-    zadani.novy_hrac = [&volby](int i, const fs::path &adresar, const fs::path &koren) {
-        return novy_hrac(volby, static_cast<size_t>(i), adresar, koren);
+int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
+    ZadaniSerie zadani = plan.zadani;
+    zadani.novy_hrac = [&plan](int i, const fs::path &adresar, const fs::path &koren) {
+        return novy_hrac(plan, static_cast<size_t>(i), adresar, koren);
     };
-    zadani.schovat = !volby.json.empty() || !volby.html.empty();
+    zadani.schovat = !plan.json.empty() || !plan.html.empty();
     const bool terminal = isatty(fileno(stderr));
     const bool dva = zadani.serie.enginy.size() == 2;
     zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
@@ -49,14 +50,13 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
         // back after.
         if (oba_terminal) std::fputs("\r\033[K", stderr);
         std::string text = radek_hotove_hry(zadani.serie, o);
-        if (volby.interval_hodnoceni > 0 && hotove.her() % volby.interval_hodnoceni == 0) {
+        if (plan.interval_hodnoceni > 0 && hotove.her() % plan.interval_hodnoceni == 0) {
             text += skore_serie(zadani.serie, hotove, zadani.sprt);
             vypsano_pri = hotove.her();
         }
         std::fputs(text.c_str(), stdout);
         hlidac.odesli_vystup();
     };
-    priprav_slozku(zadani);
     const VysledekSerie v = odehraj(zadani);
     if (terminal) std::fprintf(stderr, "\n");
     if (v.soucty.her() > 0 && vypsano_pri != v.soucty.her())
@@ -67,13 +67,13 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
     const Souhrn souhrn = souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano);
     const auto vypis = [&](std::FILE *kam) {
         vypis_souhrn(kam, souhrn);
-        if (!volby.ulozit.empty() && v.soucty.her() > 0)
-            std::fprintf(kam, "records saved in %s\n", volby.ulozit.c_str());
+        if (!zadani.ulozit.empty() && v.soucty.her() > 0)
+            std::fprintf(kam, "records saved in %s\n", zadani.ulozit.c_str());
     };
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.odesli_vystup()) vypis(stderr);
-    bool dobre = zapis_souhrny(souhrn, volby.json, volby.html, volby.ulozit);
+    bool dobre = zapis_souhrny(souhrn, plan.json, plan.html, zadani.ulozit);
     if (!v.chyba.empty()) {
         std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
         dobre = false;
@@ -81,8 +81,8 @@ int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani)
     return dobre ? 0 : 1;
 }
 
-int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
-    const Sloucene hry = sluc(volby.sloucit, volby.castecne);
+int sluc_slozky(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
+    const Sloucene hry = sluc(plan.slozky, plan.castecne);
     const Serie &serie = hry.serie;
     Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, hry.naplanovano);
     souhrn.castecny = !hry.chybi.empty();
@@ -91,8 +91,8 @@ int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac) {
     vypis_souhrn(stdout, souhrn);
     if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
     // The page links the games of a single folder to their records.
-    return zapis_souhrny(souhrn, volby.json, volby.html,
-                         volby.sloucit.size() == 1 ? volby.sloucit[0] : volby.ulozit)
+    return zapis_souhrny(souhrn, plan.json, plan.html,
+                         plan.slozky.size() == 1 ? plan.slozky[0] : plan.zadani.ulozit)
                ? 0
                : 1;
 }

@@ -3,17 +3,16 @@
 #pragma once
 
 #include "hlidac.h"
-#include "prikaz/volby.h"
-#include "serie/hrani.h"
+#include "prikaz/plan_behu.h"
 
 namespace zapas {
 
 // Plays the series planned and shows its tables; writes --json and --html.
 // The exit code: 0, or 1 when the manager itself failed.
-int hraj_serii(const Volby &volby, spoustec::Hlidac &hlidac, ZadaniSerie zadani);
+int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac);
 
 // --merge: the tables of the games saved in the folders, as the whole run
 // prints them.
-int sluc_slozky(const Volby &volby, spoustec::Hlidac &hlidac);
+int sluc_slozky(const PlanBehu &plan, spoustec::Hlidac &hlidac);
 
 } // namespace zapas

@@ -19,40 +19,35 @@ using namespace zapas;
 namespace {
 
 int hlavni(int argc, char **argv) {
-    Volby volby;
-    if (const int kod = precti_volby(argc, argv, volby); kod >= 0) return kod;
+    Volby precteno;
+    if (const int kod = precti_volby(argc, argv, precteno); kod >= 0) return kod;
+    const Volby volby = std::move(precteno);
 
     spoustec::Hlidac hlidac("gomoku-match");
     // What an engine starts outside its group comes to us, to be killed.
     spoustec::prijimej_sirotky();
-    volby.nastaveni.zastav = hlidac.zastav();
-    const bool terminal = isatty(fileno(stdout));
-    const Vzhled vzhled{terminal && !volby.bez_barev};
-    const int prodleva = volby.prodleva_ms >= 0 ? volby.prodleva_ms : terminal ? 100 : 0;
-    const auto odmitni = [](const std::string &duvod) {
-        std::fprintf(stderr, "gomoku-match: %s\n", duvod.c_str());
-        return 2;
-    };
     int kod = 0;
     try {
-        if (!volby.prehrat.empty()) {
-            kod = prehraj(volby, vzhled, prodleva);
-        } else if (!volby.sloucit.empty()) {
-            kod = sluc_slozky(volby, hlidac);
-        } else if (volby.castecne) {
-            return odmitni("--allow-partial goes with --merge");
-        } else if (const std::string chyba = priprav_beh(volby); !chyba.empty()) {
-            return odmitni(chyba);
-        } else {
-            PlanBehu plan;
-            if (const std::string duvod = naplanuj(volby, plan); !duvod.empty())
-                return odmitni(duvod);
+        PlanBehu plan;
+        if (const std::string duvod = naplanuj(volby, hlidac.zastav(), plan); !duvod.empty()) {
+            std::fprintf(stderr, "gomoku-match: %s\n", duvod.c_str());
+            return 2;
+        }
+        switch (plan.rezim) {
+        case Rezim::PREHRAT:
+            kod = prehraj(plan);
+            break;
+        case Rezim::SLOUCIT:
+            kod = sluc_slozky(plan, hlidac);
+            break;
+        case Rezim::OBRAZOVKA:
             hlidac.odesli_vystup();
-            if (plan.na_obrazovce)
-                kod = hraj_na_obrazovce(volby, hlidac, vzhled, prodleva,
-                                        plan.zadani.serie.zahajeni[0]);
-            else
-                kod = hraj_serii(volby, hlidac, std::move(plan.zadani));
+            kod = hraj_na_obrazovce(plan, hlidac);
+            break;
+        case Rezim::SERIE:
+            hlidac.odesli_vystup();
+            kod = hraj_serii(plan, hlidac);
+            break;
         }
     } catch (const ChybaSpravce &e) {
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());

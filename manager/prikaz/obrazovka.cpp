@@ -42,12 +42,12 @@ void pockej(int ms) {
 // exchange, when the rule has one), every move described, and the result.
 class NaObrazovce : public PozorovatelPartie {
   public:
-    NaObrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled, int prodleva)
-        : volby_(volby), hlidac_(hlidac), vzhled_(vzhled), prodleva_(prodleva) {}
+    NaObrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac)
+        : hlidac_(hlidac), vzhled_(plan.vzhled), prodleva_(plan.prodleva),
+          ladeni_(plan.zadani.nastaveni.ladeni), vymena_(plan.zadani.serie.pravidlo_zahajeni) {}
 
     void zacina(const AdresarHry &adresar, Hrac *const hraci[2]) override {
         adresar_ = adresar.cesta;
-        vymena_ = *pravidlo_zahajeni_se_jmenem(volby_.pravidlo_zahajeni);
         const std::string kdo[2] = {spoustec::bezpecny_text(hraci[0]->jmeno()),
                                     spoustec::bezpecny_text(hraci[1]->jmeno())};
         if (s_vymenou(vymena_))
@@ -71,7 +71,7 @@ class NaObrazovce : public PozorovatelPartie {
     void tah(const Hra &h, const Odpoved &o) override {
         if (o.druh == Odpoved::TAH) std::printf("\n%s", nakresli(h, vzhled_).c_str());
         std::printf("%s\n", popis_tahu(h, o).c_str());
-        if (!o.vystup.empty() && volby_.nastaveni.ladeni)
+        if (!o.vystup.empty() && ladeni_)
             std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
         std::cout.flush();
         hlidac_.odesli_vystup();
@@ -85,18 +85,19 @@ class NaObrazovce : public PozorovatelPartie {
     const fs::path &adresar() const { return adresar_; }
 
   private:
-    const Volby &volby_;
     spoustec::Hlidac &hlidac_;
     const Vzhled &vzhled_;
     int prodleva_;
-    PravidloZahajeni vymena_ = PravidloZahajeni::ZADNE;
+    bool ladeni_;
+    PravidloZahajeni vymena_;
     fs::path adresar_;
 };
 
 } // namespace
 
-int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
-    const Hra hra = nacti_zaznam(volby.prehrat, volby.nastaveni.pravidlo);
+int prehraj(const PlanBehu &plan) {
+    const Hra hra = nacti_zaznam(plan.zaznam, plan.zadani.nastaveni.pravidlo);
+    const Vzhled &vzhled = plan.vzhled;
     // The record's own size; --size has no say in it.
     const int rozmer = hra.deska.rozmer();
     const std::string deska =
@@ -111,37 +112,35 @@ int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva) {
         std::printf("move %zu: %c %s (%ld ms)\n", n, tah.strana, text_pole(tah.pole).c_str(),
                     tah.ms);
         std::fflush(stdout);
-        pockej(prodleva);
+        pockej(plan.prodleva);
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;
 }
 
-int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
-                      int prodleva, const Zahajeni &zahajeni) {
+int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
+    const ZadaniSerie &zadani = plan.zadani;
     Partie partie;
-    partie.pravidlo = *pravidlo_zahajeni_se_jmenem(volby.pravidlo_zahajeni);
-    partie.zahajeni = zahajeni;
-    partie.pracovni = volby.pracovni;
-    const size_t b = volby.enginy.size() > 1 ? 1 : 0;
+    partie.pravidlo = zadani.serie.pravidlo_zahajeni;
+    partie.zahajeni = zadani.serie.zahajeni.at(0);
+    partie.pracovni = zadani.pracovni;
     partie.novy_hrac = [&](int kdo, const fs::path &adresar, const fs::path &koren) {
-        if (volby.clovek == (kdo == 0 ? "x" : "o"))
-            return novy_clovek(0, std::cout, volby.nastaveni);
+        if (plan.clovek == (kdo == 0 ? "x" : "o"))
+            return novy_clovek(0, std::cout, zadani.nastaveni);
         // The engine plays the other side of a person.
-        const size_t engine = volby.clovek.empty() && kdo == 1 ? b : 0;
-        return novy_hrac(volby, engine, adresar, koren);
+        return novy_hrac(plan, plan.clovek.empty() ? static_cast<size_t>(kdo) : 0, adresar, koren);
     };
     partie.slozky[0] = "x", partie.slozky[1] = "o";
-    partie.znacky[0] = "A", partie.znacky[1] = volby.clovek.empty() ? "B" : "A";
-    partie.denik = volby.denik;
+    partie.znacky[0] = "A", partie.znacky[1] = plan.clovek.empty() ? "B" : "A";
+    partie.denik = zadani.denik;
     partie.nadpis = "a single game";
-    partie.ulozit = volby.ulozit;
-    partie.cislo = static_cast<int>(volby.prvni_zaznam);
+    partie.ulozit = zadani.ulozit;
+    partie.cislo = zadani.prvni_zaznam;
     // The record of a single game holds its moves alone.
     partie.zpravy = false;
-    NaObrazovce obrazovka(volby, hlidac, vzhled, prodleva);
+    NaObrazovce obrazovka(plan, hlidac);
     try {
-        odehraj_partii(partie, volby.nastaveni, {}, &obrazovka);
+        odehraj_partii(partie, zadani.nastaveni, {}, &obrazovka);
     } catch (const Preruseni &) {
         std::fprintf(stderr, "gomoku-match: stopped in the middle of the game\n");
         return 1;
@@ -149,9 +148,9 @@ int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled
         std::fprintf(stderr, "gomoku-match: %s\n", e.what());
         return 1;
     }
-    if (!volby.ulozit.empty())
-        std::printf("saved %s\n", (fs::path(volby.ulozit) / jmeno_zaznamu(partie.cislo)).c_str());
-    if (volby.nastaveni.nechat)
+    if (!zadani.ulozit.empty())
+        std::printf("saved %s\n", (fs::path(zadani.ulozit) / jmeno_zaznamu(partie.cislo)).c_str());
+    if (zadani.nastaveni.nechat)
         std::printf("working directories kept in %s\n", obrazovka.adresar().c_str());
     return hlidac.odesli_vystup() ? 0 : 1;
 }

@@ -3,19 +3,17 @@
 #pragma once
 
 #include "hlidac.h"
-#include "prikaz/kresba.h"
-#include "prikaz/volby.h"
-#include "serie/zahajeni.h"
+#include "prikaz/plan_behu.h"
 
 namespace zapas {
 
-// --replay: the saved game, drawn a move at a time with prodleva ms between.
-int prehraj(const Volby &volby, const Vzhled &vzhled, int prodleva);
+// --replay: the saved game, drawn a move at a time with the plan's pause
+// between.
+int prehraj(const PlanBehu &plan);
 
-// One game from the opening, each move drawn and described, saved when the
-// command says so. The exit code: 0, or 1 when the game could not be played
-// to its end.
-int hraj_na_obrazovce(const Volby &volby, spoustec::Hlidac &hlidac, const Vzhled &vzhled,
-                      int prodleva, const Zahajeni &zahajeni);
+// The one game of the plan from its opening, each move drawn and described,
+// saved when the command says so. The exit code: 0, or 1 when the game could
+// not be played to its end.
+int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac);
 
 } // namespace zapas

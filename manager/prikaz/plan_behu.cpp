@@ -27,56 +27,6 @@ std::string engine_vedle() {
     return ((chyba ? fs::path(".") : ja.parent_path()) / "gomoku-move").string();
 }
 
-// --brain-folder: each brain's folder for files it keeps between games,
-// DIR/<its file name> (with its letter, -A, -B..., where two different
-// brains have one name), made when missing. A folder that is a link, or no
-// directory, is refused: it is announced as a path with no link in it.
-std::string slozky_mozku(Volby &volby) {
-    volby.slozky.assign(volby.enginy.size(), "");
-    if (volby.slozka_mozku.empty()) return "";
-    std::error_code chyba;
-    fs::create_directories(volby.slozka_mozku, chyba);
-    const fs::path koren = fs::canonical(volby.slozka_mozku, chyba);
-    if (chyba || !fs::is_directory(koren))
-        return "--brain-folder: cannot make the folder " + volby.slozka_mozku;
-    // The same brain named twice (the same file) has one folder.
-    std::vector<fs::path> skutecne;
-    for (const std::string &engine : volby.enginy)
-        skutecne.push_back(fs::weakly_canonical(engine, chyba));
-    const auto jmeno_enginu = [&](size_t i) {
-        return fs::path(volby.enginy[i]).filename().string();
-    };
-    for (size_t i = 0; i < volby.enginy.size(); ++i) {
-        if (!volby.roura[i]) continue;
-        const std::string jmeno = jmeno_enginu(i);
-        size_t prvni = i;
-        bool jmenovec = false;
-        for (size_t j = 0; j < volby.enginy.size(); ++j) {
-            if (skutecne[j] == skutecne[i])
-                prvni = std::min(prvni, j);
-            else if (volby.roura[j] && jmeno_enginu(j) == jmeno)
-                jmenovec = true;
-        }
-        const fs::path slozka =
-            koren / (jmenovec ? jmeno + "-" + znacka(static_cast<int>(prvni)) : jmeno);
-        fs::create_directory(slozka, chyba);
-        const fs::file_status stav = fs::symlink_status(slozka, chyba);
-        if (chyba || stav.type() != fs::file_type::directory)
-            return "--brain-folder: " + slozka.string() + " is not a directory of its own (" +
-                   (fs::is_symlink(stav) ? "a link"
-                    : chyba              ? chyba.message()
-                                         : "not a directory") +
-                   ")";
-        const std::string text = slozka.string();
-        if (std::any_of(text.begin(), text.end(),
-                        [](unsigned char c) { return c < 32 || c == 127; }))
-            return "--brain-folder: " + spoustec::bezpecny_text(text) +
-                   " holds a control byte, which the INFO folder line cannot carry";
-        volby.slozky[i] = text;
-    }
-    return "";
-}
-
 // A command's program: a word without a slash that names no file here is
 // looked for in PATH, as a shell would; the result is absolute.
 std::string najdi_program(const std::string &slovo) {
@@ -103,91 +53,179 @@ std::string hlavni_slovo(const std::vector<std::string> &slova) {
     return slova.at(0);
 }
 
-// Every engine's command and settings: the positional engines, then those of
-// --engine; each from the common options, then --each, then its own keys.
-std::string nastav_enginy(Volby &volby) {
-    std::vector<std::string> protokoly;
-    for (size_t od = 0; !volby.protokoly.empty() && od <= volby.protokoly.size();) {
-        const size_t carka = std::min(volby.protokoly.find(',', od), volby.protokoly.size());
-        protokoly.push_back(volby.protokoly.substr(od, carka - od));
-        od = carka + 1;
+// --brain-folder's name of engine i, DIR/<its file name>, with its letter
+// (-A, -B...) where two different brains have one name; the same brain named
+// twice (the same file) has one folder: skutecne holds each engine's file,
+// its links resolved.
+std::string jmeno_slozky_mozku(const std::vector<EngineBehu> &enginy,
+                               const std::vector<fs::path> &skutecne, size_t i) {
+    const auto jmeno_enginu = [&](size_t j) {
+        return fs::path(enginy[j].hlavni).filename().string();
+    };
+    const std::string jmeno = jmeno_enginu(i);
+    size_t prvni = i;
+    bool jmenovec = false;
+    for (size_t j = 0; j < enginy.size(); ++j) {
+        if (skutecne[j] == skutecne[i])
+            prvni = std::min(prvni, j);
+        else if (enginy[j].roura && jmeno_enginu(j) == jmeno)
+            jmenovec = true;
     }
-    VolbyEnginu kazdy;
-    if (!volby.kazdy_slova.empty())
-        if (std::string chyba = precti_volby_enginu(volby.kazdy_slova, true, kazdy); !chyba.empty())
-            return chyba;
-    std::vector<VolbyEnginu> vlastni(volby.enginy.size());
-    for (const std::vector<std::string> &slova : volby.engine_slova) {
-        VolbyEnginu v;
-        if (std::string chyba = precti_volby_enginu(slova, false, v); !chyba.empty()) return chyba;
-        vlastni.push_back(v);
+    return jmenovec ? jmeno + "-" + znacka(static_cast<int>(prvni)) : jmeno;
+}
+
+// A brain's folder, made when missing: a link, or no directory, is refused,
+// for it is announced as a path with no link in it; so is a path that the
+// INFO line cannot carry.
+std::string over_slozku_mozku(const fs::path &slozka) {
+    std::error_code chyba;
+    fs::create_directory(slozka, chyba);
+    const fs::file_status stav = fs::symlink_status(slozka, chyba);
+    if (chyba || stav.type() != fs::file_type::directory)
+        return "--brain-folder: " + slozka.string() + " is not a directory of its own (" +
+               (fs::is_symlink(stav) ? "a link"
+                : chyba              ? chyba.message()
+                                     : "not a directory") +
+               ")";
+    const std::string text = slozka.string();
+    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; }))
+        return "--brain-folder: " + spoustec::bezpecny_text(text) +
+               " holds a control byte, which the INFO folder line cannot carry";
+    return "";
+}
+
+// --brain-folder: each brain's folder for files it keeps between games.
+std::string slozky_mozku(const Volby &volby, std::vector<EngineBehu> &enginy) {
+    if (volby.slozka_mozku.empty()) return "";
+    std::error_code chyba;
+    fs::create_directories(volby.slozka_mozku, chyba);
+    const fs::path koren = fs::canonical(volby.slozka_mozku, chyba);
+    if (chyba || !fs::is_directory(koren))
+        return "--brain-folder: cannot make the folder " + volby.slozka_mozku;
+    std::vector<fs::path> skutecne;
+    for (const EngineBehu &e : enginy) skutecne.push_back(fs::weakly_canonical(e.hlavni, chyba));
+    for (size_t i = 0; i < enginy.size(); ++i) {
+        if (!enginy[i].roura) continue;
+        const fs::path slozka = koren / jmeno_slozky_mozku(enginy, skutecne, i);
+        if (std::string chyba_slozky = over_slozku_mozku(slozka); !chyba_slozky.empty())
+            return chyba_slozky;
+        enginy[i].slozka = slozka.string();
     }
-    const std::vector<std::string> pozicni = volby.enginy;
-    if (protokoly.size() > 1 && protokoly.size() != vlastni.size())
+    return "";
+}
+
+// The rule is --rule's, sent to every engine as INFO rule: a key of
+// --engine or --each that says another is refused, not sent beside it.
+std::string chyba_pravidla(const Nastaveni &spolecne, const VolbyEnginu &v, const char *volba) {
+    const std::string kod_pravidla = std::to_string(kod(spolecne.pravidlo));
+    for (const auto &[klic, hodnota] : v.info)
+        if (klic == "rule" && hodnota != kod_pravidla)
+            return std::string(volba) + ": info=rule=" + hodnota + ": the rule is --rule's, " +
+                   kod_pravidla + " here, sent to every engine: give --rule " + hodnota +
+                   " for all, or leave info=rule out";
+    return "";
+}
+
+// The settings of z over n: its time control, memory, protocol, directory
+// and INFO keys.
+void pridej_nastaveni(const VolbyEnginu &z, Nastaveni &n, std::string &protokol, Prikaz &prikaz) {
+    if (z.protokol) protokol = *z.protokol;
+    if (z.zapas_ms) n.zapas_ms = *z.zapas_ms;
+    if (z.tah_ms) n.tah_ms = static_cast<int>(*z.tah_ms);
+    if (z.pridavek_ms) n.pridavek_ms = *z.pridavek_ms;
+    if (z.tolerance_ms) n.tolerance_ms = *z.tolerance_ms;
+    if (z.pamet_mb) n.max_pamet = *z.pamet_mb << 20;
+    if (z.adresar) prikaz.adresar = *z.adresar;
+    n.info.insert(n.info.end(), z.info.begin(), z.info.end());
+}
+
+// What decides a game, beside the name: not the program's path, which
+// differs from one machine to another.
+std::string popis_enginu(const EngineBehu &e) {
+    const Nastaveni &n = e.nastaveni;
+    std::string popis = std::string("proto=") + (e.roura ? "pipe" : "file") +
+                        " tc=" + std::to_string(n.zapas_ms) + "/" + std::to_string(n.tah_ms) + "+" +
+                        std::to_string(n.pridavek_ms) +
+                        "ms tolerance=" + std::to_string(n.tolerance_ms) +
+                        " memory=" + std::to_string(n.max_pamet >> 20);
+    // The brain an argument names (wine's) is told by its content, in
+    // engine_files: here only its file name, as for a program.
+    for (const std::string &a : e.prikaz.argumenty)
+        popis += " arg=" + (a == e.hlavni ? fs::path(a).filename().string() : a);
+    for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
+    return popis;
+}
+
+// A pipe brain's directory (dir=): one that exists, made absolute.
+std::string chyba_adresare(EngineBehu &e) {
+    std::string &adresar = e.prikaz.adresar;
+    if (adresar.empty()) return "";
+    if (!e.roura)
+        return "dir=" + adresar +
+               ": a file engine runs in the directory of its files; only a pipe brain runs "
+               "where it is told";
+    std::error_code chyba;
+    if (!fs::is_directory(adresar, chyba)) return "dir=" + adresar + ": no such directory";
+    adresar = fs::absolute(adresar).string();
+    return "";
+}
+
+// One engine: a plain one (program given) or one of --engine (v's cmd=),
+// from the common settings, then --each, then its own keys.
+std::string engine_behu(const Volby &volby, const Nastaveni &spolecne, const std::string &protokol,
+                        const std::string *program, const VolbyEnginu &v, EngineBehu &e) {
+    if (program) {
+        e.prikaz.program = *program;
+    } else {
+        e.prikaz.program = najdi_program(v.prikaz[0]);
+        e.prikaz.argumenty.assign(v.prikaz.begin() + 1, v.prikaz.end());
+    }
+    if (std::string chyba = chyba_enginu(e.prikaz.program); !chyba.empty()) return chyba;
+    for (const auto &[z, volba] : {std::pair{&volby.kazdy, "--each"}, std::pair{&v, "--engine"}})
+        if (std::string chyba = chyba_pravidla(spolecne, *z, volba); !chyba.empty()) return chyba;
+    e.nastaveni = spolecne;
+    std::string p = protokol;
+    pridej_nastaveni(volby.kazdy, e.nastaveni, p, e.prikaz);
+    pridej_nastaveni(v, e.nastaveni, p, e.prikaz);
+    e.hlavni = v.prikaz.empty() ? e.prikaz.program : hlavni_slovo(v.prikaz);
+    e.roura = p == "pipe" || (p == "auto" && je_mozek(e.hlavni));
+    e.prikaz.jmeno = v.jmeno ? *v.jmeno : fs::path(e.hlavni).filename().string();
+    e.vlastni_jmeno = v.jmeno.has_value();
+    if (std::string chyba = chyba_adresare(e); !chyba.empty()) return chyba;
+    e.popis = popis_enginu(e);
+    e.soubor = soubor_enginu(e.prikaz, e.hlavni);
+    return "";
+}
+
+// Every engine's command and settings: the plain engines (the one beside
+// this program when none is named), then those of --engine.
+std::string nastav_enginy(const Volby &volby, const Nastaveni &spolecne,
+                          std::vector<EngineBehu> &enginy) {
+    std::vector<std::string> pozicni = volby.enginy;
+    if (pozicni.empty() && volby.engine_volby.empty()) pozicni.push_back(engine_vedle());
+    for (const std::string &engine : pozicni)
+        if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
+    const size_t vsech = pozicni.size() + volby.engine_volby.size();
+    if (!volby.clovek.empty() && (volby.pocet_her != 1 || volby.kola != 1))
+        return "a person plays single games only (--games 1)";
+    if (!volby.clovek.empty() && vsech > 1)
+        return "with --human, name one engine (the person's opponent)";
+    if (volby.sprt && vsech != 2) return "--sprt tests one engine against another: name two";
+    const std::vector<std::string> &p = volby.protokoly;
+    if (p.size() > 1 && p.size() != vsech)
         return "--protocol names one protocol for all engines or one for each of the " +
-               std::to_string(vlastni.size());
-    volby.enginy.clear(), volby.prikazy.clear(), volby.nastaveni_enginu.clear();
-    volby.roura.clear(), volby.popisy.clear(), volby.vlastni_jmeno.clear();
-    volby.soubory_enginu.clear();
-    for (size_t i = 0; i < vlastni.size(); ++i) {
-        const VolbyEnginu &v = vlastni[i];
-        Prikaz prikaz;
-        if (i < pozicni.size()) {
-            prikaz.program = pozicni[i];
-        } else {
-            prikaz.program = najdi_program(v.prikaz[0]);
-            prikaz.argumenty.assign(v.prikaz.begin() + 1, v.prikaz.end());
-        }
-        if (std::string chyba = chyba_enginu(prikaz.program); !chyba.empty()) return chyba;
-        std::string p = protokoly.empty() ? "auto" : protokoly[protokoly.size() > 1 ? i : 0];
-        if (p != "file" && p != "pipe" && p != "auto")
-            return "--protocol: \"" + p + "\" is not file, pipe or auto";
-        Nastaveni n = volby.nastaveni;
-        n.max_pamet = volby.pamet_mb << 20;
-        for (const VolbyEnginu *z : {static_cast<const VolbyEnginu *>(&kazdy), &v}) {
-            if (z->protokol) p = *z->protokol;
-            if (z->zapas_ms) n.zapas_ms = *z->zapas_ms;
-            if (z->tah_ms) n.tah_ms = static_cast<int>(*z->tah_ms);
-            if (z->pridavek_ms) n.pridavek_ms = *z->pridavek_ms;
-            if (z->tolerance_ms) n.tolerance_ms = *z->tolerance_ms;
-            if (z->pamet_mb) n.max_pamet = *z->pamet_mb << 20;
-            if (z->adresar) prikaz.adresar = *z->adresar;
-            n.info.insert(n.info.end(), z->info.begin(), z->info.end());
-        }
-        const bool roura =
-            p == "pipe" || (p == "auto" && (v.prikaz.empty() ? je_mozek(prikaz.program)
-                                                             : je_mozek(hlavni_slovo(v.prikaz))));
-        const std::string hlavni = v.prikaz.empty() ? prikaz.program : hlavni_slovo(v.prikaz);
-        prikaz.jmeno = v.jmeno ? *v.jmeno : fs::path(hlavni).filename().string();
-        if (!prikaz.adresar.empty()) {
-            if (!roura)
-                return "dir=" + prikaz.adresar +
-                       ": a file engine runs in the directory of its files; only a pipe brain "
-                       "runs where it is told";
-            std::error_code chyba;
-            if (!fs::is_directory(prikaz.adresar, chyba))
-                return "dir=" + prikaz.adresar + ": no such directory";
-            prikaz.adresar = fs::absolute(prikaz.adresar).string();
-        }
-        // What decides a game, beside the name: not the program's path, which
-        // differs from one machine to another.
-        std::string popis = std::string("proto=") + (roura ? "pipe" : "file") +
-                            " tc=" + std::to_string(n.zapas_ms) + "/" + std::to_string(n.tah_ms) +
-                            "+" + std::to_string(n.pridavek_ms) +
-                            "ms tolerance=" + std::to_string(n.tolerance_ms) +
-                            " memory=" + std::to_string(n.max_pamet >> 20);
-        // The brain an argument names (wine's) is told by its content, in
-        // engine_files: here only its file name, as for a program.
-        for (const std::string &a : prikaz.argumenty)
-            popis += " arg=" + (a == hlavni ? fs::path(a).filename().string() : a);
-        for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
-        volby.enginy.push_back(hlavni);
-        volby.prikazy.push_back(prikaz);
-        volby.nastaveni_enginu.push_back(n);
-        volby.roura.push_back(roura);
-        volby.popisy.push_back(popis);
-        volby.vlastni_jmeno.push_back(v.jmeno.has_value());
-        volby.soubory_enginu.push_back(soubor_enginu(prikaz, hlavni));
+               std::to_string(vsech);
+    const VolbyEnginu zadne;
+    for (size_t i = 0; i < vsech; ++i) {
+        const bool prosty = i < pozicni.size();
+        EngineBehu e;
+        if (std::string chyba =
+                engine_behu(volby, spolecne, p.empty() ? "auto" : p[p.size() > 1 ? i : 0],
+                            prosty ? &pozicni[i] : nullptr,
+                            prosty ? zadne : volby.engine_volby[i - pozicni.size()], e);
+            !chyba.empty())
+            return chyba;
+        enginy.push_back(std::move(e));
     }
     return "";
 }
@@ -195,24 +233,23 @@ std::string nastav_enginy(Volby &volby) {
 // On another board than 20 x 20 a file engine cannot play: the protocol's
 // board file is 20 x 20. A series none of whose games is without one is
 // refused before it starts; otherwise each such game is lost with its reason.
-std::string chyba_rozmeru(const Volby &volby) {
+std::string chyba_rozmeru(const Volby &volby, const std::vector<EngineBehu> &enginy) {
     const int n = volby.nastaveni.rozmer;
     if (n == ROZMER) return "";
-    const auto souborovy = [&](int i) { return !volby.roura.at(static_cast<size_t>(i)); };
-    const int enginu = static_cast<int>(volby.prikazy.size());
+    const auto souborovy = [&](int i) { return !enginy.at(static_cast<size_t>(i)).roura; };
+    const int enginu = static_cast<int>(enginy.size());
     bool vsechny = true;
     if (!volby.clovek.empty() || enginu == 1) {
         vsechny = souborovy(0);
     } else {
-        const DruhTurnaje druh =
-            volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
-        for (const MistoRozvrhu &p : rozpis(druh, enginu, 1))
+        for (const MistoRozvrhu &p :
+             rozpis(volby.turnaj.value_or(DruhTurnaje::KAZDY_S_KAZDYM), enginu, 1))
             vsechny = vsechny && (souborovy(p.krizky) || souborovy(p.kolecka));
     }
     if (!vsechny) return "";
     std::vector<std::string> jmena;
     for (int i = 0; i < enginu; ++i) {
-        const std::string jmeno = spoustec::bezpecny_text(volby.prikazy[i].jmeno);
+        const std::string jmeno = spoustec::bezpecny_text(enginy[i].prikaz.jmeno);
         if (souborovy(i) && std::find(jmena.begin(), jmena.end(), jmeno) == jmena.end())
             jmena.push_back(jmeno);
     }
@@ -224,34 +261,9 @@ std::string chyba_rozmeru(const Volby &volby) {
            " only pipe brains play (pbrain-... or --protocol pipe, sent START " + cislo + ")";
 }
 
-} // namespace
-
-// The player of engine i of the command, in its working directory below koren.
-std::unique_ptr<Hrac> novy_hrac(const Volby &volby, size_t i, const fs::path &adresar,
-                                const fs::path &koren) {
-    if (volby.roura.at(i)) {
-        NastaveniMozku mozek = volby.mozek;
-        if (i < volby.slozky.size()) mozek.slozka = volby.slozky[i];
-        return novy_mozek(volby.prikazy.at(i), adresar, volby.nastaveni_enginu.at(i), mozek);
-    }
-    return novy_engine(volby.prikazy.at(i), adresar, koren, volby.nastaveni_enginu.at(i));
-}
-
-std::string priprav_beh(Volby &volby) {
-    if (volby.enginy.empty() && volby.engine_slova.empty()) volby.enginy.push_back(engine_vedle());
-    for (const std::string &engine : volby.enginy)
-        if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
-    const size_t vsech = volby.enginy.size() + volby.engine_slova.size();
-    if (!volby.clovek.empty() && (volby.pocet_her != 1 || volby.kola != 1))
-        return "a person plays single games only (--games 1)";
-    if (!volby.clovek.empty() && vsech > 1)
-        return "with --human, name one engine (the person's opponent)";
-    if (!volby.sprt.empty() && vsech != 2)
-        return "--sprt tests one engine against another: name two";
-    if (std::string chyba = nastav_enginy(volby); !chyba.empty()) return chyba;
-    if (std::string chyba = chyba_rozmeru(volby); !chyba.empty()) return chyba;
-    volby.nastaveni.max_pamet = volby.pamet_mb << 20;
-    if (std::string chyba = slozky_mozku(volby); !chyba.empty()) return chyba;
+// The records' and the working folders, each made and written into once to
+// be sure of it.
+std::string priprav_slozky(const Volby &volby) {
     std::error_code chyba;
     const auto zapisovatelna = [](const std::string &slozka) {
         const std::string zkouska = ".gomoku-match-write-test";
@@ -263,19 +275,21 @@ std::string priprav_beh(Volby &volby) {
     if (!volby.ulozit.empty()) {
         fs::create_directories(volby.ulozit, chyba);
         if (!zapisovatelna(volby.ulozit)) return "cannot write records into " + volby.ulozit;
-        volby.prvni_zaznam = static_cast<size_t>(dalsi_zaznam(volby.ulozit));
     }
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
-    // --about-names: a pipe brain without name= is asked for its own, once.
-    for (size_t i = 0; volby.jmena_z_about && i < volby.prikazy.size(); ++i) {
-        if (!volby.roura[i] || volby.vlastni_jmeno[i]) continue;
+    return "";
+}
+
+// --about-names: a pipe brain without name= is asked for its own, once.
+std::string jmena_z_about(const Volby &volby, std::vector<EngineBehu> &enginy) {
+    for (EngineBehu &e : enginy) {
+        if (!volby.jmena_z_about || !e.roura || e.vlastni_jmeno) continue;
         AdresarHry adresar(volby.pracovni, false);
         std::string jmeno;
         try {
-            jmeno = jmeno_z_about(volby.prikazy[i], adresar.cesta, volby.nastaveni_enginu[i],
-                                  volby.mozek);
+            jmeno = jmeno_z_about(e.prikaz, adresar.cesta, e.nastaveni, volby.mozek);
         } catch (const Preruseni &) {
             return "stopped while asking the brains for their names";
         }
@@ -283,52 +297,51 @@ std::string priprav_beh(Volby &volby) {
             std::fprintf(stderr,
                          "gomoku-match: %s gave no name=\"...\" to ABOUT (within %ld ms): "
                          "named by its file\n",
-                         spoustec::bezpecny_text(volby.prikazy[i].jmeno).c_str(),
-                         volby.mozek.start_ms);
+                         spoustec::bezpecny_text(e.prikaz.jmeno).c_str(), volby.mozek.start_ms);
         else
-            volby.prikazy[i].jmeno = jmeno;
+            e.prikaz.jmeno = jmeno;
     }
     return "";
 }
 
-std::string naplanuj(Volby &volby, PlanBehu &plan) {
-    std::optional<Sprt> test;
-    if (!volby.sprt.empty()) {
-        test.emplace();
-        if (const std::string chyba = precti_sprt(volby.sprt, *test); !chyba.empty())
-            return "--sprt " + volby.sprt + ": " + chyba +
-                   " (elo0=E0,elo1=E1[,alpha=A][,beta=B][,model=logistic|normalized], or "
-                   "E0,E1[,A,B])";
-    }
-    ZadaniSerie &zadani = plan.zadani;
+// The engines of the run, checked, with their folders and names; an engine
+// against itself is the same engine twice.
+std::string priprav_enginy(const Volby &volby, int zastav, PlanBehu &plan) {
+    Nastaveni &spolecne = plan.zadani.nastaveni;
+    spolecne = volby.nastaveni;
+    spolecne.zastav = zastav;
+    spolecne.max_pamet = volby.pamet_mb << 20;
+    if (std::string chyba = nastav_enginy(volby, spolecne, plan.enginy); !chyba.empty())
+        return chyba;
+    if (std::string chyba = chyba_rozmeru(volby, plan.enginy); !chyba.empty()) return chyba;
+    if (std::string chyba = slozky_mozku(volby, plan.enginy); !chyba.empty()) return chyba;
+    if (std::string chyba = priprav_slozky(volby); !chyba.empty()) return chyba;
+    if (std::string chyba = jmena_z_about(volby, plan.enginy); !chyba.empty()) return chyba;
+    if (plan.enginy.size() == 1 && volby.clovek.empty()) plan.enginy.push_back(plan.enginy[0]);
+    return "";
+}
+
+// The share of the schedule: --shard's, or the job scheduler's.
+std::string dil_behu(const Volby &volby, Dil &dil) {
     if (je_auto(volby.dil)) {
         const DilPlanovace z_planovace = dil_z_prostredi(volby.dil, prostredi_planovace());
         if (!z_planovace.chyba.empty()) return z_planovace.chyba;
-        zadani.dil = z_planovace.dil;
-        std::fprintf(stderr, "gomoku-match: share %d/%d (%s)\n", zadani.dil.k, zadani.dil.n,
+        dil = z_planovace.dil;
+        std::fprintf(stderr, "gomoku-match: share %d/%d (%s)\n", dil.k, dil.n,
                      z_planovace.odkud.c_str());
     } else if (!volby.dil.empty()) {
-        zadani.dil = precti_dil(volby.dil);
+        dil = precti_dil(volby.dil);
     }
-    // The options' check took only the table's names.
-    const PravidloZahajeni pravidlo_zahajeni =
-        pravidlo_zahajeni_se_jmenem(volby.pravidlo_zahajeni).value_or(PravidloZahajeni::ZADNE);
-    const bool vymena = s_vymenou(pravidlo_zahajeni);
-    if (vymena && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
-                   volby.natocit || volby.poradi_zahajeni != "sequential")) {
-        return "--opening-rule " + volby.pravidlo_zahajeni +
-               " makes each game's opening: no --opening, --openings, "
-               "--transform, --openings-order nor --human with it";
-    }
-    if (vymena) volby.zahajeni = "none";
-    const bool turnaj = !volby.turnaj.empty() || volby.enginy.size() > 2;
-    if (!volby.ma_seminko) volby.seminko = std::random_device{}();
-    // Opening k is played by games 2k and 2k + 1 of every pairing. A
-    // tournament plays the built-in suite unless told otherwise.
+    return "";
+}
+
+// The openings of a file or of the built-in suite, ordered and turned as
+// asked; none when random:K ones are drawn.
+std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool vymena, uint64_t seminko,
+                                std::vector<Zahajeni> &zahajeni) {
     const int rozmer = volby.nastaveni.rozmer;
-    std::vector<Zahajeni> zahajeni_souboru;
     if (!volby.soubor_zahajeni.empty()) {
-        zahajeni_souboru = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
+        zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
     } else if (turnaj && !volby.zahajeni_dano && !vymena) {
         // Its openings were balanced by our engine's games on 20 x 20;
         // nothing says they are on another board.
@@ -338,92 +351,173 @@ std::string naplanuj(Volby &volby, PlanBehu &plan) {
                    std::to_string(rozmer) + " x " + std::to_string(rozmer) +
                    " needs its openings named, --openings FILE (offsets from the centre fit "
                    "any size), --opening random:K or --opening none";
-        zahajeni_souboru = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
+        zahajeni = precti_zahajeni(vychozi_sada(), "openings/balanced-20.txt");
     }
-    if (zahajeni_souboru.empty() && (volby.natocit || volby.poradi_zahajeni != "sequential")) {
+    if (zahajeni.empty() && (volby.natocit || volby.nahodne_poradi))
         return "--transform and --openings-order turn and order the openings of a file "
                "(--openings) or of the built-in suite, not random:K ones";
-    }
     // Shuffled first, so each opening's orientations follow each other.
-    if (volby.poradi_zahajeni == "random") zamichej(zahajeni_souboru, volby.seminko);
-    if (volby.natocit) zahajeni_souboru = ve_vsech_natocenich(zahajeni_souboru, rozmer);
-    if (turnaj && !volby.her_dano && !zahajeni_souboru.empty())
-        volby.pocet_her = static_cast<int>(2 * zahajeni_souboru.size());
-    // Each engine of a pairing opens the exchange once.
-    if (turnaj && !volby.her_dano && vymena) volby.pocet_her = 2;
-    // --rounds plays that schedule again and again: the pairs of one opening
-    // stay games 2k and 2k + 1 across rounds.
-    if (static_cast<long long>(volby.pocet_her) * volby.kola > 1000000)
-        return "--rounds " + std::to_string(volby.kola) + " of " + std::to_string(volby.pocet_her) +
+    if (volby.nahodne_poradi) zamichej(zahajeni, seminko);
+    if (volby.natocit) zahajeni = ve_vsech_natocenich(zahajeni, rozmer);
+    return "";
+}
+
+// The games of each pairing: --games, or by default in a tournament each
+// opening with both colours (with an exchange: each engine opening it once);
+// --rounds plays that schedule again and again, so the pairs of one opening
+// stay games 2k and 2k + 1 across rounds.
+std::string her_na_dvojici(const Volby &volby, bool turnaj, bool vymena, size_t zahajeni,
+                           int &her) {
+    her = volby.pocet_her;
+    if (turnaj && !volby.her_dano && zahajeni > 0) her = static_cast<int>(2 * zahajeni);
+    if (turnaj && !volby.her_dano && vymena) her = 2;
+    if (static_cast<long long>(her) * volby.kola > 1000000)
+        return "--rounds " + std::to_string(volby.kola) + " of " + std::to_string(her) +
                " games a pairing is more than 1000000 games";
-    volby.pocet_her *= volby.kola;
-    const int kamenu = volby.zahajeni == "none"
-                           ? 0
-                           : std::stoi(volby.zahajeni.substr(std::string("random:").size()));
-    Serie &serie = zadani.serie;
-    for (const Prikaz &prikaz : volby.prikazy) serie.enginy.push_back(prikaz.jmeno);
-    serie.nastaveni = volby.popisy;
-    // The engines' content is read only where the series is written down:
-    // a game on the screen may play an engine it cannot read.
-    if (!volby.ulozit.empty() || !volby.json.empty() || !volby.html.empty()) {
-        serie.soubory = volby.soubory_enginu;
-        try {
-            for (const std::string &soubor : serie.soubory)
-                serie.otisky.push_back(sha256_souboru(soubor));
-        } catch (const std::runtime_error &e) {
-            return e.what();
-        }
+    her *= volby.kola;
+    return "";
+}
+
+// The engines' names, settings and, where the series is written down, the
+// content of their files: a game on the screen may play an engine it cannot
+// read.
+std::string enginy_serie(const Volby &volby, const std::vector<EngineBehu> &enginy, Serie &serie) {
+    const bool zapsana = !volby.ulozit.empty() || !volby.json.empty() || !volby.html.empty();
+    for (const EngineBehu &e : enginy) {
+        serie.enginy.push_back(e.prikaz.jmeno);
+        serie.nastaveni.push_back(e.popis);
+        if (zapsana) serie.soubory.push_back(e.soubor);
     }
-    if (serie.enginy.size() == 1) {
-        serie.enginy.push_back(serie.enginy[0]);
-        serie.nastaveni.push_back(serie.nastaveni[0]);
-        if (!serie.otisky.empty()) {
-            serie.soubory.push_back(serie.soubory[0]);
-            serie.otisky.push_back(serie.otisky[0]);
-        }
+    try {
+        for (const std::string &soubor : serie.soubory)
+            serie.otisky.push_back(sha256_souboru(soubor));
+    } catch (const std::runtime_error &e) {
+        return e.what();
     }
-    serie.druh = volby.turnaj == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
-    serie.her_na_dvojici = volby.pocet_her;
+    return "";
+}
+
+// The series of the command: its engines, schedule, rules and openings,
+// announcing the seed of random openings.
+std::string serie_behu(const Volby &volby, PlanBehu &plan) {
+    Serie &serie = plan.zadani.serie;
+    const PravidloZahajeni pravidlo_zahajeni = volby.pravidlo_zahajeni;
+    const bool vymena = s_vymenou(pravidlo_zahajeni);
+    if (vymena && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
+                   volby.natocit || volby.nahodne_poradi))
+        return std::string("--opening-rule ") + popis(pravidlo_zahajeni).jmeno +
+               " makes each game's opening: no --opening, --openings, "
+               "--transform, --openings-order nor --human with it";
+    const bool turnaj = volby.turnaj || plan.enginy.size() > 2;
+    const uint64_t seminko = volby.seminko ? *volby.seminko : std::random_device{}();
+    std::vector<Zahajeni> ze_souboru;
+    if (std::string chyba = zahajeni_ze_souboru(volby, turnaj, vymena, seminko, ze_souboru);
+        !chyba.empty())
+        return chyba;
+    if (std::string chyba =
+            her_na_dvojici(volby, turnaj, vymena, ze_souboru.size(), serie.her_na_dvojici);
+        !chyba.empty())
+        return chyba;
+    if (std::string chyba = enginy_serie(volby, plan.enginy, serie); !chyba.empty()) return chyba;
+    serie.druh = volby.turnaj.value_or(DruhTurnaje::KAZDY_S_KAZDYM);
     serie.pravidlo = volby.nastaveni.pravidlo;
     serie.pravidlo_zahajeni = pravidlo_zahajeni;
     serie.remiza = volby.nastaveni.remiza;
-    serie.rozmer = rozmer;
-    const size_t zahajeni = static_cast<size_t>(volby.pocet_her + 1) / 2;
-    const bool nahodna = zahajeni_souboru.empty();
+    serie.rozmer = volby.nastaveni.rozmer;
+    // Opening k is played by games 2k and 2k + 1 of every pairing.
+    const int kamenu = vymena ? 0 : volby.kamenu;
+    const bool nahodna = ze_souboru.empty();
+    const size_t zahajeni = static_cast<size_t>(serie.her_na_dvojici + 1) / 2;
     if (!nahodna) {
-        serie.zahajeni = ZahajeniSerie::v_kruhu(std::move(zahajeni_souboru), zahajeni);
+        serie.zahajeni = ZahajeniSerie::v_kruhu(std::move(ze_souboru), zahajeni);
     } else {
         // Drawn again when played: drawn once here to find at once an
         // opening whose stones do not fit.
-        serie.zahajeni = ZahajeniSerie::nahodna(kamenu, volby.seminko, zahajeni, rozmer);
+        serie.zahajeni = ZahajeniSerie::nahodna(kamenu, seminko, zahajeni, serie.rozmer);
         for (size_t k = 0; kamenu > 0 && k < zahajeni; ++k) (void)serie.zahajeni[k];
     }
-    if (nahodna && kamenu > 0)
-        std::printf(volby.pocet_her == 1 ? "random opening, seed %llu\n"
-                                         : "random openings, seed %llu\n",
-                    static_cast<unsigned long long>(volby.seminko));
-    if (volby.poradi_zahajeni == "random")
-        std::printf("openings in random order, seed %llu\n",
-                    static_cast<unsigned long long>(volby.seminko));
-    plan.na_obrazovce = volby.pocet_her == 1 && !turnaj && !test && volby.dil.empty() &&
-                        !volby.pokracovat && volby.json.empty() && volby.html.empty();
-    if (!plan.na_obrazovce) {
-        if (volby.enginy.size() == 1) {
-            volby.enginy.push_back(volby.enginy[0]);
-            volby.roura.push_back(volby.roura[0]);
-            volby.slozky.push_back(volby.slozky[0]);
-            volby.prikazy.push_back(volby.prikazy[0]);
-            volby.nastaveni_enginu.push_back(volby.nastaveni_enginu[0]);
-        }
-        zadani.nastaveni = volby.nastaveni;
-        zadani.her_naraz = volby.her_naraz;
-        zadani.ulozit = volby.ulozit;
-        zadani.pokracovat = volby.pokracovat;
-        zadani.denik = volby.denik;
-        zadani.sprt = test;
-        zadani.pracovni = volby.pracovni;
-    }
+    const char *proc_serie = turnaj || serie.her_na_dvojici > 1 ? "games"
+                             : volby.sprt                       ? "--sprt"
+                             : !volby.dil.empty()               ? "--shard"
+                             : volby.pokracovat                 ? "--resume"
+                             : !volby.json.empty()              ? "--json"
+                             : !volby.html.empty()              ? "--html"
+                                                                : nullptr;
+    plan.rezim = proc_serie ? Rezim::SERIE : Rezim::OBRAZOVKA;
+    // A person plays on the screen, one game (more are refused before).
+    if (proc_serie && !volby.clovek.empty())
+        return std::string("--human: a person plays one game on the screen, not a series (") +
+               (volby.turnaj ? "--tournament" : proc_serie) + ")";
+    plan.seminko = seminko;
+    plan.nahodna_zahajeni = nahodna && kamenu > 0;
     return "";
+}
+
+// The games' plan: the engines, the series, and the records' first number.
+std::string naplanuj_hry(const Volby &volby, int zastav, PlanBehu &plan) {
+    if (std::string chyba = priprav_enginy(volby, zastav, plan); !chyba.empty()) return chyba;
+    ZadaniSerie &zadani = plan.zadani;
+    if (std::string chyba = dil_behu(volby, zadani.dil); !chyba.empty()) return chyba;
+    if (std::string chyba = serie_behu(volby, plan); !chyba.empty()) return chyba;
+    plan.clovek = volby.clovek;
+    plan.mozek = volby.mozek;
+    plan.interval_hodnoceni = volby.interval_hodnoceni;
+    zadani.her_naraz = volby.her_naraz;
+    zadani.ulozit = volby.ulozit;
+    zadani.pokracovat = volby.pokracovat;
+    zadani.denik = volby.denik;
+    zadani.sprt = volby.sprt;
+    zadani.pracovni = volby.pracovni;
+    // A series finds or makes its series file, which numbers its records; a
+    // game on the screen takes the number after the folder's last.
+    if (plan.rezim == Rezim::SERIE)
+        priprav_slozku(zadani);
+    else if (!zadani.ulozit.empty())
+        zadani.prvni_zaznam = dalsi_zaznam(zadani.ulozit);
+    // The seed, once nothing more can refuse the command.
+    if (plan.nahodna_zahajeni)
+        std::printf(zadani.serie.her_na_dvojici == 1 ? "random opening, seed %llu\n"
+                                                     : "random openings, seed %llu\n",
+                    static_cast<unsigned long long>(plan.seminko));
+    if (volby.nahodne_poradi)
+        std::printf("openings in random order, seed %llu\n",
+                    static_cast<unsigned long long>(plan.seminko));
+    return "";
+}
+
+} // namespace
+
+std::unique_ptr<Hrac> novy_hrac(const PlanBehu &plan, size_t i, const fs::path &adresar,
+                                const fs::path &koren) {
+    const EngineBehu &e = plan.enginy.at(i);
+    if (e.roura) {
+        NastaveniMozku mozek = plan.mozek;
+        mozek.slozka = e.slozka;
+        return novy_mozek(e.prikaz, adresar, e.nastaveni, mozek);
+    }
+    return novy_engine(e.prikaz, adresar, koren, e.nastaveni);
+}
+
+std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
+    const bool terminal = isatty(fileno(stdout));
+    plan.vzhled = Vzhled{terminal && !volby.bez_barev};
+    plan.prodleva = volby.prodleva_ms >= 0 ? volby.prodleva_ms : terminal ? 100 : 0;
+    plan.json = volby.json;
+    plan.html = volby.html;
+    plan.zadani.nastaveni = volby.nastaveni;
+    plan.zadani.ulozit = volby.ulozit;
+    if (!volby.prehrat.empty()) {
+        plan.rezim = Rezim::PREHRAT;
+        plan.zaznam = volby.prehrat;
+        return "";
+    }
+    if (!volby.sloucit.empty()) {
+        plan.rezim = Rezim::SLOUCIT;
+        plan.slozky = volby.sloucit;
+        plan.castecne = volby.castecne;
+        return "";
+    }
+    return naplanuj_hry(volby, zastav, plan);
 }
 
 } // namespace zapas
