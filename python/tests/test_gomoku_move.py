@@ -493,6 +493,15 @@ def test_a_full_board_without_five_is_a_draw():
         game.play(0, 0)
 
 
+def test_the_module_is_the_one_asked_for():
+    # CTest asks for the build's module, tools/check-python for the one pip
+    # installed into a fresh virtual environment: never another one found first.
+    folder = os.environ.get("GOMOKU_MODULE_IN")
+    if not folder:
+        pytest.skip("GOMOKU_MODULE_IN names no folder")
+    assert Path(gomoku_move.__file__).resolve().parent == Path(folder).resolve()
+
+
 def test_version_is_the_projects():
     cmake = (SOURCES / "CMakeLists.txt").read_text()
     assert f"project(gomoku_move VERSION {gomoku_move.__version__} " in cmake
