@@ -73,7 +73,7 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.odesli_vystup()) vypis(stderr);
-    bool dobre = zapis_souhrny(souhrn, plan.json, plan.html, zadani.ulozit);
+    bool dobre = zapis_souhrny(souhrn, plan.json, plan.html, zadani.ulozit, hlidac.zastav());
     if (!v.chyba.empty()) {
         std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
         dobre = false;
@@ -92,7 +92,8 @@ int sluc_slozky(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
     // The page links the games of a single folder to their records.
     return zapis_souhrny(souhrn, plan.json, plan.html,
-                         plan.slozky.size() == 1 ? plan.slozky[0] : plan.zadani.ulozit)
+                         plan.slozky.size() == 1 ? plan.slozky[0] : plan.zadani.ulozit,
+                         hlidac.zastav())
                ? 0
                : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "hygiena.h"
 #include "opustene.h"
+#include "prikaz/cesty_vysledku.h"
 #include "prikaz/volby_enginu.h"
 #include "serie/otisk.h"
 #include "serie/planovac.h"
@@ -262,7 +263,7 @@ std::string chyba_rozmeru(const Volby &volby, const std::vector<EngineBehu> &eng
 }
 
 // The records' and the working folders, each made and written into once to
-// be sure of it.
+// be sure of it, and the result files' paths.
 std::string priprav_slozky(const Volby &volby) {
     std::error_code chyba;
     const auto zapisovatelna = [](const std::string &slozka) {
@@ -279,7 +280,7 @@ std::string priprav_slozky(const Volby &volby) {
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
-    return "";
+    return chyba_cest_vysledku(volby);
 }
 
 // --about-names: a pipe brain without name= is asked for its own, once.
@@ -505,6 +506,7 @@ std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
     plan.json = volby.json;
     plan.html = volby.html;
     plan.zadani.nastaveni = volby.nastaveni;
+    plan.zadani.nastaveni.zastav = zastav;
     plan.zadani.ulozit = volby.ulozit;
     if (!volby.prehrat.empty()) {
         plan.rezim = Rezim::PREHRAT;
@@ -515,7 +517,7 @@ std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
         plan.rezim = Rezim::SLOUCIT;
         plan.slozky = volby.sloucit;
         plan.castecne = volby.castecne;
-        return "";
+        return chyba_cest_vysledku(volby);
     }
     return naplanuj_hry(volby, zastav, plan);
 }

@@ -430,29 +430,32 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
 }
 
 bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
-                   const std::string &soubor_html, const std::string &zaznamy) {
-    try {
-        if (!soubor_json.empty())
-            spoustec::zapis_cely(soubor_json,
-                                 [&](std::ostream &kam) { zapis_json_souhrnu(kam, souhrn); });
-        if (!soubor_html.empty()) {
-            // The page links each game to its record, relative to the page.
-            std::string odkaz;
-            if (!zaznamy.empty()) {
-                std::error_code chyba;
-                const fs::path stranka = fs::absolute(soubor_html).parent_path();
-                odkaz = fs::relative(fs::absolute(zaznamy), stranka, chyba).string();
-                if (chyba || odkaz.empty()) odkaz = fs::absolute(zaznamy).string();
-                odkaz += "/";
-            }
-            spoustec::zapis_cely(
-                soubor_html, [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });
+                   const std::string &soubor_html, const std::string &zaznamy, int zastav) {
+    bool dobre = true;
+    const auto zapis = [&](const std::string &soubor,
+                           const std::function<void(std::ostream &)> &obsah) {
+        if (soubor.empty()) return;
+        try {
+            spoustec::zapis_cely(soubor, obsah, zastav);
+        } catch (const std::exception &e) {
+            const std::string kde = zaznamy.empty() ? "the results are on the screen only"
+                                                    : "the games are in " + zaznamy;
+            std::fprintf(stderr, "gomoku-match: %s; %s\n", e.what(), kde.c_str());
+            dobre = false;
         }
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "gomoku-match: %s\n", e.what());
-        return false;
+    };
+    zapis(soubor_json, [&](std::ostream &kam) { zapis_json_souhrnu(kam, souhrn); });
+    // The page links each game to its record, relative to the page.
+    std::string odkaz;
+    if (!soubor_html.empty() && !zaznamy.empty()) {
+        std::error_code chyba;
+        const fs::path stranka = fs::absolute(soubor_html).parent_path();
+        odkaz = fs::relative(fs::absolute(zaznamy), stranka, chyba).string();
+        if (chyba || odkaz.empty()) odkaz = fs::absolute(zaznamy).string();
+        odkaz += "/";
     }
-    return true;
+    zapis(soubor_html, [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });
+    return dobre;
 }
 
 } // namespace zapas
