@@ -12,14 +12,7 @@ json json_zahajeni(const Zahajeni &z) {
     return tahy;
 }
 
-bool Serie::operator==(const Serie &jina) const {
-    return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo &&
-           pravidlo_zahajeni == jina.pravidlo_zahajeni && remiza == jina.remiza &&
-           rozmer == jina.rozmer &&
-           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
-           (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
-}
+bool Serie::operator==(const Serie &jina) const { return rozdil_serii(*this, jina).empty(); }
 
 namespace {
 
@@ -89,15 +82,20 @@ static json zaklad_serie(const Serie &serie) {
     return j;
 }
 
-std::string rozdil_serii(const Serie &a, const Serie &b) {
-    const auto dvoje = [](const std::string &co, const std::string &x, const std::string &y) {
-        return co + ": " + x + " and " + y;
-    };
-    const auto seznam = [](const std::vector<std::string> &v) {
-        std::string text;
-        for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
-        return text;
-    };
+namespace {
+
+std::string dvoje(const std::string &co, const std::string &x, const std::string &y) {
+    return co + ": " + x + " and " + y;
+}
+
+std::string seznam(const std::vector<std::string> &v) {
+    std::string text;
+    for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
+    return text;
+}
+
+// What fixes the schedule and the games' rules.
+std::string rozdil_zakladu(const Serie &a, const Serie &b) {
     if (a.rozmer != b.rozmer)
         return dvoje("the board size (--size)", std::to_string(a.rozmer), std::to_string(b.rozmer));
     if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
@@ -112,24 +110,42 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
     if (a.remiza != b.remiza)
         return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
                      std::to_string(b.remiza));
-    if (!a.nastaveni.empty() && !b.nastaveni.empty() && a.nastaveni != b.nastaveni)
-        for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
-            if (a.nastaveni[i] != b.nastaveni[i])
-                return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
-                             a.nastaveni[i], b.nastaveni[i]);
-    // A rebuilt engine at the same path is another engine; the same one
-    // elsewhere is not.
-    if (!a.otisky.empty() && !b.otisky.empty() && a.otisky != b.otisky)
-        for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i)
-            if (a.otisky[i] != b.otisky[i]) {
-                const auto soubor = [&](const Serie &s) {
-                    return "sha256 " + s.otisky[i].substr(0, 16) +
-                           (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
-                };
-                return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
-                                 (i < a.enginy.size() ? a.enginy[i] : "") + ")",
-                             soubor(a), soubor(b));
-            }
+    return "";
+}
+
+// The engines' settings; a series saved before they were kept has none,
+// and matches any.
+std::string rozdil_nastaveni(const Serie &a, const Serie &b) {
+    if (a.nastaveni.empty() || b.nastaveni.empty() || a.nastaveni == b.nastaveni) return "";
+    for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
+        if (a.nastaveni[i] != b.nastaveni[i])
+            return dvoje("the settings of engine " + znacka(static_cast<int>(i)), a.nastaveni[i],
+                         b.nastaveni[i]);
+    return dvoje("the engines' settings", seznam(a.nastaveni), seznam(b.nastaveni));
+}
+
+// A rebuilt engine at the same path is another engine; the same one
+// elsewhere is not. A series saved before the contents were kept matches any.
+std::string rozdil_otisku(const Serie &a, const Serie &b) {
+    if (a.otisky.empty() || b.otisky.empty() || a.otisky == b.otisky) return "";
+    for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i) {
+        if (a.otisky[i] == b.otisky[i]) continue;
+        const auto soubor = [&](const Serie &s) {
+            return "sha256 " + s.otisky[i].substr(0, 16) +
+                   (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
+        };
+        return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
+                         (i < a.enginy.size() ? a.enginy[i] : "") + ")",
+                     soubor(a), soubor(b));
+    }
+    return dvoje("the engines' contents", seznam(a.otisky), seznam(b.otisky));
+}
+
+} // namespace
+
+std::string rozdil_serii(const Serie &a, const Serie &b) {
+    for (const auto rozdil : {rozdil_zakladu, rozdil_nastaveni, rozdil_otisku})
+        if (std::string text = rozdil(a, b); !text.empty()) return text;
     return "";
 }
 

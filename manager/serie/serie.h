@@ -37,6 +37,7 @@ struct Serie {
     // machines. Empty in a series saved before they were kept, which then
     // matches any content.
     std::vector<std::string> otisky, soubory;
+    // The same series: rozdil_serii finds nothing between them.
     bool operator==(const Serie &jina) const;
 };
 

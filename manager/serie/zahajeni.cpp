@@ -305,7 +305,7 @@ ZahajeniSerie ZahajeniSerie::nahodna(int kamenu, uint64_t seminko, size_t pocet,
     return z;
 }
 
-Zahajeni ZahajeniSerie::operator[](size_t k) const {
+const Zahajeni ZahajeniSerie::operator[](size_t k) const {
     if (nahodne_)
         return kamenu_ == 0
                    ? Zahajeni{}
@@ -313,7 +313,7 @@ Zahajeni ZahajeniSerie::operator[](size_t k) const {
     return (*seznam_)[k % seznam_->size()];
 }
 
-Zahajeni ZahajeniSerie::at(size_t k) const {
+const Zahajeni ZahajeniSerie::at(size_t k) const {
     if (k >= pocet_)
         throw std::out_of_range("opening " + std::to_string(k + 1) + " of " +
                                 std::to_string(pocet_));

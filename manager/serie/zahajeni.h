@@ -95,8 +95,9 @@ class ZahajeniSerie {
 
     size_t size() const { return pocet_; }
     bool empty() const { return pocet_ == 0; }
-    Zahajeni operator[](size_t k) const;
-    Zahajeni at(size_t k) const; // throws std::out_of_range
+    // A copy, const so that changing it is no mistake the compiler lets by.
+    const Zahajeni operator[](size_t k) const;
+    const Zahajeni at(size_t k) const; // throws std::out_of_range
     void push_back(Zahajeni zahajeni);
 
     // Random openings: their stones, seed and board size; a list: the list.
