@@ -42,7 +42,7 @@ class Pravidla : public zapas::Hrac {
                         zapas::Deska zkouska = deska;
                         if (zkouska[{x, y}] != '-') continue;
                         zkouska[{x, y}] = kdo;
-                        if (!zapas::petka(zkouska, {x, y}, false).empty()) {
+                        if (!zapas::petka(zkouska, {x, y}).empty()) {
                             odpoved.tah = {x, y};
                             return odpoved;
                         }
@@ -447,7 +447,7 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
         z.novy_hrac = [pravidla](int i, const fs::path &cesta, const fs::path &koren) {
             return std::unique_ptr<zapas::Hrac>(new Pestry(pravidla(i, cesta, koren), i));
         };
-        z.nastaveni.remiza = 40; // the two strong ones draw
+        z.nastaveni.remiza = z.serie.remiza = 40; // the two strong ones draw
         z.dil = dil;
         z.ulozit = ulozit;
         if (!ulozit.empty()) zapas::priprav_slozku(z);

@@ -29,7 +29,7 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) 
             for (int y = od; y < od + strana_ctverce; ++y) {
                 if (deska[{x, y}] != '-') continue;
                 deska[{x, y}] = strana;
-                const bool pet = !petka(deska, {x, y}, false).empty();
+                const bool pet = !petka(deska, {x, y}).empty();
                 deska[{x, y}] = '-';
                 if (!pet) return true;
             }
@@ -45,7 +45,7 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) 
         const Pole p{stred(), stred()}; // the column drawn first (braces keep the order)
         if (deska[p] != '-') continue;
         deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-        if (!petka(deska, p, false).empty()) {
+        if (!petka(deska, p).empty()) {
             deska[p] = '-';
             continue;
         }
@@ -212,7 +212,8 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
             for (std::string slovo; slova >> slovo;) {
                 Pole p;
                 if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
-                    throw vadny("\"" + slovo + "\" is not a move such as 10,10");
+                    throw vadny("\"" + spolecne::bezpecny_text(slovo) +
+                                "\" is not a move such as 10,10");
                 tahy.push_back({p, slovo});
             }
         }

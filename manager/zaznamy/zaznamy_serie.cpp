@@ -1,5 +1,6 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "zaznamy/overeni.h"
 #include "serie/partie.h"
 
 #include "hygiena.h"
@@ -216,6 +217,9 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         try {
             const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
+            if (!vsechny.back().serie.poznamka.empty())
+                std::fprintf(stderr, "gomoku-match: %s: %s\n", cesta.c_str(),
+                             vsechny.back().serie.poznamka.c_str());
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
             throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
@@ -348,6 +352,9 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+    const std::string rozpor = rozpor_hry(o.hra, serie.pravidlo, serie.remiza);
+    if (!rozpor.empty())
+        throw std::runtime_error(cesta + ": the result disagrees with the moves: " + rozpor);
     return o;
 }
 
