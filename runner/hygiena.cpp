@@ -420,8 +420,17 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     struct stat stav;
     if (stat(cesta.c_str(), &stav) == 0 && !S_ISREG(stav.st_mode) && !S_ISDIR(stav.st_mode))
         return zapis_do_zarizeni(cesta, zapis, zastav);
-    std::string docasny = cesta + ".XXXXXX";
-    const int fd = mkstemp(docasny.data());
+    // Made with the user's umask, as every other file of a results folder is
+    // (mkstemp's would be 0600, unreadable to the others who share it); the
+    // name is this writer's own, tried again should one be left over.
+    static std::atomic<unsigned long> poradi{0};
+    std::string docasny;
+    int fd = -1;
+    for (int pokus = 0; fd < 0 && pokus < 100; ++pokus) {
+        docasny = cesta + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        fd = open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
     int chyba_zapisu = 0;
     try {

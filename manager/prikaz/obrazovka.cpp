@@ -79,10 +79,9 @@ class NaObrazovce : public PozorovatelPartie {
         // A stop ends the game at the next move's wait.
         pockej(prodleva_, hlidac_.zastav());
     }
+    // The last move's board, its five marked, is already on the screen.
     void dohrana(const OdehranaHra &o) override {
         std::printf("\nresult: %s\n", o.hra.duvod.c_str());
-        if (!o.hra.petka.empty() || o.hra.vitez == 0)
-            std::printf("%s", nakresli(o.hra, vzhled_).c_str());
     }
     const fs::path &adresar() const { return adresar_; }
 

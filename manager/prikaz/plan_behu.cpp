@@ -517,6 +517,7 @@ std::unique_ptr<Hrac> novy_hrac(const PlanBehu &plan, size_t i, const fs::path &
 std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
     const bool terminal = isatty(fileno(stdout));
     plan.vzhled = Vzhled{terminal && !volby.bez_barev};
+    plan.siroke = volby.siroke;
     plan.prodleva = volby.prodleva_ms >= 0 ? volby.prodleva_ms : terminal ? 100 : 0;
     plan.json = volby.json;
     plan.html = volby.html;

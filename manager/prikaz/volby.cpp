@@ -221,6 +221,9 @@ void volby_vysledku(CLI::App &app, Volby &volby) {
                    "draw a saved .psq or .sgf game move by move, judged by --rule; with only "
                    "--rule, --exact-five, --workdir and the Screen options");
     app.add_flag("--no-color", volby.bez_barev, "plain characters, no colours");
+    app.add_flag("--wide", volby.siroke,
+                 "the tables of results with every column of their own (130 columns; by "
+                 "default they fit 100)");
     app.add_option("--delay-ms", volby.prodleva_ms,
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(rozsah(0, 60000));
@@ -239,7 +242,7 @@ void skupiny(CLI::App &app) {
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
           "--resume", "--merge", "--allow-partial", "--jobs"}},
-        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay", "--wide"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
     for (const auto &[skupina, jmena] : skupiny)
@@ -253,7 +256,7 @@ void skupiny(CLI::App &app) {
 const char *const KAZDEMU[] = {"--no-color", "--delay-ms", "--workdir"};
 const std::pair<const char *, std::vector<const char *>> REZIMY[] = {
     {"--replay", {"--rule", "--exact-five"}},
-    {"--merge", {"--allow-partial", "--json", "--html", "--save"}},
+    {"--merge", {"--allow-partial", "--json", "--html", "--save", "--wide"}},
 };
 
 // Rules between options that CLI11 states itself.

@@ -36,11 +36,15 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
 
 // The tables as printed. Per engine: games, wins, losses, draws, timeouts,
-// illegal moves, crashes, moves per game, median and longest move.
-std::string tabulka(const std::vector<Statistika> &statistiky);
+// illegal moves, crashes, moves per game, median and longest move; siroka
+// gives each a column of its own (130 columns), else the three losses by a
+// fault share one (t/i/c) and the whole fits 100 columns.
+std::string tabulka(const std::vector<Statistika> &statistiky, bool siroka = false);
 // Row engine's wins-draws-losses against each column engine, and its score.
+// A field of more than five engines is printed in blocks of five columns
+// unless siroka.
 std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova);
+                            const std::vector<std::vector<Skore>> &krizova, bool siroka = false);
 // The ratings as printed: per engine its score and rating with its 95 %
 // interval; for two engines the pairs, nElo and the likelihood that A is the
 // stronger.
@@ -58,7 +62,9 @@ std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
 std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The heading, the tables and the ratings, and the test's verdict, as text.
-void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
+// siroke: the per-engine table with every column of its own, and the
+// crosstable in one block however many engines (else it fits 100 columns).
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn, bool siroke = false);
 
 // Writes the JSON into soubor_json and the page into soubor_html (each
 // skipped when ""), reading the games back one at a time; the page links
