@@ -4,8 +4,10 @@
 #include "support.h"
 
 #include "serie/hrani.h"
+#include "serie/partie.h"
 #include "serie/slouceni.h"
 #include "vysledky/stranka_souhrnu.h"
+#include "zaznamy/zaznamy_serie.h"
 
 #include <algorithm>
 #include <array>

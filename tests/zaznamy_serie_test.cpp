@@ -2,6 +2,8 @@
 // the series a folder belongs to, the summary document and the page.
 #include "support.h"
 
+#include "serie/partie.h"
+
 #include "serie/sklad_her.h"
 #include "spoustec.h"
 #include "vysledky/hlaseni.h"

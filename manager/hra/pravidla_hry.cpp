@@ -1,5 +1,7 @@
 #include "hra/pravidla_hry.h"
 
+#include "hra/deska.h"
+
 #include <algorithm>
 #include <stdexcept>
 

@@ -9,13 +9,16 @@
 // The board's edge shuts in no line: in caro only the opponent's stones do.
 #pragma once
 
-#include "hra/deska.h"
+#include "spolecne.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zapas {
+
+using spolecne::Pole;
+struct Deska;
 
 enum class Pravidlo { PET_A_VIC = 0, PRESNE_PET = 1, RENJU = 4, CARO = 8 };
 

@@ -1,5 +1,7 @@
 #include "serie/serie.h"
 
+#include "hra/deska.h"
+
 #include <stdexcept>
 
 using nlohmann::json;

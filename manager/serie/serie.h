@@ -5,7 +5,9 @@
 // series.
 #pragma once
 
-#include "serie/turnaj.h"
+#include "hra/pravidla_hry.h"
+#include "hra/pravidla_zahajeni.h"
+#include "serie/rozpis.h"
 #include "serie/zahajeni.h"
 
 #include <nlohmann/json.hpp>

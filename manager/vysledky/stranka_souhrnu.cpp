@@ -1,5 +1,7 @@
 #include "vysledky/stranka_souhrnu.h"
 
+#include "serie/partie.h"
+
 #include "hra/pravidla_hry.h"
 #include "vysledky/skripty_stranky.h"
 #include "zaznamy/zaznamy_serie.h"

@@ -1,5 +1,7 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "serie/partie.h"
+
 #include "hygiena.h"
 
 #include <algorithm>
