@@ -42,7 +42,7 @@ class Pravidla : public zapas::Hrac {
                         zapas::Deska zkouska = deska;
                         if (zkouska[{x, y}] != '-') continue;
                         zkouska[{x, y}] = kdo;
-                        if (!zapas::petka(zkouska, {x, y}, false).empty()) {
+                        if (!zapas::petka(zkouska, {x, y}).empty()) {
                             odpoved.tah = {x, y};
                             return odpoved;
                         }
