@@ -955,9 +955,10 @@ TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
 }
 
 // A replay judges the record by --rule: a six of crosses (row 1, its 5th
-// stone last) wins under five or more, so the moves after it are refused;
-// under exactly five and caro it is no five and the game goes on to the
-// five of row 10; under renju it is an overline, forbidden to crosses.
+// stone last, open at its right end) wins under five or more and caro with
+// overlines, so the moves after it are refused; under exactly five and caro
+// it is no five and the game goes on to the five of row 10; under renju it
+// is an overline, forbidden to crosses.
 TEST_F(AttackedManager, AReplayIsJudgedByTheRuleGiven) {
     const std::vector<std::pair<int, int>> krizky = {{1, 1},  {2, 1},  {3, 1},  {4, 1},
                                                      {6, 1},  {5, 1},  {1, 10}, {2, 10},
@@ -980,7 +981,8 @@ TEST_F(AttackedManager, AReplayIsJudgedByTheRuleGiven) {
         {{"--rule", "0"}, 2, cesta + ":13: a move after the game was won"},
         {{"--rule", "1"}, 0, "result: crosses (a) won with five in a row\n"},
         {{"--exact-five"}, 0, "result: crosses (a) won with five in a row\n"},
-        {{"--rule", "8"}, 0, "result: crosses (a) won with five in a row\n"},
+        {{"--rule", "8"}, 2, cesta + ":13: a move after the game was won"},
+        {{"--rule", "9"}, 0, "result: crosses (a) won with five in a row\n"},
         {{"--rule", "4"}, 2, cesta + ":12: move 5,1,0 is forbidden for crosses (overline)"},
     };
     for (const Pripad &p : pripady) {
