@@ -44,7 +44,8 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
            std::min(nastaveni.remiza, hra.deska.rozmer() * hra.deska.rozmer())) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
-        const Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
+        Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
+        for (const Tah &t : hra.tahy) dotaz.poradi.push_back(t.pole);
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
         // Every answer is checked here, before the board is touched, so that
         // no player has to get it right.
