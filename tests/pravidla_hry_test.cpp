@@ -472,8 +472,8 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
     const std::string bily = skriptovany_mozek("pbrain-white", "15,0 17,0 19,2 19,19 0,19");
     const Dobehl d = match({"--rule", "4", "--opening", "none", cerny, bily, "--save", "rec"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden: double "
-                                   "three at 5,5\n"))
+    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden move 6,6 "
+                                   "(f6), double three\n"))
         << d.vystup;
     for (const char *jmeno : {"pbrain-black", "pbrain-white"})
         EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(std::string(jmeno) + ".log")),

@@ -30,8 +30,7 @@ Posudek posud_odpoved(const Deska &deska, Odpoved &odpoved, char strana, Pravidl
     Posudek posudek = posud(deska, odpoved.tah, strana, pravidlo);
     if (posudek.faul != Faul::ZADNY) {
         odpoved.druh = Odpoved::NEPLATNY;
-        odpoved.duvod =
-            std::string("forbidden: ") + text_faulu(posudek.faul) + " at " + text_pole(odpoved.tah);
+        odpoved.duvod = zakazany_tah(odpoved.tah, posudek.faul);
     }
     return posudek;
 }
@@ -66,7 +65,7 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         hra.petka = std::move(posudek.petka);
         if (!hra.petka.empty()) {
             hra.vitez = strana;
-            hra.duvod = kdo_hraje + " win with five in a row";
+            hra.duvod = kdo_hraje + " win with " + rada_slovy(hra.petka.size());
         }
         pozorovatel.tah(hra, odpoved);
         if (hra.vitez) return hra;
