@@ -555,9 +555,11 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
         {{gm_, "--opening-rule", "swap2", "--transform"}, swap2, CAST},
         {{gm_, "--opening-rule", "swap2", "--openings-order", "random"}, swap2, CAST},
         {{gm_, "--opening-rule", "swap2", "--human", "x"}, swap2, CAST},
-        {{"--rule", "9", "a", "b"},
-         "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not 9",
+        {{"--rule", "5", "a", "b"},
+         "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju), 8 (caro with "
+         "overlines) or 9 (caro), not 5",
          CAST},
+        {{"--rule", "12", "a", "b"}, "--rule: must be 0 (five or more), 1 (exactly five)", CAST},
         {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
         // Board sizes: what no game of the series could play is refused up front.
         {{"--size", "4"}, "--size: must be a whole number from 5 to 22, not 4", CAST},

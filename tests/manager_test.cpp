@@ -27,14 +27,14 @@ namespace {
 TEST(ManagerParts, FiveOrMoreWinsAndExactlyFiveWhenAsked) {
     zapas::Deska deska;
     for (int x = 3; x <= 8; ++x) deska[{x, 4}] = 'x'; // six crosses
-    EXPECT_EQ(zapas::petka(deska, {8, 4}, false).size(), 6u);
-    EXPECT_TRUE(zapas::petka(deska, {8, 4}, true).empty());
+    EXPECT_EQ(zapas::petka(deska, {8, 4}).size(), 6u);
+    EXPECT_TRUE(zapas::petka(deska, {8, 4}, zapas::Pravidlo::PRESNE_PET).empty());
     deska[{3, 4}] = 'o';
-    EXPECT_EQ(zapas::petka(deska, {8, 4}, true).size(), 5u);
+    EXPECT_EQ(zapas::petka(deska, {8, 4}, zapas::Pravidlo::PRESNE_PET).size(), 5u);
     for (int k = 0; k < 4; ++k) deska[{10 + k, 10 - k}] = 'o';
-    EXPECT_TRUE(zapas::petka(deska, {10, 10}, false).empty());
+    EXPECT_TRUE(zapas::petka(deska, {10, 10}).empty());
     deska[{14, 6}] = 'o';
-    EXPECT_EQ(zapas::petka(deska, {12, 8}, false).size(), 5u);
+    EXPECT_EQ(zapas::petka(deska, {12, 8}).size(), 5u);
 }
 
 TEST(ManagerParts, RecordsAreWrittenWholeAndReadBack) {
@@ -233,7 +233,7 @@ TEST(ManagerParts, RandomOpeningsAreSeededAndHoldNoFive) {
         for (size_t i = 0; i < z.size(); ++i) {
             ASSERT_EQ(deska[z[i]], '-');
             deska[z[i]] = zapas::na_tahu(i);
-            ASSERT_TRUE(zapas::petka(deska, z[i], false).empty());
+            ASSERT_TRUE(zapas::petka(deska, z[i]).empty());
         }
     }
 }
@@ -244,7 +244,7 @@ TEST(ManagerParts, TheBoardShowsCoordinatesTheLastMoveAndTheFive) {
                                 {2, 19}, {3, 3},  {3, 19}, {4, 4}};
     for (const zapas::Pole p : tahy) hra.tahy.push_back({p, zapas::na_tahu(hra.tahy.size()), 0});
     for (const auto &t : hra.tahy) hra.deska[t.pole] = t.strana;
-    hra.petka = zapas::petka(hra.deska, {4, 4}, false);
+    hra.petka = zapas::petka(hra.deska, {4, 4});
     const std::string kresba = zapas::nakresli(hra, {false});
     std::vector<std::string> radky;
     std::istringstream proud(kresba);

@@ -1,5 +1,8 @@
 // Tournament schedules, their shares, and the tables made from results.
-#include "serie/turnaj.h"
+#include "serie/partie.h"
+#include "serie/rozpis.h"
+#include "vysledky/hodnoceni_serie.h"
+#include "vysledky/prubezne.h"
 #include "vysledky/souhrn.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "prikaz/plan_behu.h"
 #include "serie/slouceni.h"
 #include "vysledky/hlaseni.h"
-#include "vysledky/souhrn.h"
+#include "vysledky/soubory_souhrnu.h"
 #include "zaznamy/zaznamy_serie.h"
 
 #include <cstdio>

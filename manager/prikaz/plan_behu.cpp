@@ -1,5 +1,7 @@
 #include "prikaz/plan_behu.h"
 
+#include "serie/partie.h"
+
 #include "hygiena.h"
 #include "opustene.h"
 #include "prikaz/cesty_vysledku.h"

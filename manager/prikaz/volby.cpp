@@ -126,13 +126,11 @@ void volby_her(CLI::App &app, Volby &volby, Slova &slova) {
         ->capture_default_str();
     volby_zahajeni(app, volby, slova);
     app.add_option("--rule", slova.kod_pravidla,
-                   "the rule by its pipe-protocol code: 0 five or more, 1 exactly five, "
-                   "4 renju (crosses lose by a double three, double four or overline), "
-                   "8 caro (exactly five, not shut in at both ends)")
+                   "the rule by its pipe-protocol code: " + seznam_pravidel(true))
         ->check([](const std::string &text) -> std::string {
-            for (const char *k : {"0", "1", "4", "8"})
-                if (text == k) return "";
-            return "must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not " + text;
+            for (const PopisPravidla &p : vsechna_pravidla())
+                if (text == std::to_string(p.kod)) return "";
+            return "must be " + seznam_pravidel(false) + ", not " + text;
         })
         ->capture_default_str();
     app.add_flag("--exact-five", slova.presne_pet, "only exactly five in a row wins: --rule 1");

@@ -9,7 +9,7 @@
 #include "hra/hrac_roura.h"
 #include "hra/pravidla_zahajeni.h"
 #include "prikaz/volby_enginu.h"
-#include "serie/turnaj.h"
+#include "serie/rozpis.h"
 #include "spoustec.h"
 #include "vysledky/hodnoceni.h"
 

@@ -1,5 +1,7 @@
 #include "serie/serie.h"
 
+#include "hra/deska.h"
+
 #include <stdexcept>
 
 using nlohmann::json;
@@ -113,6 +115,24 @@ json json_serie(const Serie &serie) {
     return j;
 }
 
+// Files from before the rule's code say only five or more, or exactly five;
+// those from before caro's two codes say "caro" with code 8, which was
+// caro with exactly five then: today's 9.
+static Pravidlo pravidlo_serie(const json &j, std::string &poznamka) {
+    const std::string jmeno = j.at("rule").get<std::string>();
+    if (!j.contains("rule_code"))
+        return jmeno == "exactly five" ? Pravidlo::PRESNE_PET : Pravidlo::PET_A_VIC;
+    const int cislo = j.at("rule_code").get<int>();
+    if (cislo == kod(Pravidlo::CARO_S_PRESAHEM) && jmeno == popis(Pravidlo::CARO).jmeno) {
+        poznamka = "rule_code 8 with \"caro\" is caro with exactly five as written before codes "
+                   "8 and 9 were told apart: read as --rule 9";
+        return Pravidlo::CARO;
+    }
+    const std::optional<Pravidlo> pravidlo = pravidlo_s_kodem(cislo);
+    if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
+    return *pravidlo;
+}
+
 Serie serie_z_json(const json &j) {
     try {
         Serie serie;
@@ -121,13 +141,7 @@ Serie serie_z_json(const json &j) {
         if (druh != "gauntlet" && druh != "round-robin") throw std::runtime_error("kind " + druh);
         serie.druh = druh == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
         serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
-        // Files from before the rule's code say only five or more, or exactly five.
-        const std::optional<Pravidlo> pravidlo =
-            j.contains("rule_code") ? pravidlo_s_kodem(j.at("rule_code").get<int>())
-            : j.at("rule").get<std::string>() == "exactly five" ? Pravidlo::PRESNE_PET
-                                                                : Pravidlo::PET_A_VIC;
-        if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
-        serie.pravidlo = *pravidlo;
+        serie.pravidlo = pravidlo_serie(j, serie.poznamka);
         // Files from before the opening rule have none.
         const std::string jmeno_zahajeni =
             j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";

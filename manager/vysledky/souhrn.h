@@ -1,8 +1,10 @@
 // The results of a series as one summary, rendered as the text the
-// terminal shows, as JSON for scripts, and as a page (stranka_souhrnu.h).
+// terminal shows and as JSON for scripts; the page is stranka_souhrnu.h,
+// and both written to their files soubory_souhrnu.h.
 #pragma once
 
 #include "serie/serie.h"
+#include "vysledky/hodnoceni_serie.h"
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <utility>
 
 namespace zapas {
+
+struct OdehranaHra;
 
 // The results of the games played so far as one document: the series, each
 // engine's sums and rating, the crosstable, every game, and the test's
@@ -65,15 +69,5 @@ std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)))
 // siroke: the per-engine table with every column of its own, and the
 // crosstable in one block however many engines (else it fits 100 columns).
 void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn, bool siroke = false);
-
-// Writes the JSON into soubor_json and the page into soubor_html (each
-// skipped when ""), reading the games back one at a time; the page links
-// each game to its record in the folder zaznamy (or none for ""). A FIFO or
-// a device waits for its reader until the event zastav is raised. Each is
-// written where it can be; for one that fails, the reason is shown with
-// where the results are still (the folder zaznamy, or the screen only),
-// and the answer is false.
-bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
-                   const std::string &soubor_html, const std::string &zaznamy, int zastav = -1);
 
 } // namespace zapas

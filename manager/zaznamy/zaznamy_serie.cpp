@@ -1,5 +1,7 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "serie/partie.h"
+
 #include "hygiena.h"
 
 #include <algorithm>
@@ -220,6 +222,9 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         try {
             const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
+            if (!vsechny.back().serie.poznamka.empty())
+                std::fprintf(stderr, "gomoku-match: %s: %s\n", cesta.c_str(),
+                             vsechny.back().serie.poznamka.c_str());
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
             throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
