@@ -39,6 +39,9 @@ MADE_BY_RUNS = {"fuzz/corpus-work", "fuzz/findings"}
 # A file a page names as it once was, saying so.
 FORMER = {("docs/performance.md", "bridge/mozek.cpp"): "since split by topic"}
 
+# A function a page says more parts call, and the folders whose sources must.
+CALLED_BY = {("docs/python.md", "spolecne::petka"): ["manager/hra", "bridge", "python"]}
+
 failures = []
 
 
@@ -119,6 +122,16 @@ def check_presets_tools_paths(root):
             declared = "".join(read(root, h) for h in glob.glob("spolecne/*.h", root_dir=root))
             if not re.search(r"\b%s\b" % name, declared):
                 fail(f"{page}: spolecne::{name} is declared nowhere in spolecne/")
+
+
+def check_callers(root):
+    for (page, function), folders in CALLED_BY.items():
+        if function not in read(root, page):
+            fail(f"{page}: no longer names {function}: take it out of CALLED_BY")
+        for folder in folders:
+            sources = "".join(read(root, f) for f in glob.glob(f"{folder}/*.cpp", root_dir=root))
+            if function + "(" not in sources:
+                fail(f"{page}: says {folder} calls {function}, and none of its sources does")
 
 
 def check_file_layer(root):
@@ -280,6 +293,7 @@ def main():
         check_others_options(root)
         check_presets_tools_paths(root)
         check_file_layer(root)
+        check_callers(root)
         check_warnings(root)
     elif what == "snippets":
         check_python(root, sys.argv[3])
