@@ -411,7 +411,7 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
         z.novy_hrac = [pravidla](int i, const fs::path &cesta, const fs::path &koren) {
             return std::unique_ptr<zapas::Hrac>(new Pestry(pravidla(i, cesta, koren), i));
         };
-        z.nastaveni.remiza = 40; // the two strong ones draw
+        z.nastaveni.remiza = z.serie.remiza = 40; // the two strong ones draw
         z.dil = dil;
         z.ulozit = ulozit;
         if (!ulozit.empty()) zapas::priprav_slozku(z);

@@ -212,7 +212,8 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
             for (std::string slovo; slova >> slovo;) {
                 Pole p;
                 if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
-                    throw vadny("\"" + slovo + "\" is not a move such as 10,10");
+                    throw vadny("\"" + spolecne::bezpecny_text(slovo) +
+                                "\" is not a move such as 10,10");
                 tahy.push_back({p, slovo});
             }
         }

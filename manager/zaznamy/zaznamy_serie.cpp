@@ -1,5 +1,6 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "zaznamy/overeni.h"
 #include "serie/partie.h"
 
 #include "hygiena.h"
@@ -356,6 +357,9 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+    const std::string rozpor = rozpor_hry(o.hra, serie.pravidlo, serie.remiza);
+    if (!rozpor.empty())
+        throw std::runtime_error(cesta + ": the result disagrees with the moves: " + rozpor);
     return o;
 }
 
