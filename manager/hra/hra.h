@@ -3,7 +3,8 @@
 #pragma once
 
 #include "hra/deska.h"
-#include "hra/hrac.h"
+#include "hra/odpoved.h"
+#include "hra/pravidla_zahajeni.h"
 
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace zapas {
+
+class Hrac;
+struct Nastaveni;
 
 struct Tah {
     Pole pole;
