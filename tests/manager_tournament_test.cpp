@@ -720,6 +720,34 @@ TEST_F(TournamentRunner, ASeriesPrintsEachFinishedGameAndTheTestersScoreEveryInt
         << d.vystup;
 }
 
+// With several jobs games finish in another order than the schedule's:
+// results.pgn lists them in the order of the "Finished game" lines, which
+// the interval tables follow, so a checkpoint can be rebuilt from it.
+TEST_F(TournamentRunner, ResultsPgnListsTheGamesInTheOrderTheyFinished) {
+    // A brain that takes a while to go at the end, longer the more it moved:
+    // its games end in another order than they are decided.
+    const std::string pomaly =
+        skript("pbrain-slow-end",
+               "n=0\nwhile IFS= read -r line; do\n  case \"$line\" in\n"
+               "    START*) echo OK ;;\n"
+               "    BEGIN|TURN*|DONE) echo \"$((n % 20)),$((19 - n / 20))\"; n=$((n + 1)) ;;\n"
+               "    END) sleep 0.$(( (n * 7) % 10 )); exit 0 ;;\n  esac\ndone");
+    const Dobehl d = match({pomaly, GOMOKU_BASELINE, "--games", "16", "--seed", "5", "--opening",
+                            "random:4", "--jobs", "4", "--save", "S"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const auto cisla = [](const std::string &text, const std::string &pred) {
+        std::vector<int> vysledek;
+        for (size_t i = text.find(pred); i != std::string::npos; i = text.find(pred, i + 1))
+            vysledek.push_back(std::atoi(text.c_str() + i + pred.size()));
+        return vysledek;
+    };
+    const std::vector<int> dohrane = cisla(d.vystup, "\nFinished game ");
+    const std::vector<int> kola =
+        cisla(precti_soubor(adresar_.soubor("S/results.pgn")), "[Round \"");
+    ASSERT_EQ(dohrane.size(), 16u) << d.vystup;
+    EXPECT_EQ(kola, dohrane);
+}
+
 TEST_F(TournamentRunner, WithFourJobsTheJsonsRatioIsOverTheGamesItHolds) {
     const std::string zaklad = GOMOKU_BASELINE;
     const Dobehl d = match({gm_, zaklad, "--games", "400", "--sprt", "elo0=0,elo1=100", "--jobs",
