@@ -6,6 +6,8 @@
 // with several jobs, joint ratings and rounds. Every engine runs with a mark in
 // its environment, and no marked process may be left afterwards.
 #include "support.h"
+
+#include "opustene.h"
 #include "vysledky/hodnoceni.h"
 
 #include <nlohmann/json.hpp>
@@ -402,6 +404,48 @@ TEST_F(TournamentRunner, WhatAKilledSeriesLeftIsRemovedByTheNextRun) {
     ASSERT_TRUE(skoncil_s(dokoncena, 0)) << dokoncena.chyby;
     EXPECT_EQ(polozky(), drzene);
     fs::remove_all(fs::path(prace_) / drzene[0]);
+}
+
+// Files a writer killed mid-write left in the --save folder are removed by
+// the next run there, --resume and --merge; a live writer's are not.
+TEST_F(TournamentRunner, HalfWrittenFilesOfAKilledWriterGoWithTheNextRunResumeAndMerge) {
+    char stroj[256] = {};
+    ASSERT_EQ(gethostname(stroj, sizeof stroj - 1), 0);
+    // A pid no process has (above the kernel's limit), and this test's own.
+    const std::string mrtvy = std::string(stroj) + "-4194305-77", zivy = spoustec::znacka_zapisu();
+    const std::string slozka = adresar_.soubor("S");
+    fs::create_directories(slozka);
+    const auto zasej = [&] {
+        zapis_soubor(slozka + "/.game-001.sgf." + mrtvy + "-146.part", "(;");
+        zapis_soubor(slozka + "/game-002.json." + mrtvy + "-0.part", "{");
+        zapis_soubor(slozka + "/.game-003.psq." + zivy + "-5.part", "Pisk");
+    };
+    const auto zbyva = [&] {
+        std::vector<std::string> jmena;
+        for (const auto &polozka : fs::directory_iterator(slozka)) {
+            const std::string jmeno = polozka.path().filename().string();
+            if (jmeno.size() > 5 && jmeno.substr(jmeno.size() - 5) == ".part")
+                jmena.push_back(jmeno);
+        }
+        return jmena;
+    };
+    const std::vector<std::string> zivych = {".game-003.psq." + zivy + "-5.part"};
+    const std::vector<std::string> serie = {nahodny(), GOMOKU_BASELINE, "--games", "2", "--seed",
+                                            "1",       "--save",        slozka};
+    zasej();
+    const Dobehl prvni = match(serie);
+    ASSERT_TRUE(skoncil_s(prvni, 0)) << prvni.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "the next run";
+    zasej();
+    std::vector<std::string> dal = serie;
+    dal.push_back("--resume");
+    const Dobehl dalsi = match(dal);
+    ASSERT_TRUE(skoncil_s(dalsi, 0)) << dalsi.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "--resume";
+    zasej();
+    const Dobehl sloucena = match({"--merge", slozka});
+    ASSERT_TRUE(skoncil_s(sloucena, 0)) << sloucena.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "--merge";
 }
 
 TEST_F(TournamentRunner, TheSequentialTestStopsEarlyWithTheRightVerdict) {
