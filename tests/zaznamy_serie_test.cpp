@@ -293,6 +293,61 @@ TEST(Results, AGamesStatedResultIsJudgedAgainFromItsMoves) {
 // A swap2 series is another series than the same one without it, and its
 // games may have the schedule's colours the other way round, with the
 // exchange's three to six stones as the opening; a plain series' may not.
+// A long series' file names its random openings by their seed, and a
+// file's list once with how many are taken from it in turn: a share carries
+// a few bytes, not an opening for every two games of the whole. A file that
+// lists every opening, as they were written before, is the same series.
+TEST(Results, ASeriesFileNamesItsOpeningsBySeedOrTheListTakenInTurn) {
+    zapas::Serie nahodna = trojice();
+    nahodna.her_na_dvojici = 200000;
+    nahodna.zahajeni = zapas::ZahajeniSerie::nahodna(4, 7, 100000, 20);
+    const json j = zapas::json_serie(nahodna);
+    EXPECT_FALSE(j.contains("openings"));
+    EXPECT_EQ(j["openings_random"], json::parse(R"({"stones": 4, "seed": 7, "count": 100000})"));
+    EXPECT_LT(j.dump().size(), 400u);
+    const zapas::Serie zpet = zapas::serie_z_json(json::parse(j.dump()));
+    EXPECT_TRUE(zpet == nahodna);
+    ASSERT_EQ(zpet.zahajeni.size(), 100000u);
+    for (const size_t k : {size_t{0}, size_t{1}, size_t{99999}})
+        EXPECT_EQ(zpet.zahajeni.at(k), zapas::nahodne_zahajeni(4, 7, k, 20)) << k;
+    EXPECT_THROW(zpet.zahajeni.at(100000), std::out_of_range);
+
+    // The same openings listed one by one are the same series; other
+    // openings are another one, and the difference says so.
+    zapas::Serie vypsana = trojice();
+    vypsana.her_na_dvojici = 6;
+    vypsana.zahajeni = zapas::ZahajeniSerie::nahodna(3, 5, 3, 20);
+    json stara = zapas::json_serie(vypsana);
+    stara.erase("openings_random");
+    stara["openings"] = json::array();
+    for (uint64_t k = 0; k < 3; ++k)
+        stara["openings"].push_back(zapas::json_zahajeni(zapas::nahodne_zahajeni(3, 5, k, 20)));
+    EXPECT_TRUE(zapas::serie_z_json(stara) == vypsana);
+    stara["openings"][2] = json::parse("[[1, 1], [2, 2], [3, 4]]");
+    EXPECT_FALSE(zapas::serie_z_json(stara) == vypsana);
+    EXPECT_EQ(zapas::rozdil_serii(zapas::serie_z_json(stara), vypsana), "the openings");
+    zapas::Serie jine_seminko = vypsana;
+    jine_seminko.zahajeni = zapas::ZahajeniSerie::nahodna(3, 6, 3, 20);
+    EXPECT_FALSE(jine_seminko == vypsana);
+
+    // Two openings of a file for five pairs of games: a, b, a, b, a.
+    const zapas::Zahajeni a = {{10, 10}}, b = {{3, 4}, {5, 6}};
+    zapas::Serie v_kruhu = trojice();
+    v_kruhu.her_na_dvojici = 10;
+    v_kruhu.zahajeni = zapas::ZahajeniSerie::v_kruhu({a, b}, 5);
+    const json k = zapas::json_serie(v_kruhu);
+    EXPECT_EQ(k["openings"], json::parse("[[[10, 10]], [[3, 4], [5, 6]]]"));
+    EXPECT_EQ(k["openings_count"], 5);
+    const zapas::Serie kruh = zapas::serie_z_json(json::parse(k.dump()));
+    EXPECT_TRUE(kruh == v_kruhu);
+    const std::vector<zapas::Zahajeni> vsechna(kruh.zahajeni.begin(), kruh.zahajeni.end());
+    EXPECT_EQ(vsechna, (std::vector<zapas::Zahajeni>{a, b, a, b, a}));
+    zapas::Serie vsech_pet = trojice();
+    vsech_pet.her_na_dvojici = 10;
+    vsech_pet.zahajeni = {a, b, a, b, a};
+    EXPECT_TRUE(vsech_pet == v_kruhu) << "the list written out in full";
+}
+
 TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     Adresar adresar;
     const std::string slozka = adresar.cesta();
@@ -341,6 +396,24 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     zapas::uloz_hru(jiny.cesta(), o);
     EXPECT_THROW(zapas::nacti_hry(jiny.cesta(), prosta, 1), std::runtime_error)
         << "a plain series' game has the schedule's colours and opening";
+}
+
+// A swap2 game lost at the exchange's first answer holds no stone: it is a
+// game of its series all the same, read back on --resume and --merge.
+TEST(Results, ASwap2GameLostAtItsFirstAnswerReadsBackWithNoStones) {
+    Adresar adresar;
+    zapas::Serie swap2 = trojice();
+    swap2.zahajeni = {{}};
+    swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
+    zapas::OdehranaHra o = hra(swap2, 0, 0, 'o', zapas::Odpoved::NEPLATNY);
+    o.hra.duvod = "crosses (one) lose in the swap2 exchange: answered SWAP where it must place "
+                  "three stones";
+    ASSERT_EQ(o.hra.zahajeni, 0);
+    zapas::uloz_hru(adresar.cesta(), o);
+    const std::vector<zapas::OdehranaHra> hry = zapas::nacti_hry(adresar.cesta(), swap2, 1);
+    ASSERT_EQ(hry.size(), 1u);
+    stejne(hry[0], o);
+    EXPECT_EQ(hry[0].hra.duvod, o.hra.duvod);
 }
 
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
