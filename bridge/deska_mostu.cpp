@@ -20,8 +20,12 @@ int Deska::pocet(Kamen kamen) const {
 }
 
 bool Deska::dava_petku(Pole p, Kamen kamen) const {
-    const auto je_kamen = [&](Pole q) { return (*this)[q] == kamen; };
-    return !spolecne::petka(p, je_kamen, false).empty();
+    // The engine's game, five or more; p is answered as holding the stone.
+    const auto bunka = [&](Pole q) {
+        const Kamen k = q == p ? kamen : (*this)[q];
+        return k == NIC ? '-' : k == MUJ ? 'x' : 'o';
+    };
+    return !spolecne::petka(p, ROZMER, bunka, *spolecne::pravidlo_petky(0)).empty();
 }
 
 std::string Deska::plocha_dat() const {

@@ -65,7 +65,21 @@ endif()")
     list(APPEND GOMOKU_MANUALY docs/man/${program}.1)
   endforeach()
   list(REMOVE_DUPLICATES GOMOKU_MANUALY)
-  install(FILES ${GOMOKU_MANUALY} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Compressed as Debian's policy asks (gzip -9n: no name, no time, so the
+  # same page gives the same bytes); man reads them as they are.
+  find_program(GOMOKU_GZIP gzip REQUIRED)
+  set(GOMOKU_MANUALY_GZ)
+  foreach(stranka ${GOMOKU_MANUALY})
+    get_filename_component(jmeno ${stranka} NAME)
+    set(gz ${PROJECT_BINARY_DIR}/man/${jmeno}.gz)
+    add_custom_command(OUTPUT ${gz}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${stranka} ${PROJECT_BINARY_DIR}/man/${jmeno}
+      COMMAND ${GOMOKU_GZIP} -9nf ${PROJECT_BINARY_DIR}/man/${jmeno}
+      DEPENDS ${PROJECT_SOURCE_DIR}/${stranka} VERBATIM)
+    list(APPEND GOMOKU_MANUALY_GZ ${gz})
+  endforeach()
+  add_custom_target(manualy ALL DEPENDS ${GOMOKU_MANUALY_GZ})
+  install(FILES ${GOMOKU_MANUALY_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ DEB)
 endif()
@@ -84,6 +98,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The values are written into CPack's own files escaped, so a regular
+# expression's "\\." keeps its meaning (and CMake has no escape to warn of).
+set(CPACK_VERBATIM_VARIABLES YES)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
@@ -100,11 +117,18 @@ if(TARGET gomoku_move)
     "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${GOMOKU_PYTHON_DALSI})")
 endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends: what dpkg-shlibdeps (dpkg-dev) finds the programs linked against;
+# without it, the libraries they link as a fixed list, libcrypto's libssl3
+# with the manager.
 find_program(GOMOKU_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(GOMOKU_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
+  message(STATUS "Packages: no dpkg-shlibdeps (dpkg-dev), so the .deb's Depends is a fixed list")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  if(TARGET gomoku-match)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libssl3")
+  endif()
 endif()
 
 # The source package (cmake --build build --target package_source): the tree

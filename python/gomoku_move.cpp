@@ -385,7 +385,8 @@ class Hra {
         bunky_[static_cast<size_t>(p.y * ROZMER + p.x)] = strana;
         tahy_.push_back(p);
         petka_ = spolecne::petka(
-            p, [&](spolecne::Pole q) { return bunka(q) == strana; }, jen_petka_);
+            p, ROZMER, [&](spolecne::Pole q) { return bunka(q); },
+            *spolecne::pravidlo_petky(jen_petka_ ? 1 : 0));
         // Along the line in row order, as JavaScript's Game gives it: from its
         // top end (the left one of a row).
         std::sort(petka_.begin(), petka_.end(), [](spolecne::Pole a, spolecne::Pole b) {

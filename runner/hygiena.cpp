@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <streambuf>
 #include <sys/stat.h>
@@ -309,11 +311,39 @@ std::string misto_pro_adresare() {
 
 namespace {
 
-// A stream into a file descriptor that keeps the first write's error.
+// How long a write into a pipe or a device may still go on after the stop:
+// a reader that takes it gets the whole file, one that does not, no wait.
+constexpr int DOBEH_MS = 500;
+
+// Waits until fd takes more, or the stop and then DOBEH_MS have come (the
+// moment of the stop kept in zastaveno_v). False when it is time to give up.
+bool pockej_na_zapis(int fd, int zastav, std::chrono::steady_clock::time_point &zastaveno_v) {
+    using hodiny = std::chrono::steady_clock;
+    const bool zastaveno = zastaveno_v != hodiny::time_point{};
+    int zbyva = -1;
+    if (zastaveno) {
+        const auto uplynulo = hodiny::now() - zastaveno_v;
+        zbyva = static_cast<int>(
+            DOBEH_MS - std::chrono::duration_cast<std::chrono::milliseconds>(uplynulo).count());
+        if (zbyva <= 0) return false;
+    }
+    pollfd cekani[2] = {{fd, POLLOUT, 0}, {zastaveno ? -1 : zastav, POLLIN, 0}};
+    const int n = poll(cekani, 2, zbyva);
+    if (n < 0 && errno != EINTR) return false;
+    if (cekani[1].revents != 0) zastaveno_v = hodiny::now();
+    return true;
+}
+
+// A stream into a file descriptor that keeps the first write's error. A
+// descriptor that does not block (a pipe, a device) is waited for until the
+// stop raises zastav, and DOBEH_MS after it.
 class ProudDoSouboru : public std::streambuf {
   public:
-    explicit ProudDoSouboru(int fd) : fd_(fd) { setp(blok_, blok_ + sizeof blok_); }
+    explicit ProudDoSouboru(int fd, int zastav = -1) : fd_(fd), zastav_(zastav) {
+        setp(blok_, blok_ + sizeof blok_);
+    }
     int chyba() const { return chyba_; }
+    bool zastaveno() const { return zastaveno_; }
 
   protected:
     int_type overflow(int_type znak) override {
@@ -330,6 +360,10 @@ class ProudDoSouboru : public std::streambuf {
         for (const char *od = pbase(); chyba_ == 0 && od < pptr();) {
             const ssize_t n = write(fd_, od, static_cast<size_t>(pptr() - od));
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                if (!pockej_na_zapis(fd_, zastav_, stop_)) zastaveno_ = true, chyba_ = EAGAIN;
+                continue;
+            }
             if (n <= 0)
                 chyba_ = n < 0 ? errno : EIO;
             else
@@ -338,38 +372,65 @@ class ProudDoSouboru : public std::streambuf {
         setp(blok_, blok_ + sizeof blok_);
         return chyba_ == 0;
     }
-    int fd_;
+    int fd_, zastav_;
     int chyba_ = 0;
+    bool zastaveno_ = false;
+    std::chrono::steady_clock::time_point stop_{};
     char blok_[1 << 16];
 };
 
+// A device or a FIFO opened for writing without blocking: a FIFO with no
+// reader yet is tried again every 20 ms until one comes or the stop.
+// Throws what went wrong.
+Fd otevri_k_zapisu(const std::string &cesta, int zastav) {
+    for (;;) {
+        Fd fd(open(cesta.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (fd.fd >= 0) return fd;
+        if (errno != ENXIO) throw std::runtime_error(chyba_cesty("write", cesta, errno));
+        pollfd stop{zastav, POLLIN, 0};
+        if (poll(&stop, 1, 20) > 0)
+            throw std::runtime_error("cannot write " + cesta +
+                                     ": the FIFO had no reader when the manager was stopped");
+    }
+}
+
+void zapis_do_zarizeni(const std::string &cesta, const std::function<void(std::ostream &)> &zapis,
+                       int zastav) {
+    Fd fd = otevri_k_zapisu(cesta, zastav);
+    ProudDoSouboru proud(fd.fd, zastav);
+    std::ostream vystup(&proud);
+    zapis(vystup);
+    vystup.flush();
+    if (proud.zastaveno())
+        throw std::runtime_error("cannot write " + cesta +
+                                 ": its reader took too little when the manager was stopped");
+    int chyba = proud.chyba();
+    if (close(fd.fd) != 0 && chyba == 0) chyba = errno;
+    fd.fd = -1;
+    if (chyba != 0) throw std::runtime_error(chyba_cesty("write", cesta, chyba));
+}
+
 } // namespace
 
-void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis) {
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis,
+                int zastav) {
     // A device or a FIFO (/dev/null, /dev/stdout, a pipe to a reader) is
     // written into as it is: a file renamed over it would put a plain file
     // in its place.
     struct stat stav;
-    if (stat(cesta.c_str(), &stav) == 0 && !S_ISREG(stav.st_mode) && !S_ISDIR(stav.st_mode)) {
-        const int fd = open(cesta.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
-        ProudDoSouboru proud(fd);
-        std::ostream vystup(&proud);
-        try {
-            zapis(vystup);
-        } catch (...) {
-            close(fd);
-            throw;
-        }
-        vystup.flush();
-        const int chyba = proud.chyba() ? proud.chyba() : close(fd) != 0 ? errno : 0;
-        if (proud.chyba()) close(fd);
-        if (chyba != 0)
-            throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(chyba));
-        return;
+    if (stat(cesta.c_str(), &stav) == 0 && !S_ISREG(stav.st_mode) && !S_ISDIR(stav.st_mode))
+        return zapis_do_zarizeni(cesta, zapis, zastav);
+    // Made with the user's umask, as every other file of a results folder is
+    // (mkstemp's would be 0600, unreadable to the others who share it); the
+    // name is this writer's own, tried again should one be left over.
+    static std::atomic<unsigned long> poradi{0};
+    std::string docasny;
+    int fd = -1;
+    for (int pokus = 0; fd < 0 && pokus < 100; ++pokus) {
+        docasny = cesta + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        fd = open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    std::string docasny = cesta + ".XXXXXX";
-    const int fd = mkstemp(docasny.data());
     if (fd < 0) throw std::runtime_error("cannot write " + cesta + ": " + std::strerror(errno));
     int chyba_zapisu = 0;
     try {
@@ -393,10 +454,13 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     }
 }
 
-void zapis_cely(const std::string &cesta, const std::string &text) {
-    zapis_cely(cesta, [&](std::ostream &vystup) {
-        vystup.write(text.data(), static_cast<std::streamsize>(text.size()));
-    });
+void zapis_cely(const std::string &cesta, const std::string &text, int zastav) {
+    zapis_cely(
+        cesta,
+        [&](std::ostream &vystup) {
+            vystup.write(text.data(), static_cast<std::streamsize>(text.size()));
+        },
+        zastav);
 }
 
 } // namespace spoustec

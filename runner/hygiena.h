@@ -55,9 +55,13 @@ std::string zapis_soubor(const std::string &adresar, const std::string &jmeno,
 // a device or FIFO in place, for the summaries a user names; zapis_soubor is
 // for the files the programs make in a directory of their own.
 // Throws std::runtime_error saying what failed; the other form writes what
-// zapis puts into the stream, and passes on what zapis throws.
-void zapis_cely(const std::string &cesta, const std::string &text);
-void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis);
+// zapis puts into the stream, and passes on what zapis throws. A FIFO or a
+// device is opened and written without blocking: a FIFO waits for its
+// reader, and a pipe for its reader to take more, until the event zastav
+// is raised (hlidac.h), then at most half a second more.
+void zapis_cely(const std::string &cesta, const std::string &text, int zastav = -1);
+void zapis_cely(const std::string &cesta, const std::function<void(std::ostream &)> &zapis,
+                int zastav = -1);
 
 // Reads a whole file a user named (a record, an openings or a series file),
 // up to mez bytes, never holding more: opened without blocking and read only

@@ -25,12 +25,14 @@ using Hodiny = std::chrono::steady_clock;
 // what the pipe holds now (our own end for writing keeps it open), and at
 // most 1 MB a call, so that a process that never stops printing cannot keep
 // the caller from its limit.
-void precti_vystup(int roura, Vysledek &vysledek, size_t mez) {
+// What comes from the error output is also kept as its last words.
+void precti_vystup(int roura, Vysledek &vysledek, size_t mez, PosledniSlova *chyby = nullptr) {
     char blok[65536];
     for (int bloku = 0; bloku < 16; ++bloku) {
         const ssize_t n = read(roura, blok, sizeof blok);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
+        if (chyby) chyby->pridej(std::string_view(blok, static_cast<size_t>(n)));
         vysledek.delka_vystupu += static_cast<size_t>(n);
         if (vysledek.vystup.size() < mez)
             vysledek.vystup.append(blok,
@@ -99,13 +101,20 @@ Vysledek spust_tah(const Zadani &zadani) {
     // Our end of the output stays open for writing too, so that the pipe only
     // wakes us when the engine prints, never when it closes it: the end of
     // its process alone ends the wait.
-    int konce[2];
+    // Its error output comes through a pipe of its own, for its last words.
+    int konce[2], konce_chyb[2];
     if (!roura(konce)) {
         vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
         return vysledek;
     }
     Fd cteni(konce[0]), zapis(konce[1]);
-    if (fcntl(cteni.fd, F_SETFL, O_NONBLOCK) != 0) {
+    if (!roura(konce_chyb)) {
+        vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return vysledek;
+    }
+    Fd cteni_chyb(konce_chyb[0]), zapis_chyb(konce_chyb[1]);
+    if (fcntl(cteni.fd, F_SETFL, O_NONBLOCK) != 0 ||
+        fcntl(cteni_chyb.fd, F_SETFL, O_NONBLOCK) != 0) {
         vysledek.duvod = std::string("cannot make a pipe: ") + std::strerror(errno);
         return vysledek;
     }
@@ -119,7 +128,8 @@ Vysledek spust_tah(const Zadani &zadani) {
     co.argv = argv.data();
     co.adresar = adresar.fd;
     co.vstup = nula;
-    co.vystup = co.chyby = zapis.fd;
+    co.vystup = zapis.fd;
+    co.chyby = zapis_chyb.fd;
     co.pamet = zadani.pamet;
     const auto zacatek = Hodiny::now();
     const Spusteny spusteny = spust_proces(co);
@@ -140,13 +150,17 @@ Vysledek spust_tah(const Zadani &zadani) {
     while (!skoncil) {
         const long zbyva = zbyva_ms(konec_limitu);
         if (zbyva == 0) break;
-        pollfd cekani[3] = {
-            {proces.fd, POLLIN, 0}, {cteni.fd, POLLIN, 0}, {zadani.zastav, POLLIN, 0}};
+        pollfd cekani[4] = {{proces.fd, POLLIN, 0},
+                            {cteni.fd, POLLIN, 0},
+                            {zadani.zastav, POLLIN, 0},
+                            {cteni_chyb.fd, POLLIN, 0}};
         const int zaznam =
-            poll(cekani, 3, proces.fd >= 0 ? static_cast<int>(std::min(zbyva, 86400000L)) : 1);
+            poll(cekani, 4, proces.fd >= 0 ? static_cast<int>(std::min(zbyva, 86400000L)) : 1);
         if (zaznam < 0 && errno != EINTR) break;
         if (cekani[1].revents & (POLLIN | POLLHUP | POLLERR))
             precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
+        if (cekani[3].revents & (POLLIN | POLLHUP | POLLERR))
+            precti_vystup(cteni_chyb.fd, vysledek, zadani.mez_vystupu, &vysledek.chyby);
         if (cekani[2].revents & (POLLIN | POLLHUP | POLLERR)) {
             preruseno = true;
             break;
@@ -176,6 +190,7 @@ Vysledek spust_tah(const Zadani &zadani) {
     // What the group printed before it died. A process that left the group
     // may still hold the pipe: only what is there now is read.
     precti_vystup(cteni.fd, vysledek, zadani.mez_vystupu);
+    precti_vystup(cteni_chyb.fd, vysledek, zadani.mez_vystupu, &vysledek.chyby);
     if (preruseno) {
         vysledek.konec = Vysledek::PRERUSEN;
         return vysledek;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "hygiena.h"
+#include "posledni_slova.h"
 #include "spolecne.h"
 
 #include <cstddef>
@@ -79,6 +80,7 @@ struct Vysledek {
     long us = 0;              // from the start to the end of the engine's own process
     std::string vystup;       // the first mez_vystupu bytes it printed (for showing only)
     size_t delka_vystupu = 0; // all bytes it printed
+    PosledniSlova chyby;      // what it wrote to its error output (in vystup too)
     Precteny tah, zprava;     // "tah.dat" and "MSG.DAT", after SKONCIL, CAS or SIGNAL
     std::string duvod;        // in words, for NESPUSTEN and CHYBA_SPRAVCE
 };

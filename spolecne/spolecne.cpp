@@ -45,16 +45,47 @@ size_t tisknutelny_znak(std::string_view text, size_t i) {
 
 std::string text_pole(Pole p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-std::vector<Pole> petka(Pole p, const std::function<bool(Pole)> &je_kamen, bool jen_petka) {
+namespace {
+
+// clang-format off
+const PravidloPetky pravidla_petky[] = {
+    // code  six x  six o  shut in wins
+    {0,      true,  true,  true},  // five or more
+    {1,      false, false, true},  // exactly five
+    {4,      false, true,  true},  // renju: crosses exactly five, circles five or more
+    {8,      true,  true,  false}, // caro with overlines winning
+    {9,      false, false, false}, // caro with exactly five
+};
+// clang-format on
+
+} // namespace
+
+const PravidloPetky *pravidlo_petky(int kod) {
+    for (const PravidloPetky &p : pravidla_petky)
+        if (p.kod == kod) return &p;
+    return nullptr;
+}
+
+std::vector<Pole> petka(Pole p, int rozmer, const std::function<char(Pole)> &bunka,
+                        const PravidloPetky &pravidlo) {
+    const auto na_desce = [rozmer](Pole q) {
+        return q.x >= 0 && q.x < rozmer && q.y >= 0 && q.y < rozmer;
+    };
+    const char strana = bunka(p);
+    const bool presah = strana == 'x' ? pravidlo.presah_krizku : pravidlo.presah_kolecek;
     const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
     for (const auto &smer : smery) {
         std::vector<Pole> rada{p};
+        int zavrenych_koncu = 0;
         for (const int z : {1, -1}) {
-            for (Pole q{p.x + z * smer[0], p.y + z * smer[1]}; na_plose(q) && je_kamen(q);
-                 q = {q.x + z * smer[0], q.y + z * smer[1]})
+            Pole q{p.x + z * smer[0], p.y + z * smer[1]};
+            for (; na_desce(q) && bunka(q) == strana; q = {q.x + z * smer[0], q.y + z * smer[1]})
                 rada.push_back(q);
+            zavrenych_koncu += na_desce(q) && bunka(q) != '-';
         }
-        if (jen_petka ? rada.size() == 5 : rada.size() >= 5) return rada;
+        const bool vyhrava = (rada.size() == 5 || (rada.size() > 5 && presah)) &&
+                             (zavrenych_koncu < 2 || pravidlo.zavrena_vyhrava);
+        if (vyhrava) return rada;
     }
     return {};
 }

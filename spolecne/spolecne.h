@@ -24,12 +24,28 @@ inline bool na_plose(Pole p) { return p.x >= 0 && p.x < ROZMER && p.y >= 0 && p.
 // "x,y" for a move, as the protocols write it.
 std::string text_pole(Pole p);
 
-// The line of five or more through p, if any: p and the cells next to it in
-// one of the four lines for which je_kamen holds (the stone on p, or the one
-// about to be put there). With jen_petka, a line of exactly five (six or more
-// do not count). The first such line, horizontal, vertical, then the two
-// diagonals; empty when there is none.
-std::vector<Pole> petka(Pole p, const std::function<bool(Pole)> &je_kamen, bool jen_petka);
+// The rules of the pipe protocol's INFO rule (a sum of bits: 1 exactly
+// five, 4 renju, 8 caro), as far as they say which line wins: whether six or
+// more in a row win, for each side, and whether a line shut in at both ends by
+// the opponent's stones wins (the board's edge shuts nothing in). Renju's
+// forbidden moves are the manager's referee's alone.
+struct PravidloPetky {
+    int kod;              // INFO rule
+    bool presah_krizku;   // six or more in a row win for crosses
+    bool presah_kolecek;  // ... and for circles
+    bool zavrena_vyhrava; // a line shut in at both ends by the opponent wins
+};
+// The row of the code (0, 1, 4, 8, 9); nullptr for any other.
+const PravidloPetky *pravidlo_petky(int kod);
+
+// The winning line through p under the rule, on a board of rozmer x rozmer
+// cells whose cell q reads bunka(q) ('-' empty, else a side's stone; p holds
+// the stone judged, or is answered as if it did): p and the cells next to it
+// of p's side in one of the four lines, the first that wins, horizontal,
+// vertical, then the two diagonals; p first, then the cells ahead, then those
+// behind. Empty when there is none.
+std::vector<Pole> petka(Pole p, int rozmer, const std::function<char(Pole)> &bunka,
+                        const PravidloPetky &pravidlo);
 
 // The board file as managers of the file protocol write it: 20 lines of 20
 // cells, row 0 first, each ended by konec_radku; bunka(x, y) is the

@@ -137,7 +137,7 @@ TEST_F(PipePlayer, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
         {"quits", "exit 3", "", "exited (exit code 3)"},
         {"silent-start", "echo 1,0", "read -r line; sleep 300 &",
          "no answer to START within 300 ms"},
-        {"missing", "", "", "cannot be started: No such file or directory"},
+        {"missing", "", "", "cannot be started: "},
     };
     nastaveni_.tah_ms = 300;
     zapas::NastaveniMozku rychle;
@@ -148,9 +148,68 @@ TEST_F(PipePlayer, EveryWayOfFailingLosesWithItsReasonAndLeavesNothingRunning) {
             p.tah[0] ? mozek(p.jmeno, p.tah, p.predem) : adresar_.soubor("pbrain-none-such");
         const Vysledek v = hraj(x, rada("good", 5), {}, rychle);
         EXPECT_EQ(v.hra.vitez, 'o');
-        EXPECT_EQ(v.hra.duvod, std::string("crosses (") + fs::path(x).filename().string() +
-                                   ") lose: " + p.duvod);
+        // A brain that cannot be started is named as the manager resolved it.
+        const std::string duvod =
+            p.tah[0] ? p.duvod : p.duvod + x + ": No such file or directory (command not found)";
+        EXPECT_EQ(v.hra.duvod,
+                  std::string("crosses (") + fs::path(x).filename().string() + ") lose: " + duvod);
         EXPECT_LT(v.ms, 2000);
+        EXPECT_EQ(oznacenych(znacka_), 0);
+    }
+}
+
+// What a brain wrote to its error output before it could not go on: its
+// first and last lines, escaped and bounded, and a shell's 127 or 126 in
+// words with the brain as started and where.
+TEST_F(PipePlayer, ABrainThatCannotStartOrCrashesLosesWithItsLastWords) {
+    zapis_soubor(adresar_.soubor("plain"), "not a program\n");
+    const std::string dlouhy = std::string(5000, 'a');
+    struct Pripad {
+        std::string jmeno, telo;
+        std::vector<std::string> v_duvodu; // in this order
+        std::vector<std::string> ne;       // nowhere in it
+    };
+    const std::vector<Pripad> pripady = {
+        // A wrapper whose command is a wrong path relative to its directory.
+        {"pbrain-wrong-path",
+         "exec ./brains/none-such \"$@\"",
+         {"START: exited (exit code 127: command not found; started as " +
+              adresar_.soubor("pbrain-wrong-path") + " in ",
+          "); its error output: \"", "./brains/none-such", "\""},
+         {" ... "}},
+        {"pbrain-not-executable",
+         "exec '" + adresar_.soubor("plain") + "'",
+         {"START: exited (exit code 126: not executable; started as " +
+              adresar_.soubor("pbrain-not-executable") + " in ",
+          "its error output: \"", "plain"},
+         {}},
+        // Four lines, the last a control character's: the first and the last.
+        {"pbrain-dies",
+         "echo 'cannot load weights.bin' >&2; echo two >&2; echo three >&2;\n"
+         "printf 'giving up \\033[2J\\n' >&2; kill -SEGV $$",
+         {"START: crashed (signal 11); its error output: \"cannot load weights.bin\" ... 2 lines "
+          "... \"giving up \\x1b[2J\""},
+         {"two", "three"}},
+        // A line of 5,000 bytes is kept to 200 and marked cut.
+        {"pbrain-floods",
+         "printf '%s\\n' '" + dlouhy + "' >&2; exit 3",
+         {"START: exited (exit code 3); its error output: \"" + std::string(200, 'a') + "...\""},
+         {std::string(201, 'a')}},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string x = zapis_skript(adresar_.soubor(p.jmeno), p.telo);
+        const Vysledek v = hraj(x, rada("good", 5));
+        EXPECT_EQ(v.hra.vitez, 'o');
+        const std::string duvod = v.hra.duvod;
+        size_t od = 0;
+        for (const std::string &cast : p.v_duvodu) {
+            const size_t kde = duvod.find(cast, od);
+            EXPECT_NE(kde, std::string::npos) << cast << "\nin: " << duvod;
+            if (kde != std::string::npos) od = kde + cast.size();
+        }
+        for (const std::string &cast : p.ne)
+            EXPECT_EQ(duvod.find(cast), std::string::npos) << duvod;
         EXPECT_EQ(oznacenych(znacka_), 0);
     }
 }

@@ -4,8 +4,10 @@
 #include "support.h"
 
 #include "serie/hrani.h"
+#include "serie/partie.h"
 #include "serie/slouceni.h"
 #include "vysledky/stranka_souhrnu.h"
+#include "zaznamy/zaznamy_serie.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +42,7 @@ class Pravidla : public zapas::Hrac {
                         zapas::Deska zkouska = deska;
                         if (zkouska[{x, y}] != '-') continue;
                         zkouska[{x, y}] = kdo;
-                        if (!zapas::petka(zkouska, {x, y}, false).empty()) {
+                        if (!zapas::petka(zkouska, {x, y}).empty()) {
                             odpoved.tah = {x, y};
                             return odpoved;
                         }

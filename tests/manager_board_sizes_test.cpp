@@ -254,7 +254,7 @@ void posud_pripad(const Pripad &p, bool v_rohu) {
     // The line the openings look for (five or more, the stone on its cell).
     deska[tah] = p.strana;
     if (p.pravidlo == Pravidlo::PET_A_VIC) {
-        EXPECT_EQ(zapas::petka(deska, tah, false).size(), verdikt == "wins" ? p.delka : 0u);
+        EXPECT_EQ(zapas::petka(deska, tah).size(), verdikt == "wins" ? p.delka : 0u);
     }
 }
 
@@ -355,7 +355,7 @@ zapas::Hra hra_15() {
         hra.deska[p] = strana;
         hra.tahy.push_back({p, strana, ms++});
     }
-    hra.petka = zapas::petka(hra.deska, {4, 14}, false);
+    hra.petka = zapas::petka(hra.deska, {4, 14});
     hra.vitez = 'x';
     hra.duvod = "crosses (low) win with five in a row";
     return hra;

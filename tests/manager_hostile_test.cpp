@@ -8,11 +8,13 @@
 #include "support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef GOMOKU_MATCH
@@ -397,6 +399,74 @@ TEST_F(StoppedManager, ASignalWhileAPersonThinksEndsTheGameAtOnce) {
     EXPECT_TRUE(obsahuje(d.chyby, "stopped in the middle of the game")) << d.chyby;
 }
 
+// Every wait ends on the signal within a second, the manager ending by it:
+// a result file on a FIFO nobody reads (the table on the screen, the message
+// saying where the results are), the pause between the moves drawn.
+TEST_F(StoppedManager, ASignalEndsEveryWaitWithinASecond) {
+    const std::string tady = adresar_.cesta() + "/";
+    const std::string fifo = tady + "results-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--save", tady + "saved"}), 0));
+    const std::string nikdo = ": the FIFO had no reader when the manager was stopped; ";
+    struct Pripad {
+        std::vector<std::string> argumenty;
+        std::string ceka; // on standard output once it waits
+        int signal;
+        std::string zprava; // a part of standard error
+        std::string vystup; // a part of standard output
+    };
+    const std::vector<Pripad> pripady = {
+        {{gm_, gm_, "--games", "2", "--json", fifo},
+         "2 games, A = ",
+         SIGTERM,
+         "cannot write " + fifo + nikdo + "the results are on the screen only\n",
+         "| A: "},
+        {{gm_, gm_, "--games", "2", "--html", fifo, "--save", tady + "records"},
+         "2 games, A = ",
+         SIGINT,
+         "cannot write " + fifo + nikdo + "the games are in " + tady + "records\n",
+         "records saved in " + tady + "records"},
+        {{"--merge", tady + "saved", "--json", fifo},
+         "2 games, A = ",
+         SIGTERM,
+         "cannot write " + fifo + nikdo + "the games are in " + tady + "saved\n",
+         "| B: "},
+        {{"--replay", tady + "saved/game-001.psq"}, "move 1: x", SIGINT, "", ""},
+        {{gm_, gm_, "--opening", "none"},
+         "move 1: x",
+         SIGTERM,
+         "stopped in the middle of the game",
+         ""},
+    };
+    for (const Pripad &p : pripady) {
+        std::string prikaz;
+        for (const std::string &a : p.argumenty) prikaz += " " + a;
+        SCOPED_TRACE(prikaz);
+        Spusteni s = spusteni(p.argumenty);
+        s.limit_s = 20;
+        // A minute between the moves drawn.
+        *(std::find(s.argv.begin(), s.argv.end(), "--delay-ms") + 1) = "60000";
+        std::chrono::steady_clock::time_point poslan;
+        s.behem = [&](int pid, const std::string &vystup) {
+            if (!obsahuje(vystup, p.ceka)) return false;
+            // Time to get into the wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            poslan = std::chrono::steady_clock::now();
+            kill(pid, p.signal);
+            return true;
+        };
+        const Dobehl d = spust_program(s);
+        const std::chrono::duration<double> po_signalu = std::chrono::steady_clock::now() - poslan;
+        EXPECT_FALSE(d.vyprselo);
+        ASSERT_TRUE(WIFSIGNALED(d.stav)) << d.stav << d.chyby;
+        EXPECT_EQ(WTERMSIG(d.stav), p.signal);
+        EXPECT_LT(po_signalu.count(), 1.0);
+        EXPECT_TRUE(obsahuje(d.chyby, p.zprava)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, p.vystup)) << d.vystup;
+        nic_nezbylo();
+    }
+}
+
 TEST_F(StoppedManager, AClosedOutputEndsTheSeriesAsSigpipeWithTheTableOnTheErrorStream) {
     const std::string pomaly = engine("slow", "sleep 0.01; exec '" + gm_ + "'");
     Spusteni s = spusteni({pomaly, pomaly, "--games", "200", "--jobs", "2", "--seed", "4"});
@@ -485,9 +555,11 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
         {{gm_, "--opening-rule", "swap2", "--transform"}, swap2, CAST},
         {{gm_, "--opening-rule", "swap2", "--openings-order", "random"}, swap2, CAST},
         {{gm_, "--opening-rule", "swap2", "--human", "x"}, swap2, CAST},
-        {{"--rule", "9", "a", "b"},
-         "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not 9",
+        {{"--rule", "5", "a", "b"},
+         "--rule: must be 0 (five or more), 1 (exactly five), 4 (renju), 8 (caro with "
+         "overlines) or 9 (caro), not 5",
          CAST},
+        {{"--rule", "12", "a", "b"}, "--rule: must be 0 (five or more), 1 (exactly five)", CAST},
         {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
         // Board sizes: what no game of the series could play is refused up front.
         {{"--size", "4"}, "--size: must be a whole number from 5 to 22, not 4", CAST},
@@ -800,6 +872,52 @@ TEST_F(AttackedManager, SpecialAndHugeFilesWhereAFileIsReadAreRefusedAtOnce) {
         EXPECT_LT(d.max_rss_kb, 64 * 1024);
     }
     EXPECT_FALSE(fs::exists(starty)) << "an engine started before the refusal";
+}
+
+// The files the results go into are checked with --save before the first
+// game: a path that cannot be written ends the run at once, exit 2, and no
+// engine has started. A FIFO and a device are written into, so they pass.
+TEST_F(AttackedManager, ResultPathsThatCannotBeWrittenAreRefusedBeforeAnyEngineStarts) {
+    const std::string tady = adresar_.cesta() + "/";
+    const std::string starty = tady + "starts";
+    const std::string pocitany = engine("counted", "echo >> '" + starty + "'; exec '" + gm_ + "'");
+    fs::create_directory(tady + "folder");
+    ASSERT_TRUE(skoncil_s(match({gm_, gm_, "--games", "2", "--save", tady + "saved"}), 0));
+    struct Pripad {
+        std::string volba, cesta, zprava; // the message after "gomoku-match: VOLBA CESTA: "
+    };
+    const std::vector<Pripad> pripady = {
+        {"--json", tady + "folder", "is a directory, not a file"},
+        {"--html", tady + "folder", "is a directory, not a file"},
+        {"--json", tady + "none/results.json", "its folder " + tady + "none does not exist"},
+        {"--html", tady + "a-file/page.html", "cannot be written: Not a directory"},
+        {"--json", "/proc/results.json", "cannot write into its folder /proc: "},
+        {"--html", "/dev/full/page.html", "cannot be written: Not a directory"},
+    };
+    zapis_soubor(tady + "a-file", "");
+    for (const bool sloucit : {false, true})
+        for (const Pripad &p : pripady) {
+            SCOPED_TRACE(p.volba + " " + p.cesta + (sloucit ? " --merge" : ""));
+            const std::vector<std::string> argumenty =
+                sloucit ? std::vector<std::string>{"--merge", tady + "saved", p.volba, p.cesta}
+                        : std::vector<std::string>{pocitany, pocitany,         "--games", "2",
+                                                   "--save", tady + "records", p.volba,   p.cesta};
+            const Dobehl d = match(argumenty);
+            EXPECT_TRUE(skoncil_s(d, 2)) << d.stav;
+            EXPECT_EQ(d.vystup, "");
+            EXPECT_TRUE(
+                obsahuje(d.chyby, "gomoku-match: " + p.volba + " " + p.cesta + ": " + p.zprava))
+                << d.chyby;
+            EXPECT_EQ(std::count(d.chyby.begin(), d.chyby.end(), '\n'), 1) << d.chyby;
+        }
+    EXPECT_FALSE(fs::exists(starty)) << "an engine started before the refusal";
+    // Written into as they are, and the series played.
+    for (const char *zarizeni : {"/dev/null", "/dev/stdout"}) {
+        SCOPED_TRACE(zarizeni);
+        const Dobehl d = match({pocitany, pocitany, "--games", "2", "--json", zarizeni});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    }
+    EXPECT_TRUE(fs::exists(starty));
 }
 
 TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {

@@ -9,9 +9,11 @@
 #include "serie/zahajeni.h"
 #include "zaznamy/zaznam.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #ifndef GOMOKU_MATCH
@@ -25,14 +27,14 @@ namespace {
 TEST(ManagerParts, FiveOrMoreWinsAndExactlyFiveWhenAsked) {
     zapas::Deska deska;
     for (int x = 3; x <= 8; ++x) deska[{x, 4}] = 'x'; // six crosses
-    EXPECT_EQ(zapas::petka(deska, {8, 4}, false).size(), 6u);
-    EXPECT_TRUE(zapas::petka(deska, {8, 4}, true).empty());
+    EXPECT_EQ(zapas::petka(deska, {8, 4}).size(), 6u);
+    EXPECT_TRUE(zapas::petka(deska, {8, 4}, zapas::Pravidlo::PRESNE_PET).empty());
     deska[{3, 4}] = 'o';
-    EXPECT_EQ(zapas::petka(deska, {8, 4}, true).size(), 5u);
+    EXPECT_EQ(zapas::petka(deska, {8, 4}, zapas::Pravidlo::PRESNE_PET).size(), 5u);
     for (int k = 0; k < 4; ++k) deska[{10 + k, 10 - k}] = 'o';
-    EXPECT_TRUE(zapas::petka(deska, {10, 10}, false).empty());
+    EXPECT_TRUE(zapas::petka(deska, {10, 10}).empty());
     deska[{14, 6}] = 'o';
-    EXPECT_EQ(zapas::petka(deska, {12, 8}, false).size(), 5u);
+    EXPECT_EQ(zapas::petka(deska, {12, 8}).size(), 5u);
 }
 
 TEST(ManagerParts, RecordsAreWrittenWholeAndReadBack) {
@@ -231,7 +233,7 @@ TEST(ManagerParts, RandomOpeningsAreSeededAndHoldNoFive) {
         for (size_t i = 0; i < z.size(); ++i) {
             ASSERT_EQ(deska[z[i]], '-');
             deska[z[i]] = zapas::na_tahu(i);
-            ASSERT_TRUE(zapas::petka(deska, z[i], false).empty());
+            ASSERT_TRUE(zapas::petka(deska, z[i]).empty());
         }
     }
 }
@@ -242,7 +244,7 @@ TEST(ManagerParts, TheBoardShowsCoordinatesTheLastMoveAndTheFive) {
                                 {2, 19}, {3, 3},  {3, 19}, {4, 4}};
     for (const zapas::Pole p : tahy) hra.tahy.push_back({p, zapas::na_tahu(hra.tahy.size()), 0});
     for (const auto &t : hra.tahy) hra.deska[t.pole] = t.strana;
-    hra.petka = zapas::petka(hra.deska, {4, 4}, false);
+    hra.petka = zapas::petka(hra.deska, {4, 4});
     const std::string kresba = zapas::nakresli(hra, {false});
     std::vector<std::string> radky;
     std::istringstream proud(kresba);
@@ -339,6 +341,75 @@ TEST_F(ManagerTest, EveryWayOfFailingLosesWithItsReason) {
         const zapas::Hra hra = zapas::nacti_psq(zaznamy + "/game-001.psq");
         EXPECT_EQ(hra.vitez, p.vitez);
         EXPECT_EQ(hra.tahy.size(), p.tahu);
+    }
+}
+
+// A file engine that cannot run its command, or crashes, loses with what it
+// wrote to its error output (its first and last lines) in the reason, in
+// the game's .json and in its --log.
+TEST_F(ManagerTest, AFileEngineThatCannotStartOrCrashesLosesWithItsLastWords) {
+    struct Pripad {
+        const char *jmeno, *telo;
+        std::vector<std::string> v_duvodu; // in this order
+    };
+    const std::vector<Pripad> pripady = {
+        {"wrapper",
+         "exec ./bin/none-such",
+         {"crosses (wrapper) lose: tah.dat holds no move: \"x\\r\\n\" (exit code 127: command "
+          "not found; started as " +
+              adresar_.soubor("wrapper") + " in ",
+          "; its error output: \"", "./bin/none-such", "\""}},
+        {"dies",
+         "echo 'out of memory' >&2; echo 2 >&2; echo 'core dumped' >&2; kill -SEGV $$",
+         {"crosses (dies) lose: crashed (signal 11); its error output: \"out of memory\" ... 1 "
+          "line ... \"core dumped\""}},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        const std::string e = engine(p.jmeno, p.telo);
+        const std::string zaznamy = adresar_.soubor(std::string("records-") + p.jmeno);
+        // Relative to the manager's folder, as a user types it; a series of
+        // two, which keeps each game's .json.
+        const Vystup v = match({std::string("./") + p.jmeno, "--games", "2", "--opening", "none",
+                                "--save", zaznamy, "--log"});
+        EXPECT_EQ(v.kod, 0) << v.text;
+        const std::string json = precti_soubor(zaznamy + "/game-001.json");
+        const std::string log = precti_soubor(zaznamy + "/game-001.log");
+        size_t od = 0;
+        for (const std::string &cast : p.v_duvodu) {
+            const size_t kde = v.text.find(cast, od);
+            EXPECT_NE(kde, std::string::npos) << cast << "\nin: " << v.text;
+            if (kde != std::string::npos) od = kde + cast.size();
+        }
+        EXPECT_TRUE(obsahuje(log, "error output: \"")) << log;
+        EXPECT_TRUE(obsahuje(json, "its error output: ")) << json;
+    }
+}
+
+// Every file of a saved series and its summaries is made with the user's
+// umask: readable by all under 022, as .psq, .sgf and .pgn always were.
+TEST_F(ManagerTest, TheResultFilesFollowTheUmask) {
+    const std::string a = seznam("lister", "0,0 1,0 2,0 3,0 4,0");
+    const std::string b = seznam("loser", "0,5 1,5 2,5 3,5");
+    const mode_t puvodni = umask(022);
+    const Vystup v = match({a, b, "--games", "2", "--opening", "none", "--save",
+                            adresar_.soubor("records"), "--json", adresar_.soubor("results.json"),
+                            "--html", adresar_.soubor("results.html")});
+    umask(puvodni);
+    ASSERT_EQ(v.kod, 0) << v.text;
+    std::vector<std::string> soubory = {adresar_.soubor("results.json"),
+                                        adresar_.soubor("results.html")};
+    for (const auto &polozka : std::filesystem::directory_iterator(adresar_.soubor("records")))
+        soubory.push_back(polozka.path().string());
+    // The record formats and the games' .json, each at least once.
+    for (const char *konec : {".psq", ".sgf", ".pgn", ".json", ".csv"})
+        EXPECT_TRUE(std::any_of(soubory.begin(), soubory.end(), [&](const std::string &s) {
+            return std::filesystem::path(s).extension() == konec;
+        })) << konec;
+    for (const std::string &soubor : soubory) {
+        struct stat stav {};
+        ASSERT_EQ(stat(soubor.c_str(), &stav), 0) << soubor;
+        EXPECT_EQ(stav.st_mode & 07777, 0644u) << soubor;
     }
 }
 

@@ -82,13 +82,48 @@ std::string tabulky(const std::string &vystup) {
     std::string text;
     for (std::string radek; std::getline(radky, radek);) {
         if (radek.rfind("records saved", 0) == 0) continue;
-        if (std::count(radek.begin(), radek.end(), '|') == 12) {
+        // The per-engine table, compact (10 bars) or --wide (12): its two
+        // columns of times go.
+        const auto staby = std::count(radek.begin(), radek.end(), '|');
+        if (staby == 10 || staby == 12) {
             for (int k = 0; k < 3; ++k) radek.erase(radek.rfind('|'));
             radek += '|';
         }
         text += radek + "\n";
     }
     return text;
+}
+
+// Every line of the tables a series prints fits a terminal of 100 columns by default,
+// six engines whose names fill its 24 characters included (the crosstable in blocks);
+// --wide gives the per-engine table its 130 columns.
+TEST_F(TournamentRunner, TheTablesFitAHundredColumnsUnlessWide) {
+    std::vector<std::string> argumenty;
+    for (int i = 0; i < 6; ++i)
+        argumenty.insert(argumenty.end(),
+                         {"--engine", std::string("cmd=") + (i % 2 ? GOMOKU_BASELINE : gm_),
+                          "name=a-long-engine-named-" + std::to_string(i)});
+    argumenty.insert(argumenty.end(), {"--games", "2", "--jobs", "4", "--seed", "3"});
+    const auto nejdelsi = [](const std::string &text, std::string &ktery) {
+        size_t delka = 0;
+        std::istringstream radky(text);
+        for (std::string radek; std::getline(radky, radek);)
+            if (radek.rfind('|', 0) == 0 && radek.size() > delka)
+                delka = radek.size(), ktery = radek;
+        return delka;
+    };
+    const Dobehl d = match(argumenty);
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    ASSERT_TRUE(obsahuje(d.vystup, "| F: a-long-engine-named-5 |")) << d.vystup;
+    std::string radek;
+    EXPECT_LE(nejdelsi(d.vystup, radek), 100u) << radek;
+    // The crosstable's second block holds F, the first stops at E.
+    EXPECT_TRUE(obsahuje(d.vystup, "|         E |\n|-")) << d.vystup;
+    argumenty.push_back("--wide");
+    const Dobehl w = match(argumenty);
+    ASSERT_TRUE(skoncil_s(w, 0)) << w.chyby;
+    EXPECT_GT(nejdelsi(w.vystup, radek), 130u) << radek;
+    EXPECT_TRUE(obsahuje(w.vystup, "| timeouts | illegal | crashes |")) << w.vystup;
 }
 
 TEST_F(TournamentRunner, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
@@ -426,7 +461,7 @@ TEST_F(TournamentRunner, PipeBrainsLoseByTheirFaultsInASeriesAndDrawAtIsKept) {
     const Dobehl d = match({chybny, gm_, "--games", "2", "--json", "r.json", "--turn-ms", "1000"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
     EXPECT_TRUE(obsahuje(d.vystup, "| A: pbrain-error          |     2 |    0 |      2 |     0 |"
-                                   "        0 |       2 |"))
+                                   "    0/2/0 |"))
         << d.vystup;
     nlohmann::json j = nlohmann::json::parse(precti_soubor(adresar_.soubor("r.json")));
     EXPECT_TRUE(obsahuje(j["games"][0]["reason"].get<std::string>(),

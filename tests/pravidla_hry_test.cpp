@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 #ifndef GOMOKU_MATCH
 #error "GOMOKU_MATCH must name the built manager"
@@ -167,9 +168,10 @@ const Pripad pripady[] = {
         "......x......",
         ".............",
         "............."}, "plays on"},
-    // The same without the cross on 6,8: (6,5) now makes exactly five, which
-    // is never forbidden, so row 5 is a three too.
-    {"renju: the same three whose four is allowed", Pravidlo::RENJU, 'x', {
+    // The same without the cross on 6,8: (6,5) now makes exactly five in
+    // column 6, and a stone that makes a five at the same time makes no
+    // straight four of a three: still column 5's three alone.
+    {"renju: the same three whose four would be a five", Pravidlo::RENJU, 'x', {
         ".............",
         ".............",
         ".............",
@@ -180,7 +182,62 @@ const Pripad pripady[] = {
         ".....xx......",
         ".............",
         ".............",
-        "............."}, "forbidden: double three"},
+        "............."}, "plays on"},
+    // Black h8 h10 i9 j9 k9 l9 i7 j7, white m9, black h7: column h's one cell
+    // to a straight four, h9, also makes the five h9-l9, so column h holds no
+    // three and row 7 the only one.
+    {"renju: a three's completing cell makes a five on another line", Pravidlo::RENJU, 'x', {
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        ".......*xx....",
+        ".......x......",
+        "........xxxxo.",
+        ".......x......",
+        ".............."}, "plays on"},
+    {"renju: the same, left for right", Pravidlo::RENJU, 'x', {
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "....xx*.......",
+        "......x.......",
+        ".oxxxx........",
+        "......x.......",
+        ".............."}, "plays on"},
+    // With a cross on g9, h9 makes six in row 9, no five: an overline, so
+    // h9 is forbidden, and column h is no three again.
+    {"renju: a three's completing cell makes a five only as an overline", Pravidlo::RENJU, 'x', {
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        ".......*xx....",
+        ".......x......",
+        "......x.xxxxo.",
+        ".......x......",
+        ".............."}, "plays on"},
+    // With only i9 j9 in row 9, h9 makes a three there and no five: column h
+    // is a three, and with row 7 two.
+    {"renju: a three's completing cell makes no five", Pravidlo::RENJU, 'x', {
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        ".......*xx....",
+        ".......x......",
+        "........xx....",
+        ".......x......",
+        ".............."}, "forbidden: double three"},
     // Row 5 could become four in a row only beside a cross: six, not five.
     {"renju: a three that could only become six is no three", Pravidlo::RENJU, 'x', {
         ".............",
@@ -302,12 +359,13 @@ TEST(RulesOfTheGame, TheCodesAreThePipeProtocols) {
     const std::pair<int, Pravidlo> kody[] = {{0, Pravidlo::PET_A_VIC},
                                              {1, Pravidlo::PRESNE_PET},
                                              {4, Pravidlo::RENJU},
-                                             {8, Pravidlo::CARO}};
+                                             {8, Pravidlo::CARO_S_PRESAHEM},
+                                             {9, Pravidlo::CARO}};
     for (const auto &[cislo, pravidlo] : kody) {
         EXPECT_EQ(zapas::pravidlo_s_kodem(cislo), pravidlo);
         EXPECT_EQ(zapas::kod(pravidlo), cislo);
     }
-    for (const int cislo : {-1, 2, 3, 5, 9, 12, 16}) EXPECT_FALSE(zapas::pravidlo_s_kodem(cislo));
+    for (const int cislo : {-1, 2, 3, 5, 10, 12, 16}) EXPECT_FALSE(zapas::pravidlo_s_kodem(cislo));
 }
 
 // A series' file says its rule; one written before the rule's code says
@@ -327,8 +385,27 @@ TEST(RulesOfTheGame, TheSeriesFileCarriesTheRule) {
     stary["rule"] = "five or more";
     EXPECT_EQ(zapas::serie_z_json(stary).pravidlo, Pravidlo::PET_A_VIC);
     nlohmann::json vadny = j;
-    vadny["rule_code"] = 9;
+    vadny["rule_code"] = 5;
     EXPECT_THROW(zapas::serie_z_json(vadny), std::runtime_error);
+    // Caro's two codes: 8 with overlines, 9 with exactly five, each read back
+    // as written; a file of 8 written as "caro" is of the time when 8 meant
+    // exactly five, and reads as 9 with a note.
+    for (const auto &[pravidlo, jmeno, cislo] :
+         {std::tuple{Pravidlo::CARO_S_PRESAHEM, "caro with overlines", 8},
+          std::tuple{Pravidlo::CARO, "caro", 9}}) {
+        serie.pravidlo = pravidlo;
+        const nlohmann::json caro = zapas::json_serie(serie);
+        EXPECT_EQ(caro.at("rule"), jmeno);
+        EXPECT_EQ(caro.at("rule_code"), cislo);
+        EXPECT_EQ(zapas::serie_z_json(caro).pravidlo, pravidlo);
+        EXPECT_EQ(zapas::serie_z_json(caro).poznamka, "");
+    }
+    nlohmann::json stare_caro = j;
+    stare_caro["rule"] = "caro";
+    stare_caro["rule_code"] = 8;
+    const zapas::Serie precteno = zapas::serie_z_json(stare_caro);
+    EXPECT_EQ(precteno.pravidlo, Pravidlo::CARO);
+    EXPECT_NE(precteno.poznamka.find("read as --rule 9"), std::string::npos);
 }
 
 // Every brain ends with its game, and its directories with it.

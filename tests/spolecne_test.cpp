@@ -169,8 +169,11 @@ TEST(Shared, FiveOrMoreThroughACellAlongTheFourLines) {
         SCOPED_TRACE(p.popis);
         const Kresba kresba = s_kameny(p.kameny);
         const char kamen = p.kameny.front().znak;
-        const auto rada = spolecne::petka(
-            p.pole, [&](spolecne::Pole q) { return kresba[q.y][q.x] == kamen; }, p.jen_petka);
+        const auto bunka = [&](spolecne::Pole q) {
+            return q == p.pole ? kamen : kresba[q.y][q.x] == '-' ? '-' : kresba[q.y][q.x];
+        };
+        const auto rada = spolecne::petka(p.pole, spolecne::ROZMER, bunka,
+                                          *spolecne::pravidlo_petky(p.jen_petka ? 1 : 0));
         EXPECT_EQ(rada.size(), p.delka);
         for (const spolecne::Pole q : rada)
             EXPECT_TRUE(q == p.pole || kresba[q.y][q.x] == kamen) << q.x << "," << q.y;

@@ -1,5 +1,8 @@
 // Tournament schedules, their shares, and the tables made from results.
-#include "serie/turnaj.h"
+#include "serie/partie.h"
+#include "serie/rozpis.h"
+#include "vysledky/hodnoceni_serie.h"
+#include "vysledky/prubezne.h"
 #include "vysledky/souhrn.h"
 
 #include <gtest/gtest.h>
@@ -164,11 +167,17 @@ TEST(Tournament, TablesSumEachEnginesGamesAndFillTheCrosstable) {
     EXPECT_EQ(wdl(k[2][1]), (std::array<int, 3>{0, 0, 2}));
     EXPECT_EQ(wdl(k[1][1]), (std::array<int, 3>{0, 0, 0}));
 
-    const std::string tab = zapas::tabulka(s);
+    const std::string tab = zapas::tabulka(s, true);
     EXPECT_NE(tab.find("| A: one                   |     4 |    2 |      1 |     1 |        1 |"
                        "       0 |       0 |        1.5 |       5.5 |      8 |"),
               std::string::npos)
         << tab;
+    // The default layout: the three faults as timeouts/illegal/crashes.
+    const std::string uzka = zapas::tabulka(s);
+    EXPECT_NE(uzka.find("| A: one                   |     4 |    2 |      1 |     1 |    1/0/0 |"
+                        "   1.5 |    5.5 |      8 |"),
+              std::string::npos)
+        << uzka;
     const std::string kriz = zapas::krizova_tabulka(s, k);
     EXPECT_NE(kriz.find("| A: one                   |           |     2-0-0 |     0-1-1 |"
                         "           2.5/4 |"),

@@ -1,6 +1,7 @@
 // Openings files in their three notations: cells, the tournament judge's
 // offsets from the centre and pos notation; the 8 orientations, the random
 // order of a seed, and the random openings a seed names.
+#include "hra/deska.h"
 #include "serie/zahajeni.h"
 
 #include <gtest/gtest.h>

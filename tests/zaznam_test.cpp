@@ -64,7 +64,7 @@ zapas::Hra vzorova_hra() {
         hra.tahy.push_back({p, strana, ms});
     }
     hra.zahajeni = 2;
-    hra.petka = zapas::petka(hra.deska, {9, 8}, false);
+    hra.petka = zapas::petka(hra.deska, {9, 8});
     hra.vitez = 'x';
     hra.duvod = "crosses (alpha) win with five in a row";
     return hra;

@@ -2,6 +2,8 @@
 // the series a folder belongs to, the summary document and the page.
 #include "support.h"
 
+#include "serie/partie.h"
+
 #include "serie/sklad_her.h"
 #include "spoustec.h"
 #include "vysledky/hlaseni.h"
@@ -636,6 +638,12 @@ TEST_F(ResultsPage, TheSettingsOfTheSeriesOpenIt) {
           "<th>opening rule</th><td>swap2</td>", "<th>draw limit</th><td>a full board</td>",
           "<th>board</th><td>15 &times; 15</td>", "data-rozmer=\"15\""})
         EXPECT_NE(druha.find(kus), std::string::npos) << kus;
+    // The page's script marks a win by the series' rule, which the board carries.
+    EXPECT_NE(stranka.find("data-pravidlo=\"0\""), std::string::npos);
+    stara.pravidlo = zapas::Pravidlo::CARO;
+    const std::string caro = zapas::html_souhrnu(zapas::souhrn_her(stara, hry), "");
+    EXPECT_NE(caro.find("<th>rule</th><td>caro</td>"), std::string::npos);
+    EXPECT_NE(caro.find("data-rozmer=\"15\" data-pravidlo=\"9\""), std::string::npos);
 }
 
 TEST_F(ResultsPage, EveryGameCarriesItsMovesTwoLettersAMove) {

@@ -103,6 +103,8 @@
     const $ = (id) => dokument.getElementById(id);
     const plocha = $("deska");
     const rozmer = Number(plocha.dataset.rozmer) || undefined;
+    // The series' rule: a five the manager did not count is no win here.
+    const pravidlo = Number(plocha.dataset.pravidlo) || 0;
     const volby = { cislaTahu: true, zapis: "cisla" };
     let ukazana = null; // { radek, tahy, zahajeni, krok }
 
@@ -122,7 +124,7 @@
 
     kresba.postavDesku(plocha, null, null, rozmer);
     const vykresli = () => {
-      const p = pozice(ukazana ? ukazana.tahy : [], ukazana ? ukazana.krok : 0, rozmer);
+      const p = pozice(ukazana ? ukazana.tahy : [], ukazana ? ukazana.krok : 0, rozmer, pravidlo);
       kresba.vykresliDesku(plocha, p, volby, { x: -1, y: -1 });
       if (!ukazana) return;
       const { radek, tahy, zahajeni, krok } = ukazana;

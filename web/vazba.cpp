@@ -51,8 +51,8 @@ EMSCRIPTEN_KEEPALIVE int web_petka(const char *deska, int x, int y, int jen_petk
     const auto bunka = [deska](Pole p) { return deska[p.y * ROZMER + p.x]; };
     const Pole p{x, y};
     if (!spolecne::na_plose(p) || bunka(p) == '-') return 0;
-    const auto rada = spolecne::petka(
-        p, [&](Pole q) { return bunka(q) == bunka(p); }, jen_petka != 0);
+    const auto rada =
+        spolecne::petka(p, ROZMER, bunka, *spolecne::pravidlo_petky(jen_petka != 0 ? 1 : 0));
     int n = 0;
     for (const Pole q : rada) {
         pole[n++] = q.x;

@@ -27,20 +27,4 @@ Platnost platnost(const Deska &deska, Pole p) {
     return deska[p] == '-' ? Platnost::PLATNY : Platnost::OBSAZENO;
 }
 
-std::vector<Pole> petka(const Deska &deska, Pole p, bool jen_petka) {
-    const char kamen = deska[p];
-    if (kamen == '-') return {};
-    // As spolecne::petka looks, bounded by this board's size and not 20.
-    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &smer : smery) {
-        std::vector<Pole> rada{p};
-        for (const int z : {1, -1})
-            for (Pole q{p.x + z * smer[0], p.y + z * smer[1]};
-                 deska.na_plose(q) && deska[q] == kamen; q = {q.x + z * smer[0], q.y + z * smer[1]})
-                rada.push_back(q);
-        if (jen_petka ? rada.size() == 5 : rada.size() >= 5) return rada;
-    }
-    return {};
-}
-
 } // namespace zapas

@@ -71,8 +71,4 @@ struct Deska {
 enum class Platnost { PLATNY, MIMO, OBSAZENO }; // legal, off the board, on a stone
 Platnost platnost(const Deska &deska, Pole p);
 
-// The line of five or more through p made by the stone on p, if any; with
-// jen_petka, a line of exactly five (six or more do not count).
-std::vector<Pole> petka(const Deska &deska, Pole p, bool jen_petka);
-
 } // namespace zapas

@@ -33,6 +33,7 @@ class HracSouboru : public Hrac {
     std::vector<spoustec::Soubor> soubory(const Deska &deska, const Dotaz &dotaz) const;
     void zapis_zadani(const Deska &deska, const Dotaz &dotaz);
     void zapis_behu(const spoustec::Vysledek &beh) const;
+    std::string proc_nehral(const spoustec::Vysledek &beh) const;
     bool zapsan_prikaz_ = false;
     std::string cesta_;
     std::vector<std::string> argumenty_;
@@ -116,7 +117,42 @@ void HracSouboru::zapis_behu(const spoustec::Vysledek &beh) const {
                             ? ", the first " + std::to_string(beh.vystup.size()) + ": \""
                             : ": \"") +
                        beh.vystup + "\"");
+    if (!beh.chyby.prazdne()) zapis('<', "error output: " + beh.chyby.text());
     dopis_denik();
+}
+
+// Why an engine that could not start, or crashed, did so as far as we can
+// tell: a shell's 126 or 127 in words with the command as started and where,
+// and the first and last lines it wrote to its error output.
+std::string HracSouboru::proc_nehral(const spoustec::Vysledek &beh) const {
+    std::string text;
+    const std::string vyznam = beh.konec == spoustec::Vysledek::SKONCIL
+                                   ? spoustec::vyznam_kodu_shellu(beh.kod)
+                                   : std::string();
+    if (!vyznam.empty())
+        text += " (exit code " + std::to_string(beh.kod) + ": " + vyznam + "; started as " +
+                spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) + " in " +
+                spoustec::bezpecny_text(adresar_.string()) + ")";
+    if (!beh.chyby.prazdne()) text += "; its error output: " + beh.chyby.text();
+    return text;
+}
+
+// What is wrong with the files an engine that ended by itself left, or ""
+// when tah.dat holds its move (then in tah).
+std::string neplatny_tah(const spoustec::Vysledek &beh, Pole &tah) {
+    switch (beh.tah.stav) {
+    case spoustec::Precteny::CHYBI:
+        return "no tah.dat";
+    case spoustec::Precteny::VADNY:
+        return "tah.dat " + beh.tah.duvod;
+    case spoustec::Precteny::PRECTEN:
+        break;
+    }
+    if (!precti_tah(beh.tah.obsah, tah))
+        return "tah.dat holds no move: \"" + spoustec::bezpecny_text(beh.tah.obsah.substr(0, 20)) +
+               "\"";
+    if (beh.zprava.stav == spoustec::Precteny::VADNY) return "MSG.DAT " + beh.zprava.duvod;
+    return "";
 }
 
 // The board file of another size than the protocol's own is written as
@@ -162,7 +198,9 @@ Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
         throw Preruseni{};
     case spoustec::Vysledek::NESPUSTEN:
         odpoved.druh = Odpoved::PAD;
-        odpoved.duvod = "cannot be started: " + beh.duvod;
+        odpoved.duvod = "cannot be started: " +
+                        spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) +
+                        ": " + beh.duvod;
         return odpoved;
     case spoustec::Vysledek::CAS:
         odpoved.druh = Odpoved::CAS;
@@ -170,31 +208,16 @@ Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
         return odpoved;
     case spoustec::Vysledek::SIGNAL:
         odpoved.druh = Odpoved::PAD;
-        odpoved.duvod = "crashed (signal " + std::to_string(beh.signal) + ")";
+        odpoved.duvod = "crashed (signal " + std::to_string(beh.signal) + ")" + proc_nehral(beh);
         return odpoved;
     case spoustec::Vysledek::SKONCIL:
         break;
     }
     odpoved.kod = beh.kod;
-
     odpoved.druh = Odpoved::NEPLATNY;
-    switch (beh.tah.stav) {
-    case spoustec::Precteny::CHYBI:
-        odpoved.duvod = "no tah.dat";
-        return odpoved;
-    case spoustec::Precteny::VADNY:
-        odpoved.duvod = "tah.dat " + beh.tah.duvod;
-        return odpoved;
-    case spoustec::Precteny::PRECTEN:
-        break;
-    }
-    if (!precti_tah(beh.tah.obsah, odpoved.tah)) {
-        odpoved.duvod = "tah.dat holds no move: \"" +
-                        spoustec::bezpecny_text(beh.tah.obsah.substr(0, 20)) + "\"";
-        return odpoved;
-    }
-    if (beh.zprava.stav == spoustec::Precteny::VADNY) {
-        odpoved.duvod = "MSG.DAT " + beh.zprava.duvod;
+    odpoved.duvod = neplatny_tah(beh, odpoved.tah);
+    if (!odpoved.duvod.empty()) {
+        odpoved.duvod += proc_nehral(beh);
         return odpoved;
     }
     odpoved.druh = Odpoved::TAH;

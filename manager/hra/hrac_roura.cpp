@@ -1,5 +1,6 @@
 #include "hra/hrac_roura.h"
 
+#include "posledni_slova.h"
 #include "proces.h"
 #include "sirotci.h"
 #include "spoustec.h"
@@ -80,6 +81,9 @@ class HracRoury : public Hrac {
     bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
     static const std::string &dlouha_odpoved();
     std::string jak_skoncil();
+    // What the error pipe holds now goes into the brain's last words.
+    void cti_chyby();
+    std::string posledni_slova() const;
     // Whether the brain's process ended before do_kdy (stav: how), waiting no
     // longer than until zastav turns readable (-1: no such descriptor).
     bool skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav);
@@ -99,12 +103,15 @@ class HracRoury : public Hrac {
     NastaveniMozku mozek_;
     pid_t pid_ = -1;
     int do_mozku_ = -1, z_mozku_ = -1;
-    int konec_fd_ = -1;      // the brain's pidfd, where the system has them
-    std::string prijato_;    // read, not yet a whole line
-    bool zahazovat_ = false; // the rest of a line that was too long is being dropped
-    std::string odchozi_;    // the line being sent
-    bool zacal_ = false;     // START answered
-    Deska znama_;            // the board as the brain knows it
+    int z_chyb_ = -1;               // its error output
+    spoustec::PosledniSlova slova_; // and what it wrote there
+    std::string kde_;               // the directory it was started in
+    int konec_fd_ = -1;             // the brain's pidfd, where the system has them
+    std::string prijato_;           // read, not yet a whole line
+    bool zahazovat_ = false;        // the rest of a line that was too long is being dropped
+    std::string odchozi_;           // the line being sent
+    bool zacal_ = false;            // START answered
+    Deska znama_;                   // the board as the brain knows it
     bool uspan_ = false;
 };
 
@@ -117,13 +124,16 @@ std::string HracRoury::spust() {
     if (adresar.fd < 0)
         return "its working directory " + spoustec::bezpecny_text(kde) + ": " +
                std::strerror(errno);
-    const int nic = spoustec::dev_null(O_WRONLY);
-    if (nic < 0) return std::strerror(errno);
-    int vstup[2], vystup[2];
+    int vstup[2], vystup[2], chyby[2];
     if (!spoustec::roura(vstup)) return std::strerror(errno);
     if (!spoustec::roura(vystup)) {
         const int e = errno;
         close(vstup[0]), close(vstup[1]);
+        return std::strerror(e);
+    }
+    if (!spoustec::roura(chyby) || fcntl(chyby[0], F_SETFL, O_NONBLOCK) != 0) {
+        const int e = errno;
+        for (const int fd : {vstup[0], vstup[1], vystup[0], vystup[1]}) close(fd);
         return std::strerror(e);
     }
     std::vector<char *> argv{cesta_.data()};
@@ -135,21 +145,27 @@ std::string HracRoury::spust() {
     co.adresar = adresar.fd;
     co.vstup = vstup[0];
     co.vystup = vystup[1];
-    co.chyby = nic;
+    co.chyby = chyby[1];
     co.pamet = nastaveni_.max_pamet;
     // It takes in its own orphans, so that what leaves its group stays below
     // it until its end and is swept up then.
     co.sirotci = true;
     const spoustec::Spusteny spusteny = spoustec::spust_proces(co);
-    close(vstup[0]), close(vystup[1]);
+    close(vstup[0]), close(vystup[1]), close(chyby[1]);
     if (spusteny.pid < 0) {
-        close(vstup[1]), close(vystup[0]);
-        return std::strerror(spusteny.chyba);
+        close(vstup[1]), close(vystup[0]), close(chyby[0]);
+        const std::string vyznam = spoustec::vyznam_kodu_shellu(spusteny.chyba == ENOENT   ? 127
+                                                                : spusteny.chyba == EACCES ? 126
+                                                                                           : 0);
+        return spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) + ": " +
+               std::strerror(spusteny.chyba) + (vyznam.empty() ? "" : " (" + vyznam + ")");
     }
     pid_ = spusteny.pid;
     konec_fd_ = spusteny.pidfd;
     do_mozku_ = vstup[1];
     z_mozku_ = vystup[0];
+    z_chyb_ = chyby[0];
+    kde_ = kde;
     if (ma_denik()) {
         std::string prikaz = cesta_;
         for (const std::string &a : argumenty_) prikaz += " " + a;
@@ -202,11 +218,15 @@ HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::
         // at every 10 ms).
         // The manager's stop ends the wait too: the brain is killed and the
         // game abandoned.
-        pollfd cekani[3] = {
-            {z_mozku_, POLLIN, 0}, {nastaveni_.zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
-        const int p = poll(cekani, konec_fd_ >= 0 ? 3 : 2,
-                           static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+        // Its error output is drained meanwhile (poll passes over a missing one).
+        pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
+                            {nastaveni_.zastav, POLLIN, 0},
+                            {konec_fd_, POLLIN, 0},
+                            {z_chyb_, POLLIN, 0}};
+        const int p =
+            poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
         if (p < 0 && errno != EINTR) return KONEC;
+        if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
         if (p > 0 && (cekani[1].revents & POLLIN)) {
             zapis('#', "killed: the manager is stopping");
             zabij();
@@ -231,15 +251,49 @@ HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::
 
 // After the brain's output ended: how its process ended, waited for a
 // moment; then its group is killed.
+// A shell's 126 or 127 is told in words, with the command as it was
+// started and where; then what it wrote to its error output.
 std::string HracRoury::jak_skoncil() {
     siginfo_t stav{};
     std::string popis = "closed its output";
-    if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav))
-        popis = stav.si_code == CLD_EXITED
+    if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav)) {
+        const std::string vyznam = stav.si_code == CLD_EXITED
+                                       ? spoustec::vyznam_kodu_shellu(stav.si_status)
+                                       : std::string();
+        popis = stav.si_code != CLD_EXITED
+                    ? "crashed (signal " + std::to_string(stav.si_status) + ")"
+                : vyznam.empty()
                     ? "exited (exit code " + std::to_string(stav.si_status) + ")"
-                    : "crashed (signal " + std::to_string(stav.si_status) + ")";
+                    : "exited (exit code " + std::to_string(stav.si_status) + ": " + vyznam +
+                          "; started as " +
+                          spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) +
+                          " in " + spoustec::bezpecny_text(kde_) + ")";
+    }
+    cti_chyby();
+    popis += posledni_slova();
     zabij();
     return popis;
+}
+
+void HracRoury::cti_chyby() {
+    // At most 1 MB a call: a brain that never stops writing there cannot
+    // hold the game.
+    char blok[65536];
+    for (int bloku = 0; z_chyb_ >= 0 && bloku < 16; ++bloku) {
+        const ssize_t n = read(z_chyb_, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) {
+            // Closed by all that held it: it would wake every wait from now on.
+            close(z_chyb_);
+            z_chyb_ = -1;
+        }
+        if (n <= 0) return;
+        slova_.pridej(std::string_view(blok, static_cast<size_t>(n)));
+    }
+}
+
+std::string HracRoury::posledni_slova() const {
+    return slova_.prazdne() ? "" : "; its error output: " + slova_.text();
 }
 
 bool HracRoury::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
@@ -267,7 +321,9 @@ void HracRoury::zabij() {
     spoustec::nas_proces_skoncil(pid_);
     spoustec::zabij_sirotky();
     pid_ = -1;
-    for (int *fd : {&konec_fd_, &do_mozku_, &z_mozku_}) {
+    cti_chyby();
+    if (!slova_.prazdne()) zapis('#', "its error output: " + slova_.text());
+    for (int *fd : {&konec_fd_, &do_mozku_, &z_mozku_, &z_chyb_}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }

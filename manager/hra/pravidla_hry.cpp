@@ -1,5 +1,7 @@
 #include "hra/pravidla_hry.h"
 
+#include "hra/deska.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,14 +10,22 @@ namespace zapas {
 namespace {
 
 // clang-format off
-const PopisPravidla pravidla[] = {
-    // rule                  code  name            six x  six o  shut in  fouls of x
-    {Pravidlo::PET_A_VIC,  0, "five or more", true,  true,  true,  false},
-    {Pravidlo::PRESNE_PET, 1, "exactly five", false, false, true,  false},
-    {Pravidlo::RENJU,      4, "renju",        false, true,  true,  true},
-    {Pravidlo::CARO,       8, "caro",         false, false, false, false},
+const std::vector<PopisPravidla> pravidla = {
+    // rule                       code  name                  SGF's RU       explained
+    {Pravidlo::PET_A_VIC,       0, "five or more",        "Freestyle",   "five or more", false},
+    {Pravidlo::PRESNE_PET,      1, "exactly five",        "Standard",    "exactly five", false},
+    {Pravidlo::RENJU,           4, "renju",               "Renju",
+     "renju: crosses lose by a double three, double four or overline", true},
+    {Pravidlo::CARO_S_PRESAHEM, 8, "caro with overlines", "Caro",
+     "caro with overlines: five or more, not shut in at both ends", false},
+    {Pravidlo::CARO,            9, "caro",                "Caro5",
+     "caro: exactly five, not shut in at both ends", false},
 };
 // clang-format on
+
+const spolecne::PravidloPetky &petky(Pravidlo pravidlo) {
+    return *spolecne::pravidlo_petky(static_cast<int>(pravidlo));
+}
 
 // The four lines through a cell, in the order the winning line is looked for.
 const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -33,6 +43,12 @@ class Plocha {
         return x < 0 || y < 0 || x >= n_ || y >= n_ ? '#' : bunky_[misto(x, y)];
     }
     void poloz(Pole p, char kamen) { bunky_[misto(p.x, p.y)] = kamen; }
+    int rozmer() const { return n_; }
+    // The line through p that wins under the rule, p's stone on it.
+    std::vector<Pole> petka(Pole p, const spolecne::PravidloPetky &pravidlo) const {
+        return spolecne::petka(
+            p, n_, [this](Pole q) { return (*this)(q.x, q.y); }, pravidlo);
+    }
 
   private:
     size_t misto(int x, int y) const {
@@ -59,12 +75,17 @@ Rada rada(const Plocha &plocha, Pole p, const int smer[2], char strana) {
 // - a five is exactly five in a row; six or more are an overline;
 // - a four is four stones in a line that one more stone makes a five;
 //   a straight four is a four that two different cells make a five;
-// - a three is three stones in a line that one more stone, on a cell that
-//   is not itself forbidden, makes a straight four;
+// - a three is three stones in a line that one more stone, not at the same
+//   time making a five and not on a forbidden cell, makes a straight four;
 // - a move is forbidden when it makes two or more fours (in two lines or in
 //   one), two or more threes, or an overline, unless it makes a five.
 // The look-ahead puts a stone on the board for each cell it tries, so it
 // ends: every level holds one stone more than the last.
+
+// Whether the cross on p makes exactly five in some line.
+bool dava_pet(const Plocha &plocha, Pole p) {
+    return !plocha.petka(p, petky(Pravidlo::RENJU)).empty();
+}
 
 Faul faul(Plocha &plocha, Pole p);
 
@@ -104,8 +125,9 @@ bool zakazany(Plocha &plocha, Pole q) {
 }
 
 // Whether p makes a three in this line: one more cross on a cell q of the
-// line, not forbidden itself, gives a straight four of p and q: four in a
-// row, both ends empty, and each end making exactly five.
+// line, not forbidden itself and making no five (in any line), gives a
+// straight four of p and q: four in a row, both ends empty, and each end
+// making exactly five.
 bool trojka(Plocha &plocha, Pole p, const int smer[2]) {
     for (int i = -4; i <= 4; ++i) {
         const Pole q{p.x + i * smer[0], p.y + i * smer[1]};
@@ -115,7 +137,8 @@ bool trojka(Plocha &plocha, Pole p, const int smer[2]) {
         const int od = i - r.pred, po = i + r.za; // the row of q, from p
         const auto bunka = [&](int k) { return plocha(p.x + k * smer[0], p.y + k * smer[1]); };
         const bool primo = r.delka() == 4 && od <= 0 && po >= 0 && bunka(od - 1) == '-' &&
-                           bunka(po + 1) == '-' && bunka(od - 2) != 'x' && bunka(po + 2) != 'x';
+                           bunka(po + 1) == '-' && bunka(od - 2) != 'x' && bunka(po + 2) != 'x' &&
+                           !dava_pet(plocha, q);
         plocha.poloz(q, '-');
         if (primo && !zakazany(plocha, q)) return true;
     }
@@ -124,12 +147,9 @@ bool trojka(Plocha &plocha, Pole p, const int smer[2]) {
 
 // The foul of the cross on p, when it makes no five.
 Faul faul(Plocha &plocha, Pole p) {
+    if (dava_pet(plocha, p)) return Faul::ZADNY;
     bool presah = false;
-    for (const auto &smer : smery) {
-        const int delka = rada(plocha, p, smer, 'x').delka();
-        if (delka == 5) return Faul::ZADNY;
-        presah = presah || delka > 5;
-    }
+    for (const auto &smer : smery) presah = presah || rada(plocha, p, smer, 'x').delka() > 5;
     if (presah) return Faul::PRESAH;
     int ctverek = 0;
     bool bez_ctverky[4];
@@ -147,6 +167,8 @@ Faul faul(Plocha &plocha, Pole p) {
 }
 
 } // namespace
+
+const std::vector<PopisPravidla> &vsechna_pravidla() { return pravidla; }
 
 const PopisPravidla &popis(Pravidlo pravidlo) {
     for (const PopisPravidla &p : pravidla)
@@ -168,6 +190,16 @@ std::optional<Pravidlo> pravidlo_se_jmenem(const std::string &jmeno) {
 
 int kod(Pravidlo pravidlo) { return popis(pravidlo).kod; }
 
+std::string seznam_pravidel(bool vysvetleni) {
+    std::string text;
+    for (size_t i = 0; i < pravidla.size(); ++i) {
+        const PopisPravidla &p = pravidla[i];
+        text += i == 0 ? "" : i + 1 == pravidla.size() ? " or " : ", ";
+        text += std::to_string(p.kod) + " (" + (vysvetleni ? p.vysvetleni : p.jmeno) + ")";
+    }
+    return text;
+}
+
 const char *text_faulu(Faul faul) {
     switch (faul) {
     case Faul::DVOJITA_TROJKA:
@@ -183,30 +215,21 @@ const char *text_faulu(Faul faul) {
 }
 
 Posudek posud(const Deska &deska, Pole p, char strana, Pravidlo pravidlo) {
-    const PopisPravidla &r = popis(pravidlo);
     // Off the board Deska throws already; a stone is refused as loudly.
     if (deska[p] != '-') throw std::logic_error("cell " + text_pole(p) + " is not empty");
     Plocha plocha(deska);
     plocha.poloz(p, strana);
-    const char souper = strana == 'x' ? 'o' : 'x';
-    const bool presah = strana == 'x' ? r.presah_krizku : r.presah_kolecek;
     Posudek posudek;
-    for (const auto &smer : smery) {
-        const Rada rd = rada(plocha, p, smer, strana);
-        const bool zavrena =
-            plocha(p.x + (rd.za + 1) * smer[0], p.y + (rd.za + 1) * smer[1]) == souper &&
-            plocha(p.x - (rd.pred + 1) * smer[0], p.y - (rd.pred + 1) * smer[1]) == souper;
-        if (rd.delka() < 5 || (rd.delka() > 5 && !presah) || (zavrena && !r.zavrena_vyhrava))
-            continue;
-        posudek.petka.push_back(p);
-        for (int k = 1; k <= rd.za; ++k)
-            posudek.petka.push_back({p.x + k * smer[0], p.y + k * smer[1]});
-        for (int k = 1; k <= rd.pred; ++k)
-            posudek.petka.push_back({p.x - k * smer[0], p.y - k * smer[1]});
-        return posudek;
-    }
-    if (r.zakazane_tahy_krizku && strana == 'x') posudek.faul = faul(plocha, p);
+    posudek.petka = plocha.petka(p, petky(pravidlo));
+    if (posudek.petka.empty() && popis(pravidlo).zakazane_tahy_krizku && strana == 'x')
+        posudek.faul = faul(plocha, p);
     return posudek;
+}
+
+std::vector<Pole> petka(const Deska &deska, Pole p, Pravidlo pravidlo) {
+    if (deska[p] == '-') return {};
+    return spolecne::petka(
+        p, deska.rozmer(), [&deska](Pole q) { return deska[q]; }, petky(pravidlo));
 }
 
 } // namespace zapas

@@ -1,15 +1,17 @@
 // The rules a game is judged by, with the codes of the pipe protocol's
-// INFO rule: five or more (0), exactly five (1), renju (4) and caro (8).
+// INFO rule, a sum of bits: five or more (0), exactly five (1), renju (4),
+// caro with overlines winning (8) and caro with exactly five (9).
 //
-// Each rule is one row of a table saying what wins: whether six or more in
-// a row count for crosses and for circles, and whether a five shut in by the
-// opponent's stones at both ends counts. Renju adds the fouls of crosses
+// Each rule is one row of a table: its code, the name the series' files
+// write, and whether crosses have fouls. What wins (six or more in a row, a
+// five shut in at both ends) is spolecne's table of the same codes, which the
+// bridge and the bindings judge by too. Renju adds the fouls of crosses
 // (black, who moves first): double three, double four and overline lose,
 // and a move that makes exactly five wins before any foul is looked at.
 // The board's edge shuts in no line: in caro only the opponent's stones do.
 #pragma once
 
-#include "hra/deska.h"
+#include "spolecne.h"
 
 #include <optional>
 #include <string>
@@ -17,17 +19,31 @@
 
 namespace zapas {
 
-enum class Pravidlo { PET_A_VIC = 0, PRESNE_PET = 1, RENJU = 4, CARO = 8 };
+using spolecne::Pole;
+struct Deska;
+
+enum class Pravidlo {
+    PET_A_VIC = 0,
+    PRESNE_PET = 1,
+    RENJU = 4,
+    CARO_S_PRESAHEM = 8,
+    CARO = 9,
+};
 
 struct PopisPravidla {
     Pravidlo pravidlo;
     int kod;                   // INFO rule
     const char *jmeno;         // as the series' files write it
-    bool presah_krizku;        // six or more in a row win for crosses
-    bool presah_kolecek;       // ... and for circles
-    bool zavrena_vyhrava;      // a five shut in at both ends by the opponent wins
+    const char *sgf;           // the SGF's RU[] of a game under it
+    const char *vysvetleni;    // what wins, for --help
     bool zakazane_tahy_krizku; // crosses lose by a double three, double four or overline
 };
+
+// Every rule, in the order of their codes (for --rule's list and its help).
+const std::vector<PopisPravidla> &vsechna_pravidla();
+// "0 (five or more), 1 (exactly five), ... or 9 (caro)"; with vysvetleni,
+// each rule's explanation in the brackets.
+std::string seznam_pravidel(bool vysvetleni);
 
 const PopisPravidla &popis(Pravidlo pravidlo);
 std::optional<Pravidlo> pravidlo_s_kodem(int kod);
@@ -45,5 +61,9 @@ struct Posudek {
     Faul faul = Faul::ZADNY; // why the move is forbidden, when it is
 };
 Posudek posud(const Deska &deska, Pole p, char strana, Pravidlo pravidlo);
+
+// The winning line through the stone on p under the rule (of renju, the
+// line alone: no foul is looked for), or empty.
+std::vector<Pole> petka(const Deska &deska, Pole p, Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
 } // namespace zapas

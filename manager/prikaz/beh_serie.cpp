@@ -3,7 +3,7 @@
 #include "prikaz/plan_behu.h"
 #include "serie/slouceni.h"
 #include "vysledky/hlaseni.h"
-#include "vysledky/souhrn.h"
+#include "vysledky/soubory_souhrnu.h"
 #include "zaznamy/zaznamy_serie.h"
 
 #include <cstdio>
@@ -66,14 +66,14 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     if (zadani.sprt && v.verdikt) test = std::pair{*zadani.sprt, *v.verdikt};
     const Souhrn souhrn = souhrn_skladu(zadani.serie, v.soucty, v.hry, test, v.naplanovano);
     const auto vypis = [&](std::FILE *kam) {
-        vypis_souhrn(kam, souhrn);
+        vypis_souhrn(kam, souhrn, plan.siroke);
         if (!zadani.ulozit.empty() && v.soucty.her() > 0)
             std::fprintf(kam, "records saved in %s\n", zadani.ulozit.c_str());
     };
     vypis(stdout);
     // Where the output's reader went away, the table goes to the error stream.
     if (!hlidac.odesli_vystup()) vypis(stderr);
-    bool dobre = zapis_souhrny(souhrn, plan.json, plan.html, zadani.ulozit);
+    bool dobre = zapis_souhrny(souhrn, plan.json, plan.html, zadani.ulozit, hlidac.zastav());
     if (!v.chyba.empty()) {
         std::fprintf(stderr, "gomoku-match: %s\n", v.chyba.c_str());
         dobre = false;
@@ -88,11 +88,12 @@ int sluc_slozky(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     souhrn.castecny = !hry.chybi.empty();
     souhrn.chybi = hry.chybi;
     souhrn.chybejici = hry.chybejici;
-    vypis_souhrn(stdout, souhrn);
-    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn);
+    vypis_souhrn(stdout, souhrn, plan.siroke);
+    if (!hlidac.odesli_vystup()) vypis_souhrn(stderr, souhrn, plan.siroke);
     // The page links the games of a single folder to their records.
     return zapis_souhrny(souhrn, plan.json, plan.html,
-                         plan.slozky.size() == 1 ? plan.slozky[0] : plan.zadani.ulozit)
+                         plan.slozky.size() == 1 ? plan.slozky[0] : plan.zadani.ulozit,
+                         hlidac.zastav())
                ? 0
                : 1;
 }

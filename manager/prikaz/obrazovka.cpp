@@ -6,11 +6,10 @@
 #include "zaznamy/zaznam.h"
 #include "zaznamy/zaznamy_serie.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <thread>
+#include <poll.h>
 
 namespace fs = std::filesystem;
 
@@ -34,8 +33,10 @@ std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
     return text;
 }
 
-void pockej(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// The pause between two moves drawn, cut short by the stop: whether it came.
+bool pockej(int ms, int zastav) {
+    pollfd stop{zastav, POLLIN, 0};
+    return ms > 0 && poll(&stop, 1, ms) > 0;
 }
 
 // The game drawn as it goes: who plays whom, the opening (after the
@@ -75,12 +76,12 @@ class NaObrazovce : public PozorovatelPartie {
             std::printf("  engine's debug: %s\n", spoustec::bezpecny_text(o.vystup).c_str());
         std::cout.flush();
         hlidac_.odesli_vystup();
-        pockej(prodleva_);
+        // A stop ends the game at the next move's wait.
+        pockej(prodleva_, hlidac_.zastav());
     }
+    // The last move's board, its five marked, is already on the screen.
     void dohrana(const OdehranaHra &o) override {
         std::printf("\nresult: %s\n", o.hra.duvod.c_str());
-        if (!o.hra.petka.empty() || o.hra.vitez == 0)
-            std::printf("%s", nakresli(o.hra, vzhled_).c_str());
     }
     const fs::path &adresar() const { return adresar_; }
 
@@ -112,7 +113,7 @@ int prehraj(const PlanBehu &plan) {
         std::printf("move %zu: %c %s (%ld ms)\n", n, tah.strana, text_pole(tah.pole).c_str(),
                     tah.ms);
         std::fflush(stdout);
-        pockej(plan.prodleva);
+        if (pockej(plan.prodleva, plan.zadani.nastaveni.zastav)) return 1;
     }
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;

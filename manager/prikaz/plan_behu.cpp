@@ -1,7 +1,10 @@
 #include "prikaz/plan_behu.h"
 
+#include "serie/partie.h"
+
 #include "hygiena.h"
 #include "opustene.h"
+#include "prikaz/cesty_vysledku.h"
 #include "prikaz/volby_enginu.h"
 #include "serie/otisk.h"
 #include "serie/planovac.h"
@@ -197,6 +200,19 @@ std::string engine_behu(const Volby &volby, const Nastaveni &spolecne, const std
     return "";
 }
 
+// What the options say of the count of engines.
+std::string chyba_poctu(const Volby &volby, size_t vsech) {
+    if (!volby.clovek.empty() && (volby.pocet_her != 1 || volby.kola != 1))
+        return "a person plays single games only (--games 1)";
+    if (!volby.clovek.empty() && vsech > 1)
+        return "with --human, name one engine (the person's opponent)";
+    if (volby.sprt && vsech != 2) return "--sprt tests one engine against another: name two";
+    if (volby.protokoly.size() > 1 && volby.protokoly.size() != vsech)
+        return "--protocol names one protocol for all engines or one for each of the " +
+               std::to_string(vsech);
+    return "";
+}
+
 // Every engine's command and settings: the plain engines (the one beside
 // this program when none is named), then those of --engine.
 std::string nastav_enginy(const Volby &volby, const Nastaveni &spolecne,
@@ -206,15 +222,8 @@ std::string nastav_enginy(const Volby &volby, const Nastaveni &spolecne,
     for (const std::string &engine : pozicni)
         if (std::string chyba = chyba_enginu(engine); !chyba.empty()) return chyba;
     const size_t vsech = pozicni.size() + volby.engine_volby.size();
-    if (!volby.clovek.empty() && (volby.pocet_her != 1 || volby.kola != 1))
-        return "a person plays single games only (--games 1)";
-    if (!volby.clovek.empty() && vsech > 1)
-        return "with --human, name one engine (the person's opponent)";
-    if (volby.sprt && vsech != 2) return "--sprt tests one engine against another: name two";
+    if (std::string chyba = chyba_poctu(volby, vsech); !chyba.empty()) return chyba;
     const std::vector<std::string> &p = volby.protokoly;
-    if (p.size() > 1 && p.size() != vsech)
-        return "--protocol names one protocol for all engines or one for each of the " +
-               std::to_string(vsech);
     const VolbyEnginu zadne;
     for (size_t i = 0; i < vsech; ++i) {
         const bool prosty = i < pozicni.size();
@@ -262,7 +271,7 @@ std::string chyba_rozmeru(const Volby &volby, const std::vector<EngineBehu> &eng
 }
 
 // The records' and the working folders, each made and written into once to
-// be sure of it.
+// be sure of it, and the result files' paths.
 std::string priprav_slozky(const Volby &volby) {
     std::error_code chyba;
     const auto zapisovatelna = [](const std::string &slozka) {
@@ -279,7 +288,7 @@ std::string priprav_slozky(const Volby &volby) {
     fs::create_directories(volby.pracovni, chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
-    return "";
+    return chyba_cest_vysledku(volby);
 }
 
 // --about-names: a pipe brain without name= is asked for its own, once.
@@ -397,21 +406,42 @@ std::string enginy_serie(const Volby &volby, const std::vector<EngineBehu> &engi
     return "";
 }
 
-// The series of the command: its engines, schedule, rules and openings,
-// announcing the seed of random openings.
-std::string serie_behu(const Volby &volby, PlanBehu &plan) {
-    Serie &serie = plan.zadani.serie;
-    const PravidloZahajeni pravidlo_zahajeni = volby.pravidlo_zahajeni;
-    const bool vymena = s_vymenou(pravidlo_zahajeni);
-    if (vymena && (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
-                   volby.natocit || volby.nahodne_poradi))
-        return std::string("--opening-rule ") + popis(pravidlo_zahajeni).jmeno +
+// An opening rule with an exchange makes each game's opening.
+std::string chyba_vymeny(const Volby &volby) {
+    const PravidloZahajeni pravidlo = volby.pravidlo_zahajeni;
+    if (s_vymenou(pravidlo) &&
+        (!volby.clovek.empty() || volby.zahajeni_dano || !volby.soubor_zahajeni.empty() ||
+         volby.natocit || volby.nahodne_poradi))
+        return std::string("--opening-rule ") + popis(pravidlo).jmeno +
                " makes each game's opening: no --opening, --openings, "
                "--transform, --openings-order nor --human with it";
+    return "";
+}
+
+// What makes the command a series, not one game on the screen, or null.
+const char *proc_serie(const Volby &volby, bool turnaj, int her) {
+    if (volby.turnaj) return "--tournament";
+    if (turnaj || her > 1) return "games";
+    const std::pair<bool, const char *> duvody[] = {{volby.sprt.has_value(), "--sprt"},
+                                                    {!volby.dil.empty(), "--shard"},
+                                                    {volby.pokracovat, "--resume"},
+                                                    {!volby.json.empty(), "--json"},
+                                                    {!volby.html.empty(), "--html"}};
+    for (const auto &[plati, volba] : duvody)
+        if (plati) return volba;
+    return nullptr;
+}
+
+// The series of the command: its engines, schedule, rules and openings,
+// and whether it is one game on the screen.
+std::string serie_behu(const Volby &volby, PlanBehu &plan) {
+    Serie &serie = plan.zadani.serie;
+    if (std::string chyba = chyba_vymeny(volby); !chyba.empty()) return chyba;
+    const bool vymena = s_vymenou(volby.pravidlo_zahajeni);
     const bool turnaj = volby.turnaj || plan.enginy.size() > 2;
-    const uint64_t seminko = volby.seminko ? *volby.seminko : std::random_device{}();
+    plan.seminko = volby.seminko ? *volby.seminko : std::random_device{}();
     std::vector<Zahajeni> ze_souboru;
-    if (std::string chyba = zahajeni_ze_souboru(volby, turnaj, vymena, seminko, ze_souboru);
+    if (std::string chyba = zahajeni_ze_souboru(volby, turnaj, vymena, plan.seminko, ze_souboru);
         !chyba.empty())
         return chyba;
     if (std::string chyba =
@@ -421,7 +451,7 @@ std::string serie_behu(const Volby &volby, PlanBehu &plan) {
     if (std::string chyba = enginy_serie(volby, plan.enginy, serie); !chyba.empty()) return chyba;
     serie.druh = volby.turnaj.value_or(DruhTurnaje::KAZDY_S_KAZDYM);
     serie.pravidlo = volby.nastaveni.pravidlo;
-    serie.pravidlo_zahajeni = pravidlo_zahajeni;
+    serie.pravidlo_zahajeni = volby.pravidlo_zahajeni;
     serie.remiza = volby.nastaveni.remiza;
     serie.rozmer = volby.nastaveni.rozmer;
     // Opening k is played by games 2k and 2k + 1 of every pairing.
@@ -430,21 +460,14 @@ std::string serie_behu(const Volby &volby, PlanBehu &plan) {
         serie.zahajeni.push_back(
             !ze_souboru.empty()
                 ? ze_souboru[static_cast<size_t>(k) % ze_souboru.size()]
-                : nahodne_zahajeni(kamenu, seminko, static_cast<uint64_t>(k), serie.rozmer));
-    const char *proc_serie = turnaj || serie.her_na_dvojici > 1 ? "games"
-                             : volby.sprt                       ? "--sprt"
-                             : !volby.dil.empty()               ? "--shard"
-                             : volby.pokracovat                 ? "--resume"
-                             : !volby.json.empty()              ? "--json"
-                             : !volby.html.empty()              ? "--html"
-                                                                : nullptr;
-    plan.rezim = proc_serie ? Rezim::SERIE : Rezim::OBRAZOVKA;
-    // A person plays on the screen, one game (more are refused before).
-    if (proc_serie && !volby.clovek.empty())
-        return std::string("--human: a person plays one game on the screen, not a series (") +
-               (volby.turnaj ? "--tournament" : proc_serie) + ")";
-    plan.seminko = seminko;
+                : nahodne_zahajeni(kamenu, plan.seminko, static_cast<uint64_t>(k), serie.rozmer));
     plan.nahodna_zahajeni = ze_souboru.empty() && kamenu > 0;
+    const char *serie_proto = proc_serie(volby, turnaj, serie.her_na_dvojici);
+    plan.rezim = serie_proto ? Rezim::SERIE : Rezim::OBRAZOVKA;
+    // A person plays on the screen, one game (more are refused before).
+    if (serie_proto && !volby.clovek.empty())
+        return std::string("--human: a person plays one game on the screen, not a series (") +
+               serie_proto + ")";
     return "";
 }
 
@@ -496,10 +519,12 @@ std::unique_ptr<Hrac> novy_hrac(const PlanBehu &plan, size_t i, const fs::path &
 std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
     const bool terminal = isatty(fileno(stdout));
     plan.vzhled = Vzhled{terminal && !volby.bez_barev};
+    plan.siroke = volby.siroke;
     plan.prodleva = volby.prodleva_ms >= 0 ? volby.prodleva_ms : terminal ? 100 : 0;
     plan.json = volby.json;
     plan.html = volby.html;
     plan.zadani.nastaveni = volby.nastaveni;
+    plan.zadani.nastaveni.zastav = zastav;
     plan.zadani.ulozit = volby.ulozit;
     if (!volby.prehrat.empty()) {
         plan.rezim = Rezim::PREHRAT;
@@ -510,7 +535,7 @@ std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
         plan.rezim = Rezim::SLOUCIT;
         plan.slozky = volby.sloucit;
         plan.castecne = volby.castecne;
-        return "";
+        return chyba_cest_vysledku(volby);
     }
     return naplanuj_hry(volby, zastav, plan);
 }

@@ -53,6 +53,7 @@ struct PlanBehu {
     std::vector<std::string> slozky; // --merge: the folders
     bool castecne = false;           // --merge --allow-partial
     Vzhled vzhled;                   // how the screen draws
+    bool siroke = false;             // --wide: the tables with every column
     int prodleva = 0;                // ms after each drawn move
 };
 

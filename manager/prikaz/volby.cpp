@@ -126,13 +126,11 @@ void volby_her(CLI::App &app, Volby &volby, Slova &slova) {
         ->capture_default_str();
     volby_zahajeni(app, volby, slova);
     app.add_option("--rule", slova.kod_pravidla,
-                   "the rule by its pipe-protocol code: 0 five or more, 1 exactly five, "
-                   "4 renju (crosses lose by a double three, double four or overline), "
-                   "8 caro (exactly five, not shut in at both ends)")
+                   "the rule by its pipe-protocol code: " + seznam_pravidel(true))
         ->check([](const std::string &text) -> std::string {
-            for (const char *k : {"0", "1", "4", "8"})
-                if (text == k) return "";
-            return "must be 0 (five or more), 1 (exactly five), 4 (renju) or 8 (caro), not " + text;
+            for (const PopisPravidla &p : vsechna_pravidla())
+                if (text == std::to_string(p.kod)) return "";
+            return "must be " + seznam_pravidel(false) + ", not " + text;
         })
         ->capture_default_str();
     app.add_flag("--exact-five", slova.presne_pet, "only exactly five in a row wins: --rule 1");
@@ -213,6 +211,9 @@ void volby_vysledku(CLI::App &app, Volby &volby) {
                    "draw a saved .psq or .sgf game move by move, judged by --rule; with only "
                    "--rule, --exact-five, --workdir and the Screen options");
     app.add_flag("--no-color", volby.bez_barev, "plain characters, no colours");
+    app.add_flag("--wide", volby.siroke,
+                 "the tables of results with every column of their own (130 columns; by "
+                 "default they fit 100)");
     app.add_option("--delay-ms", volby.prodleva_ms,
                    "pause after each drawn move (default: 100 on a terminal, else 0)")
         ->check(rozsah(0, 60000));
@@ -231,7 +232,7 @@ void skupiny(CLI::App &app) {
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
           "--resume", "--merge", "--allow-partial", "--jobs"}},
-        {"Results", {"--save", "--log", "--json", "--html", "--replay"}},
+        {"Results", {"--save", "--log", "--json", "--html", "--replay", "--wide"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
     for (const auto &[skupina, jmena] : skupiny)
@@ -245,7 +246,7 @@ void skupiny(CLI::App &app) {
 const char *const KAZDEMU[] = {"--no-color", "--delay-ms", "--workdir"};
 const std::pair<const char *, std::vector<const char *>> REZIMY[] = {
     {"--replay", {"--rule", "--exact-five"}},
-    {"--merge", {"--allow-partial", "--json", "--html", "--save"}},
+    {"--merge", {"--allow-partial", "--json", "--html", "--save", "--wide"}},
 };
 
 // Rules between options that CLI11 states itself.

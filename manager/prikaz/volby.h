@@ -9,7 +9,7 @@
 #include "hra/hrac_roura.h"
 #include "hra/pravidla_zahajeni.h"
 #include "prikaz/volby_enginu.h"
-#include "serie/turnaj.h"
+#include "serie/rozpis.h"
 #include "spoustec.h"
 #include "vysledky/hodnoceni.h"
 
@@ -41,6 +41,7 @@ struct Volby {
     std::string prehrat;  // --replay
     std::string pracovni; // where the working directories go
     bool bez_barev = false;
+    bool siroke = false;               // --wide: the tables with every column of their own
     int prodleva_ms = -1;              // --delay-ms; -1: by the terminal
     std::optional<DruhTurnaje> turnaj; // --tournament
     std::optional<Sprt> sprt;          // --sprt

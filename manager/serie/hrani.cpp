@@ -1,5 +1,8 @@
 #include "serie/hrani.h"
 
+#include "serie/partie.h"
+#include "zaznamy/zaznamy_serie.h"
+
 #include "hra/denik.h"
 #include "opustene.h"
 #include "spoustec.h"

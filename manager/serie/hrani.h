@@ -5,9 +5,10 @@
 // decides.
 #pragma once
 
-#include "serie/partie.h"
+#include "hra/hrac.h"
+#include "serie/serie.h"
 #include "serie/sklad_her.h"
-#include "zaznamy/zaznamy_serie.h"
+#include "vysledky/prubezne.h"
 
 #include <atomic>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace zapas {
+
+struct OdehranaHra;
 
 // Makes the player of engine i for one game, with adresar its working
 // directory below koren (see novy_engine).

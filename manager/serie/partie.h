@@ -4,15 +4,29 @@
 #pragma once
 
 #include "hra/hra.h"
-#include "serie/turnaj.h"
+#include "serie/rozpis.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zapas {
+
+// A played game of the schedule.
+struct OdehranaHra {
+    MistoRozvrhu partie;
+    Hra hra;
+    int zaznam = 0; // the number of its record (game-NNN.psq), 0 when not saved
+    // What the players said (MESSAGE, MSG.DAT), escaped: the move's number
+    // (counted as in the record, the opening's stones included) and the text.
+    std::vector<std::pair<int, std::string>> zpravy{};
+    // What --debug shows (a brain's DEBUG lines, a file engine's output),
+    // kept in the same way; empty without it.
+    std::vector<std::pair<int, std::string>> ladeni{};
+};
 
 // A scratch directory of one game in kde, removed with all in it at the end
 // unless kept. Throws ChybaSpravce when it cannot be made.

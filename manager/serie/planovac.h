@@ -16,7 +16,7 @@
 // empty variable counts as one not set.
 #pragma once
 
-#include "serie/turnaj.h"
+#include "serie/rozpis.h"
 
 #include <map>
 #include <string>

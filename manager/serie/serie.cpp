@@ -1,5 +1,7 @@
 #include "serie/serie.h"
 
+#include "hra/deska.h"
+
 #include <stdexcept>
 
 using nlohmann::json;
@@ -12,14 +14,7 @@ json json_zahajeni(const Zahajeni &z) {
     return tahy;
 }
 
-bool Serie::operator==(const Serie &jina) const {
-    return enginy == jina.enginy && druh == jina.druh && her_na_dvojici == jina.her_na_dvojici &&
-           zahajeni == jina.zahajeni && pravidlo == jina.pravidlo &&
-           pravidlo_zahajeni == jina.pravidlo_zahajeni && remiza == jina.remiza &&
-           rozmer == jina.rozmer &&
-           (nastaveni.empty() || jina.nastaveni.empty() || nastaveni == jina.nastaveni) &&
-           (otisky.empty() || jina.otisky.empty() || otisky == jina.otisky);
-}
+bool Serie::operator==(const Serie &jina) const { return rozdil_serii(*this, jina).empty(); }
 
 static json zaklad_serie(const Serie &serie) {
     json zahajeni = json::array();
@@ -45,15 +40,20 @@ static json zaklad_serie(const Serie &serie) {
     return j;
 }
 
-std::string rozdil_serii(const Serie &a, const Serie &b) {
-    const auto dvoje = [](const std::string &co, const std::string &x, const std::string &y) {
-        return co + ": " + x + " and " + y;
-    };
-    const auto seznam = [](const std::vector<std::string> &v) {
-        std::string text;
-        for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
-        return text;
-    };
+namespace {
+
+std::string dvoje(const std::string &co, const std::string &x, const std::string &y) {
+    return co + ": " + x + " and " + y;
+}
+
+std::string seznam(const std::vector<std::string> &v) {
+    std::string text;
+    for (const std::string &s : v) text += (text.empty() ? "" : ", ") + s;
+    return text;
+}
+
+// What fixes the schedule and the games' rules.
+std::string rozdil_zakladu(const Serie &a, const Serie &b) {
     if (a.rozmer != b.rozmer)
         return dvoje("the board size (--size)", std::to_string(a.rozmer), std::to_string(b.rozmer));
     if (a.enginy != b.enginy) return dvoje("the engines", seznam(a.enginy), seznam(b.enginy));
@@ -68,24 +68,42 @@ std::string rozdil_serii(const Serie &a, const Serie &b) {
     if (a.remiza != b.remiza)
         return dvoje("the draw limit (--draw-at)", std::to_string(a.remiza),
                      std::to_string(b.remiza));
-    if (!a.nastaveni.empty() && !b.nastaveni.empty() && a.nastaveni != b.nastaveni)
-        for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
-            if (a.nastaveni[i] != b.nastaveni[i])
-                return dvoje("the settings of engine " + znacka(static_cast<int>(i)),
-                             a.nastaveni[i], b.nastaveni[i]);
-    // A rebuilt engine at the same path is another engine; the same one
-    // elsewhere is not.
-    if (!a.otisky.empty() && !b.otisky.empty() && a.otisky != b.otisky)
-        for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i)
-            if (a.otisky[i] != b.otisky[i]) {
-                const auto soubor = [&](const Serie &s) {
-                    return "sha256 " + s.otisky[i].substr(0, 16) +
-                           (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
-                };
-                return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
-                                 (i < a.enginy.size() ? a.enginy[i] : "") + ")",
-                             soubor(a), soubor(b));
-            }
+    return "";
+}
+
+// The engines' settings; a series saved before they were kept has none,
+// and matches any.
+std::string rozdil_nastaveni(const Serie &a, const Serie &b) {
+    if (a.nastaveni.empty() || b.nastaveni.empty() || a.nastaveni == b.nastaveni) return "";
+    for (size_t i = 0; i < a.nastaveni.size() && i < b.nastaveni.size(); ++i)
+        if (a.nastaveni[i] != b.nastaveni[i])
+            return dvoje("the settings of engine " + znacka(static_cast<int>(i)), a.nastaveni[i],
+                         b.nastaveni[i]);
+    return dvoje("the engines' settings", seznam(a.nastaveni), seznam(b.nastaveni));
+}
+
+// A rebuilt engine at the same path is another engine; the same one
+// elsewhere is not. A series saved before the contents were kept matches any.
+std::string rozdil_otisku(const Serie &a, const Serie &b) {
+    if (a.otisky.empty() || b.otisky.empty() || a.otisky == b.otisky) return "";
+    for (size_t i = 0; i < a.otisky.size() && i < b.otisky.size(); ++i) {
+        if (a.otisky[i] == b.otisky[i]) continue;
+        const auto soubor = [&](const Serie &s) {
+            return "sha256 " + s.otisky[i].substr(0, 16) +
+                   (i < s.soubory.size() ? " (" + s.soubory[i] + ")" : "");
+        };
+        return dvoje("the content of engine " + znacka(static_cast<int>(i)) + " (" +
+                         (i < a.enginy.size() ? a.enginy[i] : "") + ")",
+                     soubor(a), soubor(b));
+    }
+    return dvoje("the engines' contents", seznam(a.otisky), seznam(b.otisky));
+}
+
+} // namespace
+
+std::string rozdil_serii(const Serie &a, const Serie &b) {
+    for (const auto rozdil : {rozdil_zakladu, rozdil_nastaveni, rozdil_otisku})
+        if (std::string text = rozdil(a, b); !text.empty()) return text;
     return "";
 }
 
@@ -97,6 +115,24 @@ json json_serie(const Serie &serie) {
     return j;
 }
 
+// Files from before the rule's code say only five or more, or exactly five;
+// those from before caro's two codes say "caro" with code 8, which was
+// caro with exactly five then: today's 9.
+static Pravidlo pravidlo_serie(const json &j, std::string &poznamka) {
+    const std::string jmeno = j.at("rule").get<std::string>();
+    if (!j.contains("rule_code"))
+        return jmeno == "exactly five" ? Pravidlo::PRESNE_PET : Pravidlo::PET_A_VIC;
+    const int cislo = j.at("rule_code").get<int>();
+    if (cislo == kod(Pravidlo::CARO_S_PRESAHEM) && jmeno == popis(Pravidlo::CARO).jmeno) {
+        poznamka = "rule_code 8 with \"caro\" is caro with exactly five as written before codes "
+                   "8 and 9 were told apart: read as --rule 9";
+        return Pravidlo::CARO;
+    }
+    const std::optional<Pravidlo> pravidlo = pravidlo_s_kodem(cislo);
+    if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
+    return *pravidlo;
+}
+
 Serie serie_z_json(const json &j) {
     try {
         Serie serie;
@@ -105,13 +141,7 @@ Serie serie_z_json(const json &j) {
         if (druh != "gauntlet" && druh != "round-robin") throw std::runtime_error("kind " + druh);
         serie.druh = druh == "gauntlet" ? DruhTurnaje::GAUNTLET : DruhTurnaje::KAZDY_S_KAZDYM;
         serie.her_na_dvojici = j.at("games_per_pairing").get<int>();
-        // Files from before the rule's code say only five or more, or exactly five.
-        const std::optional<Pravidlo> pravidlo =
-            j.contains("rule_code") ? pravidlo_s_kodem(j.at("rule_code").get<int>())
-            : j.at("rule").get<std::string>() == "exactly five" ? Pravidlo::PRESNE_PET
-                                                                : Pravidlo::PET_A_VIC;
-        if (!pravidlo) throw std::runtime_error("rule_code " + j.at("rule_code").dump());
-        serie.pravidlo = *pravidlo;
+        serie.pravidlo = pravidlo_serie(j, serie.poznamka);
         // Files from before the opening rule have none.
         const std::string jmeno_zahajeni =
             j.contains("opening_rule") ? j.at("opening_rule").get<std::string>() : "none";

@@ -5,7 +5,9 @@
 // series.
 #pragma once
 
-#include "serie/turnaj.h"
+#include "hra/pravidla_hry.h"
+#include "hra/pravidla_zahajeni.h"
+#include "serie/rozpis.h"
 #include "serie/zahajeni.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +39,10 @@ struct Serie {
     // machines. Empty in a series saved before they were kept, which then
     // matches any content.
     std::vector<std::string> otisky, soubory;
+    // What the reader of an old file should know about how it was read
+    // (no part of the series); empty for most.
+    std::string poznamka;
+    // The same series: rozdil_serii finds nothing between them.
     bool operator==(const Serie &jina) const;
 };
 

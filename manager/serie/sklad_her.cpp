@@ -1,5 +1,6 @@
 #include "serie/sklad_her.h"
 
+#include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
 #include <cerrno>

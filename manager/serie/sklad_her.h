@@ -12,6 +12,8 @@
 
 namespace zapas {
 
+struct OdehranaHra;
+
 // A series' finished games kept on disk and read back one at a time, in
 // schedule order: each saved game from its records' folder, and the games
 // not saved from a file of the store's own. Only where each game is stays

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "serie/sklad_her.h"
+#include "vysledky/prubezne.h"
 
 #include <string>
 #include <vector>

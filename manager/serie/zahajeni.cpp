@@ -29,7 +29,7 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) 
             for (int y = od; y < od + strana_ctverce; ++y) {
                 if (deska[{x, y}] != '-') continue;
                 deska[{x, y}] = strana;
-                const bool pet = !petka(deska, {x, y}, false).empty();
+                const bool pet = !petka(deska, {x, y}).empty();
                 deska[{x, y}] = '-';
                 if (!pet) return true;
             }
@@ -45,7 +45,7 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) 
         const Pole p{stred(), stred()}; // the column drawn first (braces keep the order)
         if (deska[p] != '-') continue;
         deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-        if (!petka(deska, p, false).empty()) {
+        if (!petka(deska, p).empty()) {
             deska[p] = '-';
             continue;
         }

@@ -1,7 +1,7 @@
 // Openings: the stones a game starts from, alternating from crosses on.
 #pragma once
 
-#include "hra/deska.h"
+#include "spolecne.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace zapas {
+
+using spolecne::Pole;
+using spolecne::ROZMER;
 
 using Zahajeni = std::vector<Pole>;
 

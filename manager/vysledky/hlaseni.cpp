@@ -1,6 +1,8 @@
 #include "vysledky/hlaseni.h"
 
+#include "serie/partie.h"
 #include "spoustec.h"
+#include "vysledky/hodnoceni_serie.h"
 #include "vysledky/souhrn.h"
 
 #include <algorithm>

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "serie/serie.h"
+#include "vysledky/prubezne.h"
 
 #include <optional>
 #include <string>
 
 namespace zapas {
+
+struct OdehranaHra;
 
 // "Finished game 3 (A vs B): 1-0 {reason}": the game's place in the
 // schedule from 1, crosses vs circles, 1-0 when crosses won, 0-1 circles,

@@ -1,8 +1,7 @@
 #include "vysledky/souhrn.h"
 
-#include "hygiena.h"
+#include "serie/partie.h"
 #include "spoustec.h"
-#include "vysledky/stranka_souhrnu.h"
 #include "zaznamy/zaznamy_serie.h"
 
 #include <algorithm>
@@ -218,7 +217,30 @@ std::string json_souhrnu(const Souhrn &souhrn) {
     return text.str();
 }
 
-std::string tabulka(const std::vector<Statistika> &statistiky) {
+namespace {
+
+// The compact table: timeouts, illegal moves and crashes as t/i/c, the
+// times in narrower columns; 97 columns.
+std::string uzka_tabulka(const std::vector<Statistika> &statistiky) {
+    std::string text =
+        radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %5s | %6s | %6s |\n", "engine", "games",
+              "wins", "losses", "draws", "t/i/c", "moves", "med ms", "max ms");
+    text += "|" + std::string(95, '-') + "|\n";
+    for (const Statistika &s : statistiky) {
+        text += radek("| %-24s | %5d | %4d | %6d | %5d | %8s | %5.1f | %6.1f | %6ld |\n",
+                      s.jmeno.c_str(), s.her, s.vyher, s.proher, s.remiz,
+                      radek("%d/%d/%d", s.prekroceni_casu, s.neplatnych, s.padu).c_str(),
+                      s.her ? static_cast<double>(s.tahu) / s.her : 0.0, median_casu(s.casy),
+                      s.casy.empty() ? 0L : s.casy.rbegin()->first);
+    }
+    return text + "t/i/c: games lost by timeout, by an illegal move and by a crash; moves: a "
+                  "game's, on average (--wide: each in a column of its own)\n";
+}
+
+} // namespace
+
+std::string tabulka(const std::vector<Statistika> &statistiky, bool siroka) {
+    if (!siroka) return uzka_tabulka(statistiky);
     std::string text =
         radek("\n| %-24s | %5s | %4s | %6s | %5s | %8s | %7s | %7s | %10s | %9s | %6s |\n",
               "engine", "games", "wins", "losses", "draws", "timeouts", "illegal", "crashes",
@@ -234,27 +256,46 @@ std::string tabulka(const std::vector<Statistika> &statistiky) {
     return text;
 }
 
-std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova) {
+namespace {
+
+// The columns od to do of the crosstable, with the score after the last.
+std::string blok_krizove(const std::vector<Statistika> &statistiky,
+                         const std::vector<std::vector<Skore>> &krizova, int od, int po) {
     const int n = static_cast<int>(statistiky.size());
-    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
-    text += radek("| %-24s |", "engine");
-    for (int j = 0; j < n; ++j) text += radek(" %9s |", znacka(j).c_str());
-    text += radek(" %15s |\n", "score");
-    text += "|" + std::string(26, '-') + "|";
-    for (int j = 0; j < n; ++j) text += std::string(11, '-') + "|";
-    text += std::string(17, '-') + "|\n";
+    const bool skore = po == n;
+    std::string text = radek("| %-24s |", "engine");
+    for (int j = od; j < po; ++j) text += radek(" %9s |", znacka(j).c_str());
+    if (skore) text += radek(" %15s |", "score");
+    text += "\n|" + std::string(26, '-') + "|";
+    for (int j = od; j < po; ++j) text += std::string(11, '-') + "|";
+    if (skore) text += std::string(17, '-') + "|";
+    text += "\n";
     for (int i = 0; i < n; ++i) {
         text += radek("| %-24s |", statistiky[i].jmeno.c_str());
-        for (int j = 0; j < n; ++j) {
+        for (int j = od; j < po; ++j) {
             const Skore &s = krizova[i][j];
             text += i == j || s.her() == 0
                         ? radek(" %9s |", i == j ? "" : "-")
                         : radek(" %9s |", radek("%d-%d-%d", s.vyhry, s.remizy, s.prohry).c_str());
         }
         const Skore s = statistiky[i].skore();
-        text += radek(" %15s |\n", radek("%g/%d", s.body(), s.her()).c_str());
+        if (skore) text += radek(" %15s |", radek("%g/%d", s.body(), s.her()).c_str());
+        text += "\n";
     }
+    return text;
+}
+
+} // namespace
+
+std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
+                            const std::vector<std::vector<Skore>> &krizova, bool siroka) {
+    // Five columns and the score are 99 characters.
+    constexpr int SLOUPCU = 5;
+    const int n = static_cast<int>(statistiky.size());
+    std::string text = "\ncrosstable: wins-draws-losses of the row's engine against the column's\n";
+    for (int od = 0; od < n; od += siroka ? n : SLOUPCU)
+        text += (od > 0 ? "\n" : "") +
+                blok_krizove(statistiky, krizova, od, siroka ? n : std::min(n, od + SLOUPCU));
     return text;
 }
 
@@ -395,7 +436,7 @@ std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt, const Verdi
     return text + "\n";
 }
 
-void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn, bool siroke) {
     const Serie &serie = souhrn.serie;
     const Prubezne &hry = souhrn.soucty;
     if (souhrn.castecny) std::fprintf(kam, "partial: ");
@@ -413,8 +454,8 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
     std::fprintf(kam, "\n");
     std::vector<Statistika> s = hry.statistiky();
     for (Statistika &radek : s) radek.jmeno = spoustec::bezpecny_text(radek.jmeno);
-    std::fputs(tabulka(s).c_str(), kam);
-    if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova()).c_str(), kam);
+    std::fputs(tabulka(s, siroke).c_str(), kam);
+    if (serie.enginy.size() > 2) std::fputs(krizova_tabulka(s, hry.krizova(), siroke).c_str(), kam);
     std::fputs(tabulka_hodnoceni(s, hodnoceni(serie.druh, serie.her_na_dvojici, hry), hry).c_str(),
                kam);
     if (souhrn.sprt) {
@@ -427,32 +468,6 @@ void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn) {
         for (const std::string &radek : souhrn.chybejici)
             std::fprintf(kam, "  %s\n", spoustec::bezpecny_text(radek).c_str());
     }
-}
-
-bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
-                   const std::string &soubor_html, const std::string &zaznamy) {
-    try {
-        if (!soubor_json.empty())
-            spoustec::zapis_cely(soubor_json,
-                                 [&](std::ostream &kam) { zapis_json_souhrnu(kam, souhrn); });
-        if (!soubor_html.empty()) {
-            // The page links each game to its record, relative to the page.
-            std::string odkaz;
-            if (!zaznamy.empty()) {
-                std::error_code chyba;
-                const fs::path stranka = fs::absolute(soubor_html).parent_path();
-                odkaz = fs::relative(fs::absolute(zaznamy), stranka, chyba).string();
-                if (chyba || odkaz.empty()) odkaz = fs::absolute(zaznamy).string();
-                odkaz += "/";
-            }
-            spoustec::zapis_cely(
-                soubor_html, [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });
-        }
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "gomoku-match: %s\n", e.what());
-        return false;
-    }
-    return true;
 }
 
 } // namespace zapas

@@ -1,8 +1,10 @@
 // The results of a series as one summary, rendered as the text the
-// terminal shows, as JSON for scripts, and as a page (stranka_souhrnu.h).
+// terminal shows and as JSON for scripts; the page is stranka_souhrnu.h,
+// and both written to their files soubory_souhrnu.h.
 #pragma once
 
 #include "serie/serie.h"
+#include "vysledky/hodnoceni_serie.h"
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <utility>
 
 namespace zapas {
+
+struct OdehranaHra;
 
 // The results of the games played so far as one document: the series, each
 // engine's sums and rating, the crosstable, every game, and the test's
@@ -36,11 +40,15 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn);
 std::string json_souhrnu(const Souhrn &souhrn); // the same, whole
 
 // The tables as printed. Per engine: games, wins, losses, draws, timeouts,
-// illegal moves, crashes, moves per game, median and longest move.
-std::string tabulka(const std::vector<Statistika> &statistiky);
+// illegal moves, crashes, moves per game, median and longest move; siroka
+// gives each a column of its own (130 columns), else the three losses by a
+// fault share one (t/i/c) and the whole fits 100 columns.
+std::string tabulka(const std::vector<Statistika> &statistiky, bool siroka = false);
 // Row engine's wins-draws-losses against each column engine, and its score.
+// A field of more than five engines is printed in blocks of five columns
+// unless siroka.
 std::string krizova_tabulka(const std::vector<Statistika> &statistiky,
-                            const std::vector<std::vector<Skore>> &krizova);
+                            const std::vector<std::vector<Skore>> &krizova, bool siroka = false);
 // The ratings as printed: per engine its score and rating with its 95 %
 // interval; for two engines the pairs, nElo and the likelihood that A is the
 // stronger.
@@ -58,13 +66,8 @@ std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
 std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The heading, the tables and the ratings, and the test's verdict, as text.
-void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn);
-
-// Writes the JSON into soubor_json and the page into soubor_html (each
-// skipped when ""), reading the games back one at a time; the page links
-// each game to its record in the folder zaznamy (or none for ""). False,
-// with the reason shown, when one fails.
-bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
-                   const std::string &soubor_html, const std::string &zaznamy);
+// siroke: the per-engine table with every column of its own, and the
+// crosstable in one block however many engines (else it fits 100 columns).
+void vypis_souhrn(std::FILE *kam, const Souhrn &souhrn, bool siroke = false);
 
 } // namespace zapas

@@ -1,5 +1,7 @@
 #include "vysledky/stranka_souhrnu.h"
 
+#include "serie/partie.h"
+
 #include "hra/pravidla_hry.h"
 #include "vysledky/skripty_stranky.h"
 #include "zaznamy/zaznamy_serie.h"
@@ -127,11 +129,12 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
     h << "</table></section>\n";
 }
 
-// The board the games are stepped through on; the page's script fills it.
-void zapis_prohlizec(std::ostream &h, int rozmer) {
+// The board the games are stepped through on; the page's script fills it and
+// marks a win by the series' rule (its code).
+void zapis_prohlizec(std::ostream &h, int rozmer, Pravidlo pravidlo) {
     h << "<section id=\"prohlizec\" hidden><h2>Board</h2>\n<div class=\"prohlizec\">"
       << "<div id=\"deska\" role=\"grid\" aria-label=\"the board\" data-rozmer=\"" << rozmer
-      << "\"></div>\n"
+      << "\" data-pravidlo=\"" << kod(pravidlo) << "\"></div>\n"
       << "<div class=\"ovladani\"><p id=\"info-hry\"></p>\n<div class=\"radek\">"
       << "<label>game <input id=\"cislo-hry\" type=\"number\" min=\"1\" value=\"1\"></label>"
       << "<button id=\"krok-zacatek\" type=\"button\" title=\"to the start\" aria-label=\"to the "
@@ -232,7 +235,7 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
         h << "</tr>\n";
     }
     h << "</table>\n";
-    zapis_prohlizec(h, souhrn.serie.rozmer);
+    zapis_prohlizec(h, souhrn.serie.rozmer, souhrn.serie.pravidlo);
     h << "<h2>Games</h2>\n<p>A game's row shows it on the board above.</p>\n<table "
          "id=\"hry\"><tr><th>game</th><th class=n>crosses</th>"
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"

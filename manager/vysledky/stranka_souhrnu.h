@@ -14,7 +14,6 @@ namespace zapas {
 // written a game at a time.
 void zapis_html_souhrnu(std::ostream &kam, const Souhrn &souhrn, const std::string &slozka_zaznamu);
 // The same, whole.
-std::string json_souhrnu(const Souhrn &souhrn);
 std::string html_souhrnu(const Souhrn &souhrn, const std::string &slozka_zaznamu);
 
 } // namespace zapas

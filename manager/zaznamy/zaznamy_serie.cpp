@@ -1,5 +1,7 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "serie/partie.h"
+
 #include "hygiena.h"
 
 #include <algorithm>
@@ -220,6 +222,9 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         try {
             const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
+            if (!vsechny.back().serie.poznamka.empty())
+                std::fprintf(stderr, "gomoku-match: %s: %s\n", cesta.c_str(),
+                             vsechny.back().serie.poznamka.c_str());
         } catch (const std::runtime_error &e) {
             const std::string zprava = e.what();
             throw std::runtime_error(zprava.rfind(cesta, 0) == 0 ? zprava : cesta + ": " + zprava);
@@ -230,65 +235,67 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
     return vsechny;
 }
 
-int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil) {
-    if (pokracovat) {
-        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
-        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
-            if (!(s->serie == serie)) continue;
-            // A series from before the shares were kept may hold any games:
-            // it stays so, and so does one that holds the whole series. The
-            // whole taken up over a share holds every share; another share
-            // of the same split joins the list.
-            std::vector<Dil> dily = s->dily;
-            if (dily.empty() || dily[0].n == 1) return s->prvni;
-            if (dil.n == 1) dily.clear();
-            for (const Dil &d : dily) {
-                if (d.n != dil.n)
-                    throw std::runtime_error(
-                        slozka + " holds share " + text_dilu(d) + " of this series: --shard " +
-                        text_dilu(dil) +
-                        " is of another split; give each share a folder of its own");
-                if (d.k == dil.k) return s->prvni;
-            }
-            dily.push_back(dil);
-            const std::string cesta = (fs::path(slozka) / jmeno_serie(s->prvni)).string();
-            json j = nacti_json(cesta, MEZ_SERIE);
-            j["shards"] = json_dilu(dily);
-            spoustec::zapis_cely(cesta, text_json(j));
-            return s->prvni;
-        }
-        // The same series but for an engine's content: its games were played
-        // by another engine, and none of them may count for this one.
-        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
-            Serie bez_otisku = s->serie;
-            bez_otisku.otisky.clear();
-            if (bez_otisku == serie)
-                throw std::runtime_error(
-                    "--resume: the series in " + slozka + " was played with another engine (" +
-                    rozdil_serii(s->serie, serie) + "): a rebuilt engine is another engine");
-        }
-        // The same series on another board is no series to go on with, nor
-        // one to start beside it unasked; its openings' cells and a full
-        // board's draw limit move with the size.
-        const auto plna = [](const Serie &t) { return t.remiza == t.rozmer * t.rozmer; };
-        for (const UlozenaSerie &s : vsechny) {
-            Serie jinde = s.serie;
-            jinde.rozmer = serie.rozmer;
-            jinde.zahajeni = serie.zahajeni;
-            if (plna(s.serie) && plna(serie)) jinde.remiza = serie.remiza;
-            if (s.serie.rozmer != serie.rozmer && jinde == serie) {
-                const std::string n = std::to_string(s.serie.rozmer);
-                throw std::runtime_error(
-                    "--resume: " + slozka + " holds this series on a board of " + n + " x " + n +
-                    ", not " + std::to_string(serie.rozmer) + " x " + std::to_string(serie.rozmer) +
-                    " (--size " + n + " goes on with it)");
-            }
+namespace {
+
+// The share dil taken up in the saved series s of the folder: its first
+// number, the file recording the share when it is new there. A series from
+// before the shares were kept may hold any games: it stays so, and so does
+// one that holds the whole series. The whole taken up over a share holds
+// every share; another share of the same split joins the list.
+int pokracuj_v_serii(const std::string &slozka, const UlozenaSerie &s, Dil dil) {
+    std::vector<Dil> dily = s.dily;
+    if (dily.empty() || dily[0].n == 1) return s.prvni;
+    if (dil.n == 1) dily.clear();
+    for (const Dil &d : dily) {
+        if (d.n != dil.n)
+            throw std::runtime_error(slozka + " holds share " + text_dilu(d) +
+                                     " of this series: --shard " + text_dilu(dil) +
+                                     " is of another split; give each share a folder of its own");
+        if (d.k == dil.k) return s.prvni;
+    }
+    dily.push_back(dil);
+    const std::string cesta = (fs::path(slozka) / jmeno_serie(s.prvni)).string();
+    json j = nacti_json(cesta, MEZ_SERIE);
+    j["shards"] = json_dilu(dily);
+    spoustec::zapis_cely(cesta, text_json(j));
+    return s.prvni;
+}
+
+// --resume of a series the folder holds but for what no series may be
+// resumed over: an engine's content (its games were played by another
+// engine, and none of them may count for this one), or the board's size
+// (its openings' cells and a full board's draw limit move with the size).
+void over_jinou_serii(const std::string &slozka, const std::vector<UlozenaSerie> &vsechny,
+                      const Serie &serie) {
+    for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s) {
+        Serie bez_otisku = s->serie;
+        bez_otisku.otisky.clear();
+        if (bez_otisku == serie)
+            throw std::runtime_error(
+                "--resume: the series in " + slozka + " was played with another engine (" +
+                rozdil_serii(s->serie, serie) + "): a rebuilt engine is another engine");
+    }
+    const auto plna = [](const Serie &t) { return t.remiza == t.rozmer * t.rozmer; };
+    for (const UlozenaSerie &s : vsechny) {
+        Serie jinde = s.serie;
+        jinde.rozmer = serie.rozmer;
+        jinde.zahajeni = serie.zahajeni;
+        if (plna(s.serie) && plna(serie)) jinde.remiza = serie.remiza;
+        if (s.serie.rozmer != serie.rozmer && jinde == serie) {
+            const std::string n = std::to_string(s.serie.rozmer);
+            throw std::runtime_error("--resume: " + slozka + " holds this series on a board of " +
+                                     n + " x " + n + ", not " + std::to_string(serie.rozmer) +
+                                     " x " + std::to_string(serie.rozmer) + " (--size " + n +
+                                     " goes on with it)");
         }
     }
-    // A new series takes the numbers after every record and every series
-    // already there; another run making one at the same moment is seen
-    // through the name taken. It says which share of the series the folder
-    // holds, for --merge to prove the whole.
+}
+
+// A new series takes the numbers after every record and every series
+// already there; another run making one at the same moment is seen through
+// the name taken. It says which share of the series the folder holds, for
+// --merge to prove the whole.
+int nova_serie(const std::string &slozka, const Serie &serie, Dil dil) {
     json j = json_serie(serie);
     j["shards"] = json_dilu({dil});
     const std::string text = text_json(j);
@@ -301,6 +308,18 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
         if (!fs::exists(fs::path(slozka) / jmeno, e)) throw std::runtime_error(chyba);
     }
     throw std::runtime_error("cannot name a new series in " + slozka);
+}
+
+} // namespace
+
+int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil) {
+    if (pokracovat) {
+        const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
+        for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s)
+            if (s->serie == serie) return pokracuj_v_serii(slozka, *s, dil);
+        over_jinou_serii(slozka, vsechny, serie);
+    }
+    return nova_serie(slozka, serie, dil);
 }
 
 void uloz_hru(const std::string &slozka, const OdehranaHra &hra) {

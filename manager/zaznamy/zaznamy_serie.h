@@ -22,6 +22,8 @@
 
 namespace zapas {
 
+struct OdehranaHra;
+
 // "game-007.psq" and "game-007.json": the files of record number 7.
 std::string jmeno_zaznamu(int cislo, const char *pripona = ".psq");
 

@@ -508,6 +508,54 @@ def test_version_is_the_projects():
     assert gomoku_move.SIZE == SIZE
 
 
+def five_rule_cases():
+    """The five rule's table (tests/five-rule-cases.txt), as dicts."""
+    cases, case = [], {}
+    for line in (SOURCES / "tests" / "five-rule-cases.txt").read_text().splitlines() + [""]:
+        if not line:
+            if case:
+                cases.append(case)
+            case = {}
+        elif not line.startswith("#"):
+            key, colon, value = line.partition(": ")
+            if colon:
+                case[key] = value
+            else:
+                case.setdefault("rows", []).append(line)
+    return cases
+
+
+# The rules a Game plays: five or more, and exactly five.
+GAME_RULES = {"0": False, "1": True}
+
+
+def test_game_judges_the_five_rules_table():
+    cases = [c for c in five_rule_cases() if c["rule"] in GAME_RULES and c.get("size", "20") == "20"]
+    assert len(cases) >= 8
+    for case in cases:
+        rows, side = case["rows"], case["side"]
+        stones = {c: [(x, y) for y, row in enumerate(rows) for x, s in enumerate(row) if s == c] for c in "xo"}
+        # Stones of either side apart, far below the drawing and two cells
+        # from each other, let the drawn ones be played alternately and '*' last.
+        spare = {"x": [(19 - 2 * i, 19) for i in range(10)], "o": [(19 - 2 * i, 17) for i in range(10)]}
+        lead = 0 if side == "x" else 1  # crosses' stones beyond circles' before '*'
+        while len(stones["x"]) - len(stones["o"]) < lead:
+            stones["x"].append(spare["x"].pop())
+        while len(stones["x"]) - len(stones["o"]) > lead:
+            stones["o"].append(spare["o"].pop())
+        game = gomoku_move.Game(exact_five=GAME_RULES[case["rule"]])
+        order = "xo"
+        for i in range(len(stones["x"]) + len(stones["o"])):
+            game.play(*stones[order[i % 2]][i // 2])
+        assert game.winner is None and game.turn == side, case["case"]
+        move = next((x, y) for y, row in enumerate(rows) for x, s in enumerate(row) if s == "*")
+        game.play(*move)
+        five = int(case["five"])
+        assert len(game.five or []) == five, case["case"]
+        assert game.winner == (side if five else None), case["case"]
+        assert all(game.cell(x, y) == side for x, y in game.five or []), case["case"]
+
+
 def test_moves_are_values_that_pickle_through_processes():
     import multiprocessing
     import pickle

@@ -1,55 +1,12 @@
-#include "serie/turnaj.h"
+#include "vysledky/prubezne.h"
+
+#include "serie/partie.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
 namespace zapas {
-
-std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
-    std::vector<std::pair<int, int>> dvojice;
-    for (int i = 0; i < enginu; ++i)
-        for (int j = i + 1; j < enginu; ++j)
-            if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice.emplace_back(i, j);
-    std::vector<MistoRozvrhu> partie;
-    int cislo_dvojice = 0;
-    for (int k = 0; 2 * k < her_na_dvojici; ++k)
-        for (const auto &[i, j] : dvojice) {
-            for (int hra = 2 * k; hra < std::min(2 * k + 2, her_na_dvojici); ++hra) {
-                const bool prvni_krizky = hra % 2 == 0;
-                partie.push_back({static_cast<int>(partie.size()), prvni_krizky ? i : j,
-                                  prvni_krizky ? j : i, k, cislo_dvojice});
-            }
-            ++cislo_dvojice;
-        }
-    return partie;
-}
-
-Dil precti_dil(const std::string &text) {
-    Dil dil;
-    const char *konec = text.data() + text.size();
-    const auto [za_k, chyba_k] = std::from_chars(text.data(), konec, dil.k);
-    bool dobre = chyba_k == std::errc() && za_k != konec && *za_k == '/';
-    if (dobre) {
-        const auto [za_n, chyba_n] = std::from_chars(za_k + 1, konec, dil.n);
-        dobre = chyba_n == std::errc() && za_n == konec;
-    }
-    if (!dobre || text[0] == '+' || text[0] == '-')
-        throw std::runtime_error("--shard " + text + ": must be K/N, such as 2/3");
-    if (dil.n < 1 || dil.k < 1 || dil.k > dil.n)
-        throw std::runtime_error("--shard " + text + ": K must be from 1 to N");
-    return dil;
-}
-
-std::string text_dilu(Dil dil) { return std::to_string(dil.k) + "/" + std::to_string(dil.n); }
-
-std::string znacka(int engine) {
-    std::string text;
-    for (int n = engine + 1; n > 0; n = (n - 1) / 26)
-        text.insert(text.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return text;
-}
 
 namespace {
 
@@ -168,32 +125,6 @@ Dvojice dvojice(const std::vector<OdehranaHra> &hry) {
     for (const OdehranaHra &o : hry)
         enginu = std::max({enginu, o.partie.krizky + 1, o.partie.kolecka + 1});
     return secti(std::vector<std::string>(static_cast<size_t>(enginu)), hry).dvojice();
-}
-
-Hodnoceni hodnoceni(DruhTurnaje druh, int her_na_dvojici, const Prubezne &soucty) {
-    Hodnoceni h;
-    const int n = static_cast<int>(soucty.statistiky().size());
-    if (n > 2) {
-        h.spolecne = true;
-        h.prvni_nula = druh == DruhTurnaje::GAUNTLET;
-        const std::vector<Stretnuti> stretnuti = soucty.stretnuti();
-        h.enginu = spolecne_hodnoceni(n, stretnuti, h.prvni_nula);
-        h.skupiny = skupiny_pole(n, stretnuti);
-        return h;
-    }
-    if (n < 2) return h;
-    h.dvojice = odhad_dvojic(soucty.dvojice());
-    h.z_dvojic = her_na_dvojici % 2 == 0 && h.dvojice.par > 0;
-    h.elo = h.z_dvojic ? h.dvojice.elo : odhad_elo(soucty.statistiky()[0].skore());
-    return h;
-}
-
-OdhadElo elo_enginu(const Hodnoceni &hodnoceni, size_t i, const Skore &skore) {
-    if (hodnoceni.spolecne) return hodnoceni.enginu.at(i);
-    if (hodnoceni.z_dvojic)
-        return i == 0 ? hodnoceni.elo
-                      : OdhadElo{-hodnoceni.elo.elo, -hodnoceni.elo.horni, -hodnoceni.elo.dolni};
-    return odhad_elo(skore);
 }
 
 } // namespace zapas
