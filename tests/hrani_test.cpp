@@ -220,6 +220,42 @@ TEST_F(SeriesRunner, ThreeSharesMergedGiveTheTablesOfTheWholeSeries) {
     EXPECT_THROW(zapas::sluc(slozky), std::runtime_error);
 }
 
+// Each share's folder names the random openings by their seed, not the
+// list of the whole schedule's; a folder saved before, whose file lists
+// every opening, merges with one that names them.
+TEST_F(SeriesRunner, ASharesFileNamesTheOpeningsAndAnOldOneListingThemStillMerges) {
+    const auto nahodna = [&](zapas::ZadaniSerie z) {
+        z.serie.zahajeni = zapas::ZahajeniSerie::nahodna(4, 100, 3, zapas::ROZMER);
+        return z;
+    };
+    const zapas::VysledekSerie cela = zapas::odehraj(nahodna(zadani(2, 6)));
+    std::vector<std::string> slozky;
+    for (int k = 1; k <= 2; ++k) {
+        zapas::ZadaniSerie z = nahodna(zadani(2, 6));
+        z.dil = {k, 2};
+        z.ulozit = slozka("share" + std::to_string(k));
+        zapas::priprav_slozku(z);
+        EXPECT_EQ(zapas::odehraj(z).chyba, "");
+        slozky.push_back(z.ulozit);
+    }
+    const std::string soubor = slozky[0] + "/series-001.json";
+    nlohmann::json j = nlohmann::json::parse(precti_soubor(soubor));
+    EXPECT_FALSE(j.contains("openings"));
+    EXPECT_EQ(j["openings_random"]["count"], 3);
+    // As it was written before the seed was kept.
+    j.erase("openings_random");
+    for (uint64_t k = 0; k < 3; ++k)
+        j["openings"].push_back(zapas::json_zahajeni(zapas::nahodne_zahajeni(4, 100, k)));
+    zapis_soubor(soubor, j.dump(1));
+    const zapas::Sloucene spojene = zapas::sluc(slozky);
+    EXPECT_EQ(nactene(spojene.hry).size(), 6u);
+    EXPECT_EQ(tabulky(spojene.soucty), tabulky(cela.soucty));
+    // Other openings in the old list make it another series.
+    j["openings"][1] = nlohmann::json::parse("[[1, 1]]");
+    zapis_soubor(soubor, j.dump(1));
+    EXPECT_THROW(zapas::sluc(slozky), std::runtime_error);
+}
+
 TEST_F(SeriesRunner, SharesPlayedUnderOtherSettingsAreNotMergedAndTheSettingIsNamed) {
     struct Pripad {
         const char *popis;
@@ -411,7 +447,7 @@ TEST_F(SeriesRunner, TheTotalsOfAResumedAndAMergedSeriesAreThoseOfItsRecords) {
         z.novy_hrac = [pravidla](int i, const fs::path &cesta, const fs::path &koren) {
             return std::unique_ptr<zapas::Hrac>(new Pestry(pravidla(i, cesta, koren), i));
         };
-        z.nastaveni.remiza = 40; // the two strong ones draw
+        z.nastaveni.remiza = z.serie.remiza = 40; // the two strong ones draw
         z.dil = dil;
         z.ulozit = ulozit;
         if (!ulozit.empty()) zapas::priprav_slozku(z);

@@ -97,9 +97,25 @@ TEST(ManagerParts, MalformedRecordsAndOpeningsNameTheFileAndLine) {
               ":5: the end code must be 0, 15, -2 or -1, not \"more\"");
     EXPECT_EQ(chyba(psq, hlava + "a\nb\n7\n0\n"), ":4: the result must be 0, 1 or 2, not \"7\"");
     EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\n0\nmore\n"), ":6: unexpected line after the end code");
+    // Numbers are checked for range before use: none wraps into the board.
+    EXPECT_EQ(chyba(psq, hlava + "4294967297,2,0\na\nb\n1\n0\n"),
+              ":2: move 4294967297,2,0: a number out of range");
+    EXPECT_EQ(chyba(psq, hlava + "1,2,99999999999999999999\na\nb\n1\n0\n"),
+              ":2: move 1,2,99999999999999999999: a number out of range");
+    EXPECT_EQ(chyba(psq, hlava + "-2147483648,2,0\na\nb\n1\n0\n"),
+              ":2: move -2147483648,2,0 is off the board");
+    // What a file says is shown escaped, never a control byte raw.
+    EXPECT_EQ(chyba(psq, hlava + "1,2,0\na\nb\n\x1b[31m\n"),
+              ":5: the last line must be a result (0, 1 or 2) or an end code (0, 15, -2 or -1), "
+              "not \"\\x1b[31m\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n\x07\n0\n"),
+              ":4: the result must be 0, 1 or 2, not \"\\x07\"");
+    EXPECT_EQ(chyba(psq, hlava + "a\nb\n0\n\x1b\n"),
+              ":5: the end code must be 0, 15, -2 or -1, not \"\\x1b\"");
     EXPECT_EQ(chyba(zahajeni, "10,10 11,11\n# a comment\n\n9,9 ten,ten\n"),
               ":4: \"ten,ten\" is not a move such as 10,10");
     EXPECT_EQ(chyba(zahajeni, "10,10 10,10\n"), ":1: move 10,10 is played twice");
+    EXPECT_EQ(chyba(zahajeni, "10,10 \x1b[1m\n"), ":1: \"\\x1b[1m\" is not a move such as 10,10");
     EXPECT_EQ(chyba(zahajeni, "1,1 20,1\n"), ":1: move 20,1 is off the board");
     EXPECT_EQ(chyba(zahajeni, "# nothing\n"), ": holds no opening");
 }

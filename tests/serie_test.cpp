@@ -39,7 +39,9 @@ TEST(SeriesIdentity, EachFieldThatFixesASeriesIsFoundAndSaidInWords) {
          "the games per pairing: 4 and 6"},
         {"an opening",
          [](zapas::Serie &s) {
-             s.zahajeni[1][0] = {8, 9};
+             std::vector<zapas::Zahajeni> zahajeni(s.zahajeni.begin(), s.zahajeni.end());
+             zahajeni[1][0] = {8, 9};
+             s.zahajeni = zahajeni;
          },
          "the openings"},
         {"the rule", [](zapas::Serie &s) { s.pravidlo = zapas::Pravidlo::PRESNE_PET; },

@@ -239,12 +239,26 @@ std::string zaznam(const std::vector<std::string> &tahy, const std::vector<std::
     return text;
 }
 
+// A text in UTF-16 with its byte-order mark; each character below U+0800
+// (all the tests need) from its UTF-8.
+std::string utf16(const std::string &text, bool le) {
+    std::string vysledek = le ? "\xFF\xFE" : "\xFE\xFF";
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned kod = static_cast<unsigned char>(text[i]);
+        if (kod >= 0xC0) kod = (kod & 0x1F) << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F);
+        const char a = static_cast<char>(kod & 0xFF), b = static_cast<char>(kod >> 8);
+        vysledek += le ? std::string{a, b} : std::string{b, a};
+    }
+    return vysledek;
+}
+
 // The Windows manager's records and the judge's: the last line an end code
 // (0 a normal end, 15 a timeout, -2 an error, -1 saved from its window or by
-// the judge), the names only in its batch and tournament games. The result
-// comes from the board: a five wins; a full board, or 0 with room left (its
-// draw at 375 stones), is a draw; 15 and -2 lose for the side to move; -1
-// with no five and room left is no result.
+// the judge), the names only in its batch and tournament games; the judge's
+// server's records end with -1 and a line "result,tournament". The result
+// comes from the board: a five wins; a full board, or 0 at its draw at 375
+// stones, is a draw; 15, -2 and 0 before 375 stones lose for the side to
+// move; -1 with no five and room left is no result.
 TEST(Records, TheWindowsManagersAndTheJudgesRecordsReplayWithTheResultFromTheBoard) {
     // Crosses on row 1 from column 1 (a five with move 9), circles on row 2.
     std::vector<std::string> pet_krizku;
@@ -296,8 +310,33 @@ TEST(Records, TheWindowsManagersAndTheJudgesRecordsReplayWithTheResultFromTheBoa
          "? (crosses) against ? (circles), 375 moves", "a draw (stone limit: 375 stones)"},
         {"ours before the end code, a draw at --draw-at 3", zaznam(tri, {"A", "B", "0", "0"}),
          "A (crosses) against B (circles), 3 moves", "a draw (stone limit: 3 stones)"},
-        {"ours, older, a draw at --draw-at 3", zaznam(tri, {"A", "B", "0"}),
+        // Its batch games end with 0 however they end, and it draws only at
+        // 375 stones: with no five before that, the side to move lost.
+        {"a batch game lost on time by circles", zaznam(tri, {"A", "B", "0"}),
+         "A (crosses) against B (circles), 3 moves",
+         "crosses (A) won (end code 0 with no five before the Windows manager's draw at 375 "
+         "stones: circles (B), to move, lost)"},
+        {"no names, 374 stones, crosses to move", zaznam({do_375.begin(), do_375.end() - 1}, {"0"}),
+         "? (crosses) against ? (circles), 374 moves",
+         "circles won (end code 0 with no five before the Windows manager's draw at 375 stones: "
+         "crosses, to move, lost)"},
+        // The judge's server: the names, -1, then "result,tournament".
+        {"the judge's, circles won", zaznam(dva, {"A", "B", "-1", "2,cup 2027"}),
+         "A (crosses) against B (circles), 2 moves", "circles (B) won"},
+        {"the judge's, a five", zaznam(pet_krizku, {"A", "B", "-1", "1,cup"}),
+         "A (crosses) against B (circles), 9 moves", "crosses (A) won with five in a row"},
+        {"the judge's, a draw", zaznam(tri, {"A", "B", "-1", "0,cup"}),
          "A (crosses) against B (circles), 3 moves", "a draw (stone limit: 3 stones)"},
+        // Saved by a Windows editor: a UTF-8 byte-order mark, or UTF-16.
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + zaznam(tri, {"Ann\xC3\xA9", "B", "15"}),
+         "Ann\xC3\xA9 (crosses) against B (circles), 3 moves",
+         "crosses (Ann\xC3\xA9) won (end code 15: circles (B) ran out of time)"},
+        {"UTF-16, little-endian", utf16(zaznam(tri, {"Ann\xC3\xA9", "B", "15"}, "\r\n"), true),
+         "Ann\xC3\xA9 (crosses) against B (circles), 3 moves",
+         "crosses (Ann\xC3\xA9) won (end code 15: circles (B) ran out of time)"},
+        {"UTF-16, big-endian", utf16(zaznam(dva, {"A", "B", "-2"}), false),
+         "A (crosses) against B (circles), 2 moves",
+         "circles (B) won (end code -2: an error of crosses (A))"},
     };
     Adresar adresar;
     for (const Pripad &p : pripady) {
@@ -329,6 +368,13 @@ TEST(Records, SgfRecordsThatAreNoGameOfTheBoardAreRefused) {
          "can have lost"},
         {hlava + "RE[B+];B[jj]", ": the game tree is not closed by \")\""},
         {hlava + "RE[Bad];B[jj])", ": RE[Bad] is not a result (B+, W+, 0 or ?)"},
+        // What a file says is shown escaped, never a control byte raw.
+        {hlava + "RE[\x1b[2J];B[jj])", ": RE[\\x1b[2J] is not a result (B+, W+, 0 or ?)"},
+        {"(;FF[4]GM[4]SZ[\x1b];B[jj])",
+         ": SZ[\\x1b]: only square boards from 5 x 5 to 22 x 22 are read"},
+        {hlava + ";B[\x07\x07])", ": move 1 B[\\x07\\x07] is not a cell such as jj"},
+        {hlava + "GM[\x1b]", ": GM[\\x1b] is not gomoku (GM[4])"},
+        {"(;\x1b)", ": unexpected \"\\x1b\" at byte 3"},
     };
     Adresar adresar;
     const std::string cesta = adresar.soubor("game.sgf");

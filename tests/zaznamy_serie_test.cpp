@@ -27,17 +27,24 @@ using nlohmann::json;
 
 namespace {
 
-// A series of three engines, two games a pairing, from one opening.
+// A series of three engines, two games a pairing, from one opening, drawn
+// at 20 stones.
 zapas::Serie trojice() {
     zapas::Serie serie;
     serie.enginy = {"one", "two <b>", "three"};
     serie.her_na_dvojici = 2;
     serie.zahajeni = {{{10, 10}, {11, 11}}};
+    serie.remiza = 20;
     return serie;
 }
 
 // The game of the schedule at position p: the opening, then crosses play
-// 0,0 1,0 ... and circles 0,5 1,5 ... until the given number of moves.
+// 0,0 1,0 ... and circles 0,5 1,5 ... until the given number of moves, and
+// the result as its moves bear it out: a win with no five is the loss of
+// the side to move (a move more when the winner was to move; a resignation
+// unless another loss is given), and a draw goes on to the series' draw
+// limit with no row of five (crosses 0,0 to 3,0, then 0,2 ...; circles
+// from 0,5 on in the same way).
 zapas::OdehranaHra hra(const zapas::Serie &serie, int p, int tahu, char vitez,
                        zapas::Odpoved::Druh prohra = zapas::Odpoved::TAH) {
     const auto rozvrh =
@@ -48,13 +55,22 @@ zapas::OdehranaHra hra(const zapas::Serie &serie, int p, int tahu, char vitez,
     for (const zapas::Pole z : serie.zahajeni[o.partie.zahajeni])
         o.hra.tahy.push_back({z, zapas::na_tahu(o.hra.tahy.size()), 0});
     o.hra.zahajeni = static_cast<int>(o.hra.tahy.size());
+    if (vitez == 0) tahu = serie.remiza - o.hra.zahajeni;
+    const bool petka = vitez == 'x' && tahu >= 9;
+    if (vitez != 0 && !petka && zapas::na_tahu(static_cast<size_t>(o.hra.zahajeni + tahu)) == vitez)
+        ++tahu;
     for (int i = 0; i < tahu; ++i) {
         const char strana = zapas::na_tahu(o.hra.tahy.size());
-        o.hra.tahy.push_back({{i / 2, strana == 'x' ? 0 : 5}, strana, 10L * i + 1});
+        const int k = i / 2;
+        const zapas::Pole pole = vitez == 0
+                                     ? zapas::Pole{k % 4, (strana == 'x' ? 0 : 5) + k / 4 * 2}
+                                     : zapas::Pole{k, strana == 'x' ? 0 : 5};
+        o.hra.tahy.push_back({pole, strana, 10L * i + 1});
     }
     for (const zapas::Tah &t : o.hra.tahy) o.hra.deska[t.pole] = t.strana;
     o.hra.vitez = vitez;
-    o.hra.prohra = prohra;
+    o.hra.prohra =
+        vitez != 0 && !petka && prohra == zapas::Odpoved::TAH ? zapas::Odpoved::VZDAL : prohra;
     o.hra.duvod = "how game " + std::to_string(p + 1) + " ended";
     o.zaznam = p + 1;
     o.zpravy = {{3, "thinking"}, {4, "a \\x1b line"}};
@@ -194,9 +210,144 @@ TEST(Results, AFolderGivesBackTheGamesOfItsSeriesAndRefusesStrangers) {
               "game-001.json: move 0,0 is not on an empty cell");
 }
 
+// A game read back is judged again from its moves by its series' rule and
+// draw limit: a record edited by hand (or written wrong) that its moves do
+// not bear out is refused with its file and what disagrees.
+TEST(Results, AGamesStatedResultIsJudgedAgainFromItsMoves) {
+    zapas::Serie serie = trojice(); // the opening 11,11 12,12; a draw at 20 stones
+    const auto kamenu = [](const json &j) { return std::to_string(j.at("moves").size()); };
+    // Crosses' five along row 1 with move 11 (the opening's two stones first).
+    const json pet = zapas::json_hry(hra(serie, 0, 9, 'x'));
+    json bez_konce = pet;
+    for (int i = 0; i < 3; ++i) bez_konce["moves"].erase(bez_konce["moves"].size() - 1);
+    json po_petce = pet;
+    po_petce["moves"].push_back({15, 15, 1});
+    const json remiza = zapas::json_hry(hra(serie, 0, 0, 0)); // 20 stones, no five
+    json za_mezi = remiza;
+    za_mezi["moves"].push_back({15, 15, 1});
+    json pred_mezi = remiza;
+    pred_mezi["moves"].erase(pred_mezi["moves"].size() - 1);
+    // Crosses to move after 6 stones: only they can have lost.
+    const json cas = zapas::json_hry(hra(serie, 0, 3, 'o', zapas::Odpoved::CAS));
+    ASSERT_EQ(kamenu(cas), "6");
+    const auto s = [](json j, const char *klic, const char *hodnota) {
+        j[klic] = hodnota;
+        return j;
+    };
+    const auto obe = [&](json j, const char *vitez, const char *prohra) {
+        return s(s(std::move(j), "winner", vitez), "loss", prohra);
+    };
+    const std::string pet_krizku = "crosses have five in a row, but the record says ";
+    const std::pair<json, std::string> pripady[] = {
+        {pet, ""},
+        {s(pet, "winner", "circles"), pet_krizku + "circles won"},
+        {s(s(pet, "winner", "circles"), "reason", "circles (two) win with five in a row"),
+         pet_krizku + "circles won"},
+        {obe(pet, "draw", ""), pet_krizku + "a draw"},
+        {s(pet, "loss", "timeout"), pet_krizku + "crosses won (timeout)"},
+        {s(pet, "loss", "crash"), pet_krizku + "crosses won (a crash)"},
+        {bez_konce, "no five, 8 stones (the draw limit 20), but the record says crosses won with "
+                    "five in a row"},
+        {obe(bez_konce, "crosses", "timeout"),
+         "no five, 8 stones (the draw limit 20) and crosses to move, so only they can have lost, "
+         "but the record says crosses won (timeout)"},
+        {po_petce, "move 12 comes after five in a row"},
+        {remiza, ""},
+        {obe(remiza, "crosses", "illegal"),
+         "the board holds 20 stones, the draw limit, with no five, but the record says crosses "
+         "won (an illegal answer)"},
+        {za_mezi, "move 21 comes after the draw limit of 20 stones"},
+        {pred_mezi, "no five, 19 stones (the draw limit 20), but the record says a draw"},
+        {cas, ""},
+        {obe(cas, "circles", "illegal"), ""},
+        {obe(cas, "crosses", "timeout"),
+         "no five, 6 stones (the draw limit 20) and crosses to move, so only they can have lost, "
+         "but the record says crosses won (timeout)"},
+        {obe(cas, "draw", ""), "no five, 6 stones (the draw limit 20), but the record says a draw"},
+    };
+    for (const auto &[j, rozpor] : pripady) {
+        SCOPED_TRACE(j.dump());
+        Adresar adresar;
+        zapis_soubor(adresar.soubor("game-001.json"), j.dump());
+        try {
+            zapas::nacti_hry(adresar.cesta(), serie, 1);
+            EXPECT_EQ(rozpor, "");
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(e.what(), adresar.soubor("game-001.json") +
+                                    ": the result disagrees with the moves: " + rozpor);
+        }
+    }
+    // By the series' rule: six in a row is no five where exactly five wins.
+    json sest = pet;
+    sest["moves"][10] = {5, 0, 1}; // crosses' fifth stone one further: 0-3 and 5 on row 1
+    sest["moves"].push_back({9, 9, 1});
+    sest["moves"].push_back({4, 0, 1}); // fills the gap: six
+    serie.pravidlo = zapas::Pravidlo::PRESNE_PET;
+    Adresar adresar;
+    zapis_soubor(adresar.soubor("game-001.json"), sest.dump());
+    EXPECT_THROW(zapas::nacti_hry(adresar.cesta(), serie, 1), std::runtime_error);
+    serie.pravidlo = zapas::Pravidlo::PET_A_VIC;
+    EXPECT_EQ(zapas::nacti_hry(adresar.cesta(), serie, 1).size(), 1u);
+}
+
 // A swap2 series is another series than the same one without it, and its
 // games may have the schedule's colours the other way round, with the
 // exchange's three to six stones as the opening; a plain series' may not.
+// A long series' file names its random openings by their seed, and a
+// file's list once with how many are taken from it in turn: a share carries
+// a few bytes, not an opening for every two games of the whole. A file that
+// lists every opening, as they were written before, is the same series.
+TEST(Results, ASeriesFileNamesItsOpeningsBySeedOrTheListTakenInTurn) {
+    zapas::Serie nahodna = trojice();
+    nahodna.her_na_dvojici = 200000;
+    nahodna.zahajeni = zapas::ZahajeniSerie::nahodna(4, 7, 100000, 20);
+    const json j = zapas::json_serie(nahodna);
+    EXPECT_FALSE(j.contains("openings"));
+    EXPECT_EQ(j["openings_random"], json::parse(R"({"stones": 4, "seed": 7, "count": 100000})"));
+    EXPECT_LT(j.dump().size(), 400u);
+    const zapas::Serie zpet = zapas::serie_z_json(json::parse(j.dump()));
+    EXPECT_TRUE(zpet == nahodna);
+    ASSERT_EQ(zpet.zahajeni.size(), 100000u);
+    for (const size_t k : {size_t{0}, size_t{1}, size_t{99999}})
+        EXPECT_EQ(zpet.zahajeni.at(k), zapas::nahodne_zahajeni(4, 7, k, 20)) << k;
+    EXPECT_THROW(zpet.zahajeni.at(100000), std::out_of_range);
+
+    // The same openings listed one by one are the same series; other
+    // openings are another one, and the difference says so.
+    zapas::Serie vypsana = trojice();
+    vypsana.her_na_dvojici = 6;
+    vypsana.zahajeni = zapas::ZahajeniSerie::nahodna(3, 5, 3, 20);
+    json stara = zapas::json_serie(vypsana);
+    stara.erase("openings_random");
+    stara["openings"] = json::array();
+    for (uint64_t k = 0; k < 3; ++k)
+        stara["openings"].push_back(zapas::json_zahajeni(zapas::nahodne_zahajeni(3, 5, k, 20)));
+    EXPECT_TRUE(zapas::serie_z_json(stara) == vypsana);
+    stara["openings"][2] = json::parse("[[1, 1], [2, 2], [3, 4]]");
+    EXPECT_FALSE(zapas::serie_z_json(stara) == vypsana);
+    EXPECT_EQ(zapas::rozdil_serii(zapas::serie_z_json(stara), vypsana), "the openings");
+    zapas::Serie jine_seminko = vypsana;
+    jine_seminko.zahajeni = zapas::ZahajeniSerie::nahodna(3, 6, 3, 20);
+    EXPECT_FALSE(jine_seminko == vypsana);
+
+    // Two openings of a file for five pairs of games: a, b, a, b, a.
+    const zapas::Zahajeni a = {{10, 10}}, b = {{3, 4}, {5, 6}};
+    zapas::Serie v_kruhu = trojice();
+    v_kruhu.her_na_dvojici = 10;
+    v_kruhu.zahajeni = zapas::ZahajeniSerie::v_kruhu({a, b}, 5);
+    const json k = zapas::json_serie(v_kruhu);
+    EXPECT_EQ(k["openings"], json::parse("[[[10, 10]], [[3, 4], [5, 6]]]"));
+    EXPECT_EQ(k["openings_count"], 5);
+    const zapas::Serie kruh = zapas::serie_z_json(json::parse(k.dump()));
+    EXPECT_TRUE(kruh == v_kruhu);
+    const std::vector<zapas::Zahajeni> vsechna(kruh.zahajeni.begin(), kruh.zahajeni.end());
+    EXPECT_EQ(vsechna, (std::vector<zapas::Zahajeni>{a, b, a, b, a}));
+    zapas::Serie vsech_pet = trojice();
+    vsech_pet.her_na_dvojici = 10;
+    vsech_pet.zahajeni = {a, b, a, b, a};
+    EXPECT_TRUE(vsech_pet == v_kruhu) << "the list written out in full";
+}
+
 TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
     Adresar adresar;
     const std::string slozka = adresar.cesta();
@@ -651,7 +802,7 @@ TEST_F(ResultsPage, EveryGameCarriesItsMovesTwoLettersAMove) {
     // The opening's stones first (10,10 is "kk", 11,11 "ll"), then crosses
     // on 0,0 1,0 ... and circles on 0,5 1,5 ...
     EXPECT_EQ(atributy(stranka, "data-tahy"),
-              (std::vector<std::string>{"kkllaaafba", "kkllaa", "ffafaa", "ff"}));
+              (std::vector<std::string>{"kkllaaafba", "kkllaa", "ffafaa", "ffaf"}));
     EXPECT_EQ(atributy(stranka, "data-zahajeni"), (std::vector<std::string>{"2", "2", "1", "1"}));
     EXPECT_EQ(atributy(stranka, "data-hra"), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(atributy(stranka, "data-llr"), std::vector<std::string>{}) << "no test, no ratio";

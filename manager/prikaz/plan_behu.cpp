@@ -456,12 +456,17 @@ std::string serie_behu(const Volby &volby, PlanBehu &plan) {
     serie.rozmer = volby.nastaveni.rozmer;
     // Opening k is played by games 2k and 2k + 1 of every pairing.
     const int kamenu = vymena ? 0 : volby.kamenu;
-    for (int k = 0; 2 * k < serie.her_na_dvojici; ++k)
-        serie.zahajeni.push_back(
-            !ze_souboru.empty()
-                ? ze_souboru[static_cast<size_t>(k) % ze_souboru.size()]
-                : nahodne_zahajeni(kamenu, plan.seminko, static_cast<uint64_t>(k), serie.rozmer));
-    plan.nahodna_zahajeni = ze_souboru.empty() && kamenu > 0;
+    const bool nahodna = ze_souboru.empty();
+    const size_t zahajeni = static_cast<size_t>(serie.her_na_dvojici + 1) / 2;
+    if (!nahodna) {
+        serie.zahajeni = ZahajeniSerie::v_kruhu(std::move(ze_souboru), zahajeni);
+    } else {
+        // Drawn again when played: drawn once here to find at once an
+        // opening whose stones do not fit.
+        serie.zahajeni = ZahajeniSerie::nahodna(kamenu, plan.seminko, zahajeni, serie.rozmer);
+        for (size_t k = 0; kamenu > 0 && k < zahajeni; ++k) (void)serie.zahajeni[k];
+    }
+    plan.nahodna_zahajeni = nahodna && kamenu > 0;
     const char *serie_proto = proc_serie(volby, turnaj, serie.her_na_dvojici);
     plan.rezim = serie_proto ? Rezim::SERIE : Rezim::OBRAZOVKA;
     // A person plays on the screen, one game (more are refused before).

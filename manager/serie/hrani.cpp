@@ -24,14 +24,11 @@ namespace zapas {
 
 namespace {
 
-// The schedule of the share.
-std::vector<MistoRozvrhu> moje_partie(const ZadaniSerie &z) {
-    std::vector<MistoRozvrhu> moje =
-        rozpis(z.serie.druh, static_cast<int>(z.serie.enginy.size()), z.serie.her_na_dvojici);
-    moje.erase(std::remove_if(moje.begin(), moje.end(),
-                              [&](const MistoRozvrhu &p) { return !v_dilu(p, z.dil); }),
-               moje.end());
-    return moje;
+// The games in the share.
+int her_v_dilu(const Rozvrh &rozvrh, Dil dil) {
+    int her = 0;
+    for (int p = 0; p < rozvrh.size(); ++p) her += v_dilu(rozvrh[p], dil);
+    return her;
 }
 
 // Game p of the schedule, its records saved when ulozit.
@@ -69,9 +66,9 @@ bool zastaveno(int zastav) {
 // over the worker threads, the totals and the test kept under a lock.
 class Beh {
   public:
-    Beh(const ZadaniSerie &z, VysledekSerie &vysledek) : z_(z), v_(vysledek) {
-        zbyva_ = moje_partie(z);
-        v_.naplanovano = static_cast<int>(zbyva_.size());
+    Beh(const ZadaniSerie &z, VysledekSerie &vysledek)
+        : z_(z), v_(vysledek), rozvrh_(rozvrh_serie(z.serie)), konec_(rozvrh_.size()) {
+        v_.naplanovano = her_v_dilu(rozvrh_, z.dil);
         v_.soucty = Prubezne(z.serie.enginy);
         v_.hry = SkladHer(z.serie);
         slozka_ = z.ulozit.empty() ? -1 : v_.hry.slozka(z.ulozit, z.prvni_zaznam);
@@ -91,9 +88,6 @@ class Beh {
                 v_.soucty.pridej(o);
                 v_.hry.ulozena(o.partie.poradi, slozka_);
             });
-        zbyva_.erase(std::remove_if(zbyva_.begin(), zbyva_.end(),
-                                    [&](const MistoRozvrhu &p) { return v_.hry.ma(p.poradi); }),
-                     zbyva_.end());
         zkus_sprt();
     }
 
@@ -120,21 +114,23 @@ class Beh {
     }
 
     // One worker: games in turn until none is left, the test decides, or
-    // the manager must stop.
+    // the manager must stop. The workers take the schedule's places in
+    // turn, each of the share not saved yet a game.
     void pracuj() {
-        for (size_t i;
-             !rozhodnuto_ && !zastaveno(z_.nastaveni.zastav) && (i = dalsi_++) < zbyva_.size();) {
+        for (int i; !rozhodnuto_ && !zastaveno(z_.nastaveni.zastav) && (i = dalsi_++) < konec_;) {
+            const MistoRozvrhu p = rozvrh_[i];
+            if (!v_dilu(p, z_.dil) || v_.hry.ma(i)) continue;
             try {
-                odehraj_hru(zbyva_[i]);
+                odehraj_hru(p);
             } catch (const Preruseni &) {
                 // The game was abandoned, its players already gone.
                 std::lock_guard<std::mutex> drzim(zamek_);
                 v_.prerusena = true;
-                dalsi_ = zbyva_.size();
+                dalsi_ = konec_;
             } catch (const std::exception &e) {
                 std::lock_guard<std::mutex> drzim(zamek_);
                 if (v_.chyba.empty()) v_.chyba = e.what();
-                dalsi_ = zbyva_.size();
+                dalsi_ = konec_;
             }
         }
     }
@@ -154,10 +150,11 @@ class Beh {
 
     const ZadaniSerie &z_;
     VysledekSerie &v_;
-    std::vector<MistoRozvrhu> zbyva_;
+    const Rozvrh rozvrh_;
+    const int konec_;
     int slozka_ = -1; // the records' folder in the store, -1 for none
     std::mutex zamek_;
-    std::atomic<size_t> dalsi_{0};
+    std::atomic<int> dalsi_{0};
     std::atomic<bool> rozhodnuto_{false};
 };
 

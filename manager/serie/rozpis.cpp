@@ -7,22 +7,29 @@
 
 namespace zapas {
 
-std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
-    std::vector<std::pair<int, int>> dvojice;
+Rozvrh::Rozvrh(DruhTurnaje druh, int enginu, int her_na_dvojici) : her_na_dvojici_(her_na_dvojici) {
     for (int i = 0; i < enginu; ++i)
         for (int j = i + 1; j < enginu; ++j)
-            if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice.emplace_back(i, j);
+            if (druh == DruhTurnaje::KAZDY_S_KAZDYM || i == 0) dvojice_.emplace_back(i, j);
+}
+
+MistoRozvrhu Rozvrh::operator[](int poradi) const {
+    // Round k plays opening k: two games of every pairing in turn, or one
+    // in the last round of an odd number of games a pairing.
+    const int dvojic = static_cast<int>(dvojice_.size());
+    const int k = poradi / (2 * dvojic);
+    const int her_v_kole = std::min(2, her_na_dvojici_ - 2 * k);
+    const int v_kole = poradi - 2 * k * dvojic;
+    const int d = v_kole / her_v_kole;
+    const bool prvni_krizky = v_kole % her_v_kole == 0;
+    const auto [i, j] = dvojice_[static_cast<size_t>(d)];
+    return {poradi, prvni_krizky ? i : j, prvni_krizky ? j : i, k, k * dvojic + d};
+}
+
+std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
+    const Rozvrh rozvrh(druh, enginu, her_na_dvojici);
     std::vector<MistoRozvrhu> partie;
-    int cislo_dvojice = 0;
-    for (int k = 0; 2 * k < her_na_dvojici; ++k)
-        for (const auto &[i, j] : dvojice) {
-            for (int hra = 2 * k; hra < std::min(2 * k + 2, her_na_dvojici); ++hra) {
-                const bool prvni_krizky = hra % 2 == 0;
-                partie.push_back({static_cast<int>(partie.size()), prvni_krizky ? i : j,
-                                  prvni_krizky ? j : i, k, cislo_dvojice});
-            }
-            ++cislo_dvojice;
-        }
+    for (int p = 0; p < rozvrh.size(); ++p) partie.push_back(rozvrh[p]);
     return partie;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zapas {
@@ -25,6 +26,21 @@ struct MistoRozvrhu {
     int par_her = 0;             // the pair of games (one pairing, one opening) it belongs to
 };
 
+// The schedule, each place worked out when asked for: a series of any
+// length keeps none of it in memory.
+class Rozvrh {
+  public:
+    Rozvrh() = default;
+    Rozvrh(DruhTurnaje druh, int enginu, int her_na_dvojici);
+    int size() const { return static_cast<int>(dvojice_.size()) * her_na_dvojici_; }
+    MistoRozvrhu operator[](int poradi) const; // 0 <= poradi < size()
+
+  private:
+    std::vector<std::pair<int, int>> dvojice_; // the pairings, in the order of a round
+    int her_na_dvojici_ = 0;
+};
+
+// The same schedule as a list.
 std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici);
 
 // The k-th (from 1) of n shares of a schedule: whole pairs of games, pair p

@@ -16,15 +16,59 @@ json json_zahajeni(const Zahajeni &z) {
 
 bool Serie::operator==(const Serie &jina) const { return rozdil_serii(*this, jina).empty(); }
 
+namespace {
+
+// Random openings by their seed (on the series' board), in a few bytes
+// however long the series; a list once, and how many openings are taken
+// from it in turn when they are more (random ones of no stones are one
+// empty opening so). Every share of a series carries them
+// so, and proves its games with them.
+void zapis_zahajeni(json &j, const ZahajeniSerie &zahajeni) {
+    if (zahajeni.nahodna() && zahajeni.kamenu() > 0) {
+        j["openings_random"] = {{"stones", zahajeni.kamenu()},
+                                {"seed", zahajeni.seminko()},
+                                {"count", zahajeni.size()}};
+        return;
+    }
+    // No stones: one empty opening, taken by every game.
+    const std::vector<Zahajeni> zadne(zahajeni.empty() ? 0 : 1);
+    const std::vector<Zahajeni> &vsechna = zahajeni.nahodna() ? zadne : zahajeni.seznam();
+    json seznam = json::array();
+    for (const Zahajeni &z : vsechna) seznam.push_back(json_zahajeni(z));
+    j["openings"] = std::move(seznam);
+    if (zahajeni.size() != vsechna.size()) j["openings_count"] = zahajeni.size();
+}
+
+ZahajeniSerie zahajeni_z_json(const json &j, int rozmer) {
+    if (j.contains("openings_random")) {
+        const json &n = j.at("openings_random");
+        const int kamenu = n.at("stones").get<int>();
+        if (kamenu < 0 || kamenu > rozmer * rozmer)
+            throw std::runtime_error("openings_random " + n.dump());
+        return ZahajeniSerie::nahodna(kamenu, n.at("seed").get<uint64_t>(),
+                                      n.at("count").get<size_t>(), rozmer);
+    }
+    std::vector<Zahajeni> seznam;
+    for (const json &z : j.at("openings")) {
+        Zahajeni zahajeni;
+        for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
+        seznam.push_back(zahajeni);
+    }
+    // A list alone, as files from before the seed was kept hold them: each once.
+    const size_t pocet =
+        j.contains("openings_count") ? j.at("openings_count").get<size_t>() : seznam.size();
+    return ZahajeniSerie::v_kruhu(std::move(seznam), pocet);
+}
+
+} // namespace
+
 static json zaklad_serie(const Serie &serie) {
-    json zahajeni = json::array();
-    for (const Zahajeni &z : serie.zahajeni) zahajeni.push_back(json_zahajeni(z));
     json j = {{"engines", serie.enginy},
               {"tournament", serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin"},
               {"games_per_pairing", serie.her_na_dvojici},
               {"rule", popis(serie.pravidlo).jmeno},
-              {"rule_code", kod(serie.pravidlo)},
-              {"openings", zahajeni}};
+              {"rule_code", kod(serie.pravidlo)}};
+    zapis_zahajeni(j, serie.zahajeni);
     if (!serie.nastaveni.empty()) j["engine_settings"] = serie.nastaveni;
     if (!serie.otisky.empty()) {
         json soubory = json::array();
@@ -148,16 +192,12 @@ Serie serie_z_json(const json &j) {
         const std::optional<PravidloZahajeni> vymena = pravidlo_zahajeni_se_jmenem(jmeno_zahajeni);
         if (!vymena) throw std::runtime_error("opening_rule " + jmeno_zahajeni);
         serie.pravidlo_zahajeni = *vymena;
-        for (const json &z : j.at("openings")) {
-            Zahajeni zahajeni;
-            for (const json &p : z) zahajeni.push_back({p.at(0).get<int>(), p.at(1).get<int>()});
-            serie.zahajeni.push_back(zahajeni);
-        }
         if (j.contains("engine_settings"))
             serie.nastaveni = j.at("engine_settings").get<std::vector<std::string>>();
         if (j.contains("board_size")) serie.rozmer = j.at("board_size").get<int>();
         if (serie.rozmer < NEJMENSI_ROZMER || serie.rozmer > NEJVETSI_ROZMER)
             throw std::runtime_error("board_size " + std::to_string(serie.rozmer));
+        serie.zahajeni = zahajeni_z_json(j, serie.rozmer);
         serie.remiza = serie.rozmer * serie.rozmer;
         if (j.contains("draw_at")) serie.remiza = j.at("draw_at").get<int>();
         if (j.contains("engine_files"))

@@ -22,7 +22,7 @@ struct Serie {
     std::vector<std::string> enginy; // the engines' names, in the command's order
     DruhTurnaje druh = DruhTurnaje::KAZDY_S_KAZDYM;
     int her_na_dvojici = 2;
-    std::vector<Zahajeni> zahajeni; // opening k of every pairing
+    ZahajeniSerie zahajeni; // opening k of every pairing
     Pravidlo pravidlo = Pravidlo::PET_A_VIC;
     // With an opening rule's exchange each game opens with it, its first
     // player the schedule's crosses, and its engines' colours are the

@@ -22,7 +22,7 @@ void SkladHer::priprav() {
     // A series that keeps no game needs no place for one.
     if (!mista_.empty()) return;
     rozvrh_ = rozvrh_serie(serie_);
-    mista_.resize(rozvrh_.size());
+    mista_.assign(static_cast<size_t>(rozvrh_.size()), -1);
 }
 
 SkladHer::~SkladHer() {
@@ -38,6 +38,7 @@ SkladHer &SkladHer::operator=(SkladHer &&jiny) noexcept {
     rozvrh_ = std::move(jiny.rozvrh_);
     slozky_ = std::move(jiny.slozky_);
     mista_ = std::move(jiny.mista_);
+    ve_svem_ = std::move(jiny.ve_svem_);
     soubor_ = std::exchange(jiny.soubor_, -1);
     konec_ = jiny.konec_.exchange(0);
     pocet_ = jiny.pocet_.exchange(0);
@@ -51,14 +52,15 @@ int SkladHer::slozka(const std::string &slozka, int prvni) {
 }
 
 void SkladHer::ulozena(int poradi, int zdroj) {
-    Misto &misto = mista_.at(static_cast<size_t>(poradi));
-    if (misto.zdroj == -1) ++pocet_;
-    misto = {zdroj, 0, 0};
+    int32_t &misto = mista_.at(static_cast<size_t>(poradi));
+    if (misto == -1) ++pocet_;
+    misto = zdroj;
 }
 
 void SkladHer::otevri(const std::string &kde) {
     if (soubor_ >= 0) return;
     priprav();
+    ve_svem_.resize(mista_.size());
     std::string vzor = (fs::path(kde) / "gomoku-match-games-XXXXXX").string();
     soubor_ = mkostemp(vzor.data(), O_CLOEXEC);
     if (soubor_ < 0)
@@ -68,7 +70,7 @@ void SkladHer::otevri(const std::string &kde) {
 }
 
 void SkladHer::pridej(const OdehranaHra &o) {
-    Misto &misto = mista_.at(static_cast<size_t>(o.partie.poradi));
+    int32_t &misto = mista_.at(static_cast<size_t>(o.partie.poradi));
     const std::string text = json_hry(o).dump(-1, ' ', false, json::error_handler_t::replace);
     const uint64_t posun = konec_.fetch_add(text.size());
     for (size_t hotovo = 0; hotovo < text.size();) {
@@ -80,33 +82,35 @@ void SkladHer::pridej(const OdehranaHra &o) {
                                      (n < 0 ? std::strerror(errno) : "nothing written"));
         hotovo += static_cast<size_t>(n);
     }
-    if (misto.zdroj == -1) ++pocet_;
-    misto = {VLASTNI, static_cast<uint32_t>(text.size()), posun};
+    if (misto == -1) ++pocet_;
+    misto = VLASTNI;
+    ve_svem_[static_cast<size_t>(o.partie.poradi)] = {posun, static_cast<uint32_t>(text.size())};
 }
 
 bool SkladHer::ma(int poradi) const {
     return poradi >= 0 && static_cast<size_t>(poradi) < mista_.size() &&
-           mista_[static_cast<size_t>(poradi)].zdroj != -1;
+           mista_[static_cast<size_t>(poradi)] != -1;
 }
 
 std::string SkladHer::slozka_hry(int poradi) const {
-    const Misto &misto = mista_.at(static_cast<size_t>(poradi));
-    return misto.zdroj >= 0 ? slozky_.at(static_cast<size_t>(misto.zdroj)).first : "";
+    const int32_t misto = mista_.at(static_cast<size_t>(poradi));
+    return misto >= 0 ? slozky_.at(static_cast<size_t>(misto)).first : "";
 }
 
 OdehranaHra SkladHer::hra(int poradi) const {
-    const Misto &misto = mista_.at(static_cast<size_t>(poradi));
-    if (misto.zdroj >= 0) {
-        const auto &[slozka, prvni] = slozky_.at(static_cast<size_t>(misto.zdroj));
+    const int32_t misto = mista_.at(static_cast<size_t>(poradi));
+    if (misto >= 0) {
+        const auto &[slozka, prvni] = slozky_.at(static_cast<size_t>(misto));
         const std::string jmeno = jmeno_zaznamu(prvni + poradi, ".json");
         return nacti_hru((fs::path(slozka) / jmeno).string(), jmeno, serie_, rozvrh_, prvni);
     }
-    if (misto.zdroj != VLASTNI)
+    if (misto != VLASTNI)
         throw std::runtime_error("game " + std::to_string(poradi + 1) + " is not kept");
-    std::string text(misto.delka, '\0');
+    const VeSvem kde = ve_svem_.at(static_cast<size_t>(poradi));
+    std::string text(kde.delka, '\0');
     for (size_t hotovo = 0; hotovo < text.size();) {
         const ssize_t n = pread(soubor_, text.data() + hotovo, text.size() - hotovo,
-                                static_cast<off_t>(misto.posun + hotovo));
+                                static_cast<off_t>(kde.posun + hotovo));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw std::runtime_error(std::string("cannot read a finished game back: ") +
@@ -122,7 +126,7 @@ OdehranaHra SkladHer::hra(int poradi) const {
 
 void SkladHer::projdi(const std::function<void(const OdehranaHra &)> &kam) const {
     for (size_t p = 0; p < mista_.size(); ++p)
-        if (mista_[p].zdroj != -1) kam(hra(static_cast<int>(p)));
+        if (mista_[p] != -1) kam(hra(static_cast<int>(p)));
 }
 
 } // namespace zapas

@@ -50,16 +50,17 @@ class SkladHer {
 
   private:
     void priprav();
-    struct Misto {
-        int32_t zdroj = -1; // a folder, VLASTNI, or -1 for none
-        uint32_t delka = 0; // in the store's own file: the game's bytes
-        uint64_t posun = 0; // and where they start
+    // A game in the store's own file: where its bytes start, and how many.
+    struct VeSvem {
+        uint64_t posun = 0;
+        uint32_t delka = 0;
     };
     static constexpr int32_t VLASTNI = -2;
     Serie serie_;
-    std::vector<MistoRozvrhu> rozvrh_;
+    Rozvrh rozvrh_;
     std::vector<std::pair<std::string, int>> slozky_; // folder, its first record
-    std::vector<Misto> mista_;                        // by schedule position
+    std::vector<int32_t> mista_;  // by schedule position: a folder, VLASTNI, or -1 for none
+    std::vector<VeSvem> ve_svem_; // by schedule position, once the own file is open
     int soubor_ = -1;
     std::atomic<uint64_t> konec_{0};
     std::atomic<int> pocet_{0};

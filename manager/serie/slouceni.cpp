@@ -34,7 +34,7 @@ class Slucovani {
     }
 
     Sloucene dokonci(bool castecne) {
-        v_.naplanovano = static_cast<int>(rozvrh_.size());
+        v_.naplanovano = rozvrh_.size();
         chyby_mist();
         najdi_chybejici();
         if (!castecne) chyby_.insert(chyby_.end(), v_.chybejici.begin(), v_.chybejici.end());
@@ -62,9 +62,8 @@ class Slucovani {
             v_.serie = ulozena.serie;
             v_.soucty = Prubezne(v_.serie.enginy);
             v_.hry = SkladHer(v_.serie);
-            rozvrh_ = rozpis(v_.serie.druh, static_cast<int>(v_.serie.enginy.size()),
-                             v_.serie.her_na_dvojici);
-            kde_.assign(rozvrh_.size(), -1);
+            rozvrh_ = rozvrh_serie(v_.serie);
+            kde_.assign(static_cast<size_t>(rozvrh_.size()), -1);
         } else if (!(ulozena.serie == v_.serie)) {
             throw std::runtime_error(slozka + " holds another series than " + prvni_slozka_ + " (" +
                                      rozdil_serii(ulozena.serie, v_.serie) + ")");
@@ -133,7 +132,8 @@ class Slucovani {
         const int dilu = std::max(1, v_.dilu);
         std::vector<std::vector<int>> chybi_v(static_cast<size_t>(dilu));
         std::vector<int> her_v(static_cast<size_t>(dilu), 0);
-        for (const MistoRozvrhu &p : rozvrh_) {
+        for (int poradi = 0; poradi < rozvrh_.size(); ++poradi) {
+            const MistoRozvrhu p = rozvrh_[poradi];
             const size_t k = static_cast<size_t>(p.par_her % dilu);
             ++her_v[k];
             if (kde_[static_cast<size_t>(p.poradi)] < 0) {
@@ -168,7 +168,7 @@ class Slucovani {
     std::string prvni_slozka_;
     Sloucene v_;
     bool mam_serii_ = false;
-    std::vector<MistoRozvrhu> rozvrh_;
+    Rozvrh rozvrh_;
     std::vector<Zdroj> zdroje_;
     std::vector<int> kde_;           // per place of the schedule: the source holding it, or -1
     std::map<int, int> dil_ze_;      // share k: the source recording it first

@@ -212,7 +212,8 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
             for (std::string slovo; slova >> slovo;) {
                 Pole p;
                 if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
-                    throw vadny("\"" + slovo + "\" is not a move such as 10,10");
+                    throw vadny("\"" + spolecne::bezpecny_text(slovo) +
+                                "\" is not a move such as 10,10");
                 tahy.push_back({p, slovo});
             }
         }
@@ -282,6 +283,73 @@ void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko) {
     spolecne::Los los = spolecne::Los::pro_poradi(seminko);
     for (size_t i = zahajeni.size(); i-- > 1;)
         std::swap(zahajeni[i], zahajeni[static_cast<size_t>(los.pod(i + 1))]);
+}
+
+ZahajeniSerie::ZahajeniSerie(std::vector<Zahajeni> seznam) {
+    pocet_ = seznam.size();
+    seznam_ = std::make_shared<std::vector<Zahajeni>>(std::move(seznam));
+}
+
+ZahajeniSerie::ZahajeniSerie(std::initializer_list<Zahajeni> seznam)
+    : ZahajeniSerie(std::vector<Zahajeni>(seznam)) {}
+
+ZahajeniSerie ZahajeniSerie::v_kruhu(std::vector<Zahajeni> seznam, size_t pocet) {
+    ZahajeniSerie z(std::move(seznam));
+    z.pocet_ = z.seznam_->empty() ? 0 : pocet;
+    return z;
+}
+
+ZahajeniSerie ZahajeniSerie::nahodna(int kamenu, uint64_t seminko, size_t pocet, int rozmer) {
+    ZahajeniSerie z;
+    z.nahodne_ = true;
+    z.kamenu_ = kamenu, z.seminko_ = seminko, z.rozmer_ = rozmer, z.pocet_ = pocet;
+    return z;
+}
+
+const Zahajeni ZahajeniSerie::operator[](size_t k) const {
+    if (nahodne_)
+        return kamenu_ == 0
+                   ? Zahajeni{}
+                   : nahodne_zahajeni(kamenu_, seminko_, static_cast<uint64_t>(k), rozmer_);
+    return (*seznam_)[k % seznam_->size()];
+}
+
+const Zahajeni ZahajeniSerie::at(size_t k) const {
+    if (k >= pocet_)
+        throw std::out_of_range("opening " + std::to_string(k + 1) + " of " +
+                                std::to_string(pocet_));
+    return (*this)[k];
+}
+
+void ZahajeniSerie::push_back(Zahajeni zahajeni) {
+    if (!nahodne_ && seznam_ && seznam_.use_count() == 1 && pocet_ == seznam_->size()) {
+        seznam_->push_back(std::move(zahajeni));
+        ++pocet_;
+        return;
+    }
+    std::vector<Zahajeni> seznam;
+    seznam.reserve(pocet_ + 1);
+    for (size_t k = 0; k < pocet_; ++k) seznam.push_back((*this)[k]);
+    seznam.push_back(std::move(zahajeni));
+    *this = ZahajeniSerie(std::move(seznam));
+}
+
+const std::vector<Zahajeni> &ZahajeniSerie::seznam() const {
+    static const std::vector<Zahajeni> zadny;
+    return seznam_ ? *seznam_ : zadny;
+}
+
+bool ZahajeniSerie::operator==(const ZahajeniSerie &jina) const {
+    if (pocet_ != jina.pocet_) return false;
+    if (nahodne_ && jina.nahodne_ && kamenu_ == jina.kamenu_ && seminko_ == jina.seminko_ &&
+        rozmer_ == jina.rozmer_)
+        return true;
+    if (!nahodne_ && !jina.nahodne_ && seznam_ == jina.seznam_) return true;
+    // Written down differently (a list against its seed, or two lists of
+    // different lengths taken in turn): the same openings one by one.
+    for (size_t k = 0; k < pocet_; ++k)
+        if ((*this)[k] != jina[k]) return false;
+    return true;
 }
 
 } // namespace zapas

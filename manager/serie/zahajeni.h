@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,66 @@ std::vector<Zahajeni> ve_vsech_natocenich(const std::vector<Zahajeni> &zahajeni,
 // none of the random openings' streams, so a seed names the same random
 // openings whatever is shuffled.
 void zamichej(std::vector<Zahajeni> &zahajeni, uint64_t seminko);
+
+// The openings of a series, opening k of every pairing: random ones drawn
+// again from their seed whenever asked for, or a list taken in turn (opening
+// k is the list's k mod its length). Copies share the list, so a long series
+// keeps no opening of its own in memory, and its series file names random
+// openings by their seed.
+class ZahajeniSerie {
+  public:
+    ZahajeniSerie() = default;
+    ZahajeniSerie(std::vector<Zahajeni> seznam); // each once (implicit, as the list it was)
+    ZahajeniSerie(std::initializer_list<Zahajeni> seznam);
+    static ZahajeniSerie v_kruhu(std::vector<Zahajeni> seznam, size_t pocet);
+    // nahodne_zahajeni(kamenu, seminko, k, rozmer) for k from 0 to pocet - 1.
+    static ZahajeniSerie nahodna(int kamenu, uint64_t seminko, size_t pocet, int rozmer);
+
+    size_t size() const { return pocet_; }
+    bool empty() const { return pocet_ == 0; }
+    // A copy, const so that changing it is no mistake the compiler lets by.
+    const Zahajeni operator[](size_t k) const;
+    const Zahajeni at(size_t k) const; // throws std::out_of_range
+    void push_back(Zahajeni zahajeni);
+
+    // Random openings: their stones, seed and board size; a list: the list.
+    bool nahodna() const { return nahodne_; }
+    int kamenu() const { return kamenu_; }
+    uint64_t seminko() const { return seminko_; }
+    int rozmer() const { return rozmer_; }
+    const std::vector<Zahajeni> &seznam() const;
+
+    // The same openings one by one, however they were written down.
+    bool operator==(const ZahajeniSerie &jina) const;
+    bool operator!=(const ZahajeniSerie &jina) const { return !(*this == jina); }
+
+    class const_iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Zahajeni;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Zahajeni;
+        const_iterator(const ZahajeniSerie *z, size_t k) : z_(z), k_(k) {}
+        Zahajeni operator*() const { return (*z_)[k_]; }
+        const_iterator &operator++() { return ++k_, *this; }
+        bool operator!=(const const_iterator &j) const { return k_ != j.k_; }
+        bool operator==(const const_iterator &j) const { return k_ == j.k_; }
+
+      private:
+        const ZahajeniSerie *z_;
+        size_t k_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, pocet_}; }
+
+  private:
+    std::shared_ptr<std::vector<Zahajeni>> seznam_; // changed only while no copy shares it
+    size_t pocet_ = 0;
+    bool nahodne_ = false;
+    int kamenu_ = 0, rozmer_ = ROZMER;
+    uint64_t seminko_ = 0;
+};
 
 // The text of openings/balanced-20.txt, built in: the default openings of
 // tournaments (how they were chosen is in the file and tools/make-openings).

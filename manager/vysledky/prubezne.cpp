@@ -74,13 +74,12 @@ void Prubezne::pridej(const OdehranaHra &o) {
     const int pulbody = o.hra.vitez == strana ? 2 : o.hra.vitez == 0 ? 1 : 0;
     if (a == 0 && b == 1)
         (pulbody == 2 ? skore_.vyhry : pulbody == 1 ? skore_.remizy : skore_.prohry)++;
-    const auto cislo = static_cast<size_t>(o.partie.par_her);
-    if (pary_.size() <= cislo) pary_.resize(cislo + 1);
-    Par &par = pary_[cislo];
-    par.a = a, par.b = b, par.pulbody += pulbody;
-    if (++par.her != 2) return;
-    ++dvojice_par_[a][b].at(static_cast<size_t>(par.pulbody));
-    if (a == 0 && b == 1) ++dvojice_.at(static_cast<size_t>(par.pulbody));
+    const auto [par, prvni] = pary_.emplace(o.partie.par_her, Par{a, b, pulbody});
+    if (prvni) return;
+    const auto oba = static_cast<size_t>(par->second.pulbody + pulbody);
+    pary_.erase(par);
+    ++dvojice_par_[a][b].at(oba);
+    if (a == 0 && b == 1) ++dvojice_.at(oba);
 }
 
 std::vector<Stretnuti> Prubezne::stretnuti() const {
@@ -93,8 +92,7 @@ std::vector<Stretnuti> Prubezne::stretnuti() const {
                 misto[a][b] = static_cast<int>(vsechna.size());
                 vsechna.push_back({a, b, dvojice_par_[a][b], {}});
             }
-    for (const Par &par : pary_) {
-        if (par.her != 1) continue;
+    for (const auto &[cislo, par] : pary_) {
         Skore &s = vsechna.at(static_cast<size_t>(misto[par.a][par.b])).jednotlive;
         (par.pulbody == 2 ? s.vyhry : par.pulbody == 1 ? s.remizy : s.prohry)++;
     }

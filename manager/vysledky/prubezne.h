@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zapas {
@@ -56,12 +57,14 @@ class Prubezne {
     Skore skore_;
     Dvojice dvojice_{};
     std::vector<std::vector<Dvojice>> dvojice_par_; // [a][b], a < b
-    // Per pair of games: its engines (a the lower), a's half-points so far,
-    // and how many of its games are in.
+    // Per pair of games with one game in: its engines (a the lower) and a's
+    // half-points in it. A pair leaves once its second game is in, so a long
+    // series keeps only the pairs being played (and those whose partner is
+    // never played).
     struct Par {
-        int a = 0, b = 0, pulbody = 0, her = 0;
+        int a = 0, b = 0, pulbody = 0;
     };
-    std::vector<Par> pary_;
+    std::unordered_map<int, Par> pary_;
 };
 
 // The same tables of a list of games, at once.

@@ -113,7 +113,7 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
     // A long series has an opening for every two games: they go in one at a
     // time too.
     Serie bez_zahajeni = souhrn.serie;
-    bez_zahajeni.zahajeni.clear();
+    bez_zahajeni.zahajeni = ZahajeniSerie(); // an empty list, not the seed: every opening follows
     json dokument = {{"series", json_serie(bez_zahajeni)},
                      {"games_scheduled", souhrn.her_celkem},
                      {"games_played", souhrn.soucty.her()},

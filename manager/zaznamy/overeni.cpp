@@ -2,6 +2,7 @@
 
 #include "spoustec.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -25,6 +26,14 @@ std::string kdo(const Hra &hra, char s) {
            (jmeno.empty() ? "" : " (" + spoustec::bezpecny_text(jmeno) + ")");
 }
 
+// The Windows manager's batch games end with code 0 whatever the end, and
+// it declares a draw only at width x height - 25 stones: before that, a
+// game with no five was lost by the side to move.
+bool pred_remizou_windows(const Hra &hra) {
+    const int rozmer = hra.deska.rozmer();
+    return hra.deska.kamenu() < rozmer * rozmer - 25;
+}
+
 // The winner by the board and the claim into hra.vitez; "" or why the claim
 // contradicts the board.
 std::string vitez_z_desky(Hra &hra, std::optional<char> vitez, int kod) {
@@ -43,13 +52,15 @@ std::string vitez_z_desky(Hra &hra, std::optional<char> vitez, int kod) {
                    " were to move, so only they can have lost";
         hra.vitez = *vitez;
     } else {
-        hra.vitez = kod == 15 || kod == -2 ? druha_strana(na_rade) : 0;
+        const bool prohral = kod == 15 || kod == -2 || (kod == 0 && pred_remizou_windows(hra));
+        hra.vitez = prohral ? druha_strana(na_rade) : 0;
     }
     return "";
 }
 
-// How a game that the board and the record decide ended, in words.
-std::string slova_vysledku(const Hra &hra, int kod) {
+// How a game that the board and the record decide ended, in words; z_kodu
+// when the record states no result, only its end code kod.
+std::string slova_vysledku(const Hra &hra, int kod, bool z_kodu) {
     if (hra.vitez == 0) {
         if (hra.deska.plna()) return "a draw";
         const int kamenu = hra.deska.kamenu();
@@ -64,6 +75,10 @@ std::string slova_vysledku(const Hra &hra, int kod) {
         jak = " (end code 15: " + kdo(hra, na_rade) + " ran out of time)";
     else if (kod == -2)
         jak = " (end code -2: an error of " + kdo(hra, na_rade) + ")";
+    else if (kod == 0 && z_kodu)
+        jak = " (end code 0 with no five before the Windows manager's draw at " +
+              std::to_string(hra.deska.rozmer() * hra.deska.rozmer() - 25) +
+              " stones: " + kdo(hra, na_rade) + ", to move, lost)";
     return kdo(hra, hra.vitez) + " won" + jak;
 }
 
@@ -96,8 +111,120 @@ std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf
     }
     if (hra.vitez != 0 && bez_petky)
         hra.prohra = kod == 15 ? Odpoved::CAS : kod == -2 ? Odpoved::NEPLATNY : Odpoved::VZDAL;
-    hra.duvod = slova_vysledku(hra, kod);
+    hra.duvod = slova_vysledku(hra, kod, !vitez);
     return "";
+}
+
+namespace {
+
+// Appends the code point in UTF-8.
+void pridej_utf8(std::string &text, unsigned kod) {
+    if (kod < 0x80) {
+        text += static_cast<char>(kod);
+        return;
+    }
+    if (kod < 0x800) {
+        text += static_cast<char>(0xC0 | kod >> 6);
+    } else {
+        if (kod < 0x10000) {
+            text += static_cast<char>(0xE0 | kod >> 12);
+        } else {
+            text += static_cast<char>(0xF0 | kod >> 18);
+            text += static_cast<char>(0x80 | (kod >> 12 & 0x3F));
+        }
+        text += static_cast<char>(0x80 | (kod >> 6 & 0x3F));
+    }
+    text += static_cast<char>(0x80 | (kod & 0x3F));
+}
+
+// "circles won (timeout)", "a draw": what a record says of its game.
+std::string rekl(const Hra &hra) {
+    if (hra.vitez == 0) return "a draw";
+    static const char *const slova[] = {"", " (timeout)", " (an illegal answer)", " (a crash)",
+                                        " (resigned)"};
+    const int druh = static_cast<int>(hra.prohra);
+    return std::string(strana_slovy(hra.vitez)) + " won" +
+           (druh >= 0 && druh < 5 ? slova[druh] : "");
+}
+
+// The moves played again on an empty board: the opening's stones as they
+// were set, every other by the rule. "" or the first that cannot stand.
+std::string prehraj(const Hra &hra, Hra &znovu, Pravidlo pravidlo, int mez) {
+    znovu.deska = Deska(hra.deska.rozmer());
+    for (size_t i = 0; i < hra.tahy.size(); ++i) {
+        const Tah &tah = hra.tahy[i];
+        const std::string cislo = "move " + std::to_string(i + 1);
+        if (!znovu.petka.empty()) return cislo + " comes after five in a row";
+        if (znovu.deska.kamenu() >= mez)
+            return cislo + " comes after the draw limit of " + std::to_string(mez) + " stones";
+        if (static_cast<int>(i) < hra.zahajeni) {
+            if (!znovu.deska.na_plose(tah.pole) || znovu.deska[tah.pole] != '-')
+                return cislo + " is not on an empty cell";
+            znovu.deska[tah.pole] = na_tahu(i);
+            znovu.tahy.push_back(tah);
+            continue;
+        }
+        const std::string proc = zahraj(znovu, tah.pole, tah.ms, pravidlo);
+        if (!proc.empty()) return cislo + " " + proc;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string rozpor_hry(const Hra &hra, Pravidlo pravidlo, int remiza) {
+    const int bunek = hra.deska.rozmer() * hra.deska.rozmer();
+    const int mez = std::min(remiza, bunek);
+    Hra znovu;
+    const std::string proc = prehraj(hra, znovu, pravidlo, mez);
+    if (!proc.empty()) return proc;
+    const std::string rika = ", but the record says " + rekl(hra);
+    if (!znovu.petka.empty()) {
+        const char strana = znovu.deska[znovu.petka[0]];
+        if (hra.vitez != strana || hra.prohra != Odpoved::TAH)
+            return std::string(strana_slovy(strana)) + " have five in a row" + rika;
+        return "";
+    }
+    if (znovu.deska.kamenu() >= mez) {
+        if (hra.vitez == 0) return "";
+        return mez == bunek ? "the board is full with no five" + rika
+                            : "the board holds " + std::to_string(mez) +
+                                  " stones, the draw limit, with no five" + rika;
+    }
+    const std::string stav = "no five, " + std::to_string(znovu.deska.kamenu()) +
+                             " stones (the draw limit " + std::to_string(mez) + ")";
+    if (hra.vitez == 0) return stav + rika;
+    if (hra.prohra == Odpoved::TAH) return stav + rika + " with five in a row";
+    const char na_rade = na_tahu(hra.tahy.size());
+    if (hra.vitez == na_rade)
+        return stav + " and " + strana_slovy(na_rade) + " to move, so only they can have lost" +
+               rika;
+    return "";
+}
+
+std::string text_v_utf8(const std::string &text) {
+    const auto zacina = [&](const char *bom) { return text.rfind(bom, 0) == 0; };
+    if (zacina("\xEF\xBB\xBF")) return text.substr(3);
+    const bool le = zacina("\xFF\xFE");
+    if (!le && !zacina("\xFE\xFF")) return text;
+    const auto jednotka = [&](size_t i) {
+        const unsigned a = static_cast<unsigned char>(text[i]),
+                       b = static_cast<unsigned char>(text[i + 1]);
+        return le ? a | b << 8 : a << 8 | b;
+    };
+    std::string vysledek;
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+        unsigned kod = jednotka(i);
+        if (kod >= 0xD800 && kod < 0xDC00 && i + 3 < text.size() && jednotka(i + 2) >= 0xDC00 &&
+            jednotka(i + 2) < 0xE000) {
+            kod = 0x10000 + ((kod - 0xD800) << 10) + (jednotka(i + 2) - 0xDC00);
+            i += 2;
+        } else if (kod >= 0xD800 && kod < 0xE000) {
+            kod = 0xFFFD; // half of a pair, shown as the replacement character
+        }
+        pridej_utf8(vysledek, kod);
+    }
+    return vysledek;
 }
 
 } // namespace zapas

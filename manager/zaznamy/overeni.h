@@ -30,4 +30,17 @@ std::string zahraj(Hra &hra, Pole p, long ms, Pravidlo pravidlo);
 // record without RE). Returns "" or why the claim contradicts the board.
 std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf = false);
 
+// What in a saved game's stated result its moves do not bear out, judged
+// again with its series' rule and draw limit (remiza stones; the board's
+// cells when fewer); "" when they agree. A five must win for its side, a
+// board at the limit must be a draw, and any other ending (a timeout, a
+// crash, an illegal answer, a resignation) a loss of the side to move in a
+// position that was not over. So is a loss in an opening rule's exchange:
+// each of its steps is asked of the side to move after its stones.
+std::string rozpor_hry(const Hra &hra, Pravidlo pravidlo, int remiza);
+
+// The text of a record as UTF-8: a UTF-8 byte-order mark dropped, UTF-16
+// (by its byte-order mark, either byte order) converted.
+std::string text_v_utf8(const std::string &text);
+
 } // namespace zapas

@@ -3,7 +3,7 @@
 #include "spoustec.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -50,6 +50,23 @@ namespace {
 
 bool je_vysledek(const std::string &r) { return r == "0" || r == "1" || r == "2"; }
 bool je_kod(const std::string &r) { return r == "0" || r == "15" || r == "-2" || r == "-1"; }
+
+// The judge's last line, "R,NAME": R its result (as ours), NAME the tournament's.
+bool je_soudce(const std::string &r) {
+    return r.size() >= 2 && je_vysledek(r.substr(0, 1)) && r[1] == ',';
+}
+
+// A number of the line from od up to the character konec (or the line's
+// end), in range for T; none when anything else stands there.
+template <typename T> std::optional<T> cislo(const std::string &radek, size_t &od, char konec) {
+    T n{};
+    const char *zacatek = radek.data() + od, *end = radek.data() + radek.size();
+    const auto [kde, chyba] = std::from_chars(zacatek, end, n);
+    if (chyba != std::errc() || (kde != end && *kde != konec) || (kde == end && konec != 0))
+        return std::nullopt;
+    od = static_cast<size_t>(kde - radek.data()) + 1;
+    return n;
+}
 
 // Lines end at LF, a CR before it dropped; the last may have no end.
 std::vector<std::string> radky_textu(const std::string &text) {
@@ -101,17 +118,39 @@ struct CteniPsq {
     std::runtime_error vadny(size_t i, const std::string &co) const {
         return std::runtime_error(cesta.string() + ":" + std::to_string(i + 1) + ": " + co);
     }
-    bool je_tah(size_t j, int &x, int &y, long &ms) const {
-        char zbytek;
-        return std::sscanf(radky[j].c_str(), "%d,%d,%ld%c", &x, &y, &ms, &zbytek) == 3;
+    // "x,y,t": three numbers, a sign allowed before each.
+    bool je_tah(size_t j) const {
+        const std::string &r = radky[j];
+        int carek = 0;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const bool zacatek = i == 0 || r[i - 1] == ',';
+            if (r[i] == ',' && !zacatek)
+                ++carek;
+            else if (!(r[i] >= '0' && r[i] <= '9') && !(r[i] == '-' && zacatek))
+                return false;
+        }
+        return carek == 2 && r.back() >= '0' && r.back() <= '9';
+    }
+    // The move's numbers, each in range (a 4294967297 does not wrap to 1).
+    bool cisla_tahu(size_t j, int &x, int &y, long &ms) const {
+        size_t od = 0;
+        const auto sx = cislo<int>(radky[j], od, ',');
+        const auto sy = sx ? cislo<int>(radky[j], od, ',') : std::nullopt;
+        const auto t = sy ? cislo<long>(radky[j], od, 0) : std::nullopt;
+        if (!t) return false;
+        x = *sx, y = *sy, ms = *t;
+        return true;
     }
     // Whether the end may begin at line s.
     bool sedi(size_t s) const {
         const size_t k = n - s;
         return (k == 1 && je_kod(radky[n - 1])) ||
                (k == 3 && (je_vysledek(radky[n - 1]) || je_kod(radky[n - 1]))) ||
-               (k == 4 && je_vysledek(radky[n - 2]) && je_kod(radky[n - 1]));
+               (k == 4 && je_vysledek(radky[n - 2]) && je_kod(radky[n - 1])) ||
+               (k == 4 && soudce());
     }
+    // The judge's ending: -1, then its result line.
+    bool soudce() const { return n >= 2 && radky[n - 2] == "-1" && je_soudce(radky[n - 1]); }
     size_t konec_tahu() const;
     std::vector<size_t> zacatky_konce(size_t i) const;
     [[noreturn]] void zadny_konec(size_t i) const;
@@ -121,10 +160,7 @@ struct CteniPsq {
 // The first line after the moves.
 size_t CteniPsq::konec_tahu() const {
     size_t i = 1;
-    for (int x, y; i < n; ++i) {
-        long ms;
-        if (!je_tah(i, x, y, ms)) break;
-    }
+    while (i < n && je_tah(i)) ++i;
     return i;
 }
 
@@ -167,10 +203,13 @@ Hra CteniPsq::precti(size_t s) const {
     Hra hra;
     hra.deska = Deska(rozmer);
     for (size_t j = 1; j < s; ++j) {
-        int x, y;
-        long ms;
-        je_tah(j, x, y, ms);
-        const std::string proc = zahraj(hra, {x - 1, y - 1}, ms, pravidlo);
+        int x = 0, y = 0;
+        long ms = 0;
+        if (!cisla_tahu(j, x, y, ms))
+            throw vadny(j, "move " + radky[j] + ": a number out of range");
+        // Any number below 1 is off the board, and is not taken 1 from.
+        const Pole p{x >= 1 ? x - 1 : -1, y >= 1 ? y - 1 : -1};
+        const std::string proc = zahraj(hra, p, ms, pravidlo);
         if (!proc.empty())
             throw vadny(j, proc == "comes after the game was won"
                                ? "a move after the game was won"
@@ -183,7 +222,11 @@ Hra CteniPsq::precti(size_t s) const {
     std::optional<char> vitez;
     int kod = 0;
     const std::string &posledni = radky[n - 1];
-    if (n - s == 4) {
+    const bool od_soudce = soudce();
+    if (od_soudce) {
+        vitez = posledni[0] == '1' ? 'x' : posledni[0] == '2' ? 'o' : 0;
+        kod = -1;
+    } else if (n - s == 4) {
         const std::string &r = radky[n - 2];
         vitez = r == "1" ? 'x' : r == "2" ? 'o' : 0;
         kod = std::stoi(posledni);
@@ -192,18 +235,18 @@ Hra CteniPsq::precti(size_t s) const {
     } else {
         kod = std::stoi(posledni);
     }
-    const size_t radek_vysledku = n - s == 4 ? n - 2 : n - 1;
+    const size_t radek_vysledku = n - s == 4 && !od_soudce ? n - 2 : n - 1;
     const std::string proc = urci_vysledek(hra, vitez, kod);
     if (!proc.empty())
-        throw vadny(radek_vysledku,
-                    "the result " + radky[radek_vysledku] + " contradicts the board: " + proc);
+        throw vadny(radek_vysledku, "the result " + spoustec::bezpecny_text(radky[radek_vysledku]) +
+                                        " contradicts the board: " + proc);
     return hra;
 }
 
 } // namespace
 
 Hra psq_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidlo) {
-    CteniPsq cteni{radky_textu(text), 0, cesta, pravidlo};
+    CteniPsq cteni{radky_textu(text_v_utf8(text)), 0, cesta, pravidlo};
     cteni.rozmer = rozmer_z_hlavy(cteni.radky.empty() ? "" : cteni.radky[0]);
     if (cteni.rozmer < 0)
         throw cteni.vadny(0, "not a .psq record of a square board from 5x5 to 22x22 (it must "

@@ -1,5 +1,6 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "zaznamy/overeni.h"
 #include "serie/partie.h"
 
 #include "hygiena.h"
@@ -93,13 +94,7 @@ int dalsi_zaznam(const std::string &slozka) {
         posledni = std::max(posledni, cislo_zaznamu(polozka.path().filename().string()));
     // A series keeps the numbers of its whole schedule, played or not.
     for (const UlozenaSerie &s : serie_ve_slozce(slozka))
-        posledni =
-            std::max(posledni, s.prvni +
-                                   static_cast<int>(rozpis(s.serie.druh,
-                                                           static_cast<int>(s.serie.enginy.size()),
-                                                           s.serie.her_na_dvojici)
-                                                        .size()) -
-                                   1);
+        posledni = std::max(posledni, s.prvni + rozvrh_serie(s.serie).size() - 1);
     return posledni + 1;
 }
 
@@ -328,7 +323,7 @@ void uloz_hru(const std::string &slozka, const OdehranaHra &hra) {
 }
 
 OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const Serie &serie,
-                      const std::vector<MistoRozvrhu> &rozvrh, int prvni) {
+                      const Rozvrh &rozvrh, int prvni) {
     OdehranaHra o;
     try {
         o = hra_z_json(nacti_json(cesta, MEZ_HRY), serie.rozmer);
@@ -338,10 +333,11 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     }
     const int p = o.partie.poradi;
     o.zaznam = prvni + p;
-    if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 || p >= static_cast<int>(rozvrh.size()))
+    if (jmeno != jmeno_zaznamu(o.zaznam, ".json") || p < 0 || p >= rozvrh.size())
         throw std::runtime_error(cesta + ": not a game of this series");
-    const MistoRozvrhu &mela = rozvrh[p];
-    const Zahajeni &zahajeni = serie.zahajeni.at(mela.zahajeni % serie.zahajeni.size());
+    const MistoRozvrhu mela = rozvrh[p];
+    const Zahajeni zahajeni =
+        serie.zahajeni.at(static_cast<size_t>(mela.zahajeni) % serie.zahajeni.size());
     // An exchange may have given the schedule's crosses circles, and its
     // opening is the exchange's stones.
     const bool vymena = s_vymenou(serie.pravidlo_zahajeni);
@@ -356,16 +352,19 @@ OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const 
     for (size_t i = 0; shoda && !vymena && i < zahajeni.size(); ++i)
         shoda = o.hra.tahy[i].pole == zahajeni[i];
     if (!shoda) throw std::runtime_error(cesta + ": not the game the schedule has there");
+    const std::string rozpor = rozpor_hry(o.hra, serie.pravidlo, serie.remiza);
+    if (!rozpor.empty())
+        throw std::runtime_error(cesta + ": the result disagrees with the moves: " + rozpor);
     return o;
 }
 
-std::vector<MistoRozvrhu> rozvrh_serie(const Serie &serie) {
-    return rozpis(serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici);
+Rozvrh rozvrh_serie(const Serie &serie) {
+    return {serie.druh, static_cast<int>(serie.enginy.size()), serie.her_na_dvojici};
 }
 
 void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
                 const std::function<void(OdehranaHra &&)> &kam) {
-    const std::vector<MistoRozvrhu> rozvrh = rozvrh_serie(serie);
+    const Rozvrh rozvrh = rozvrh_serie(serie);
     // Their names first, then the games in the order of their numbers: the
     // first fault found is the first in the schedule.
     std::vector<std::pair<int, std::string>> jmena;
@@ -374,7 +373,7 @@ void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
         std::string jmeno = polozka.path().filename().string();
         const int cislo = cislo_zaznamu(jmeno, ".json");
         // Numbers outside the series' own belong to other series.
-        if (cislo < prvni || cislo >= prvni + static_cast<int>(rozvrh.size())) continue;
+        if (cislo < prvni || cislo >= prvni + rozvrh.size()) continue;
         jmena.emplace_back(cislo, std::move(jmeno));
     }
     if (chyba) throw std::runtime_error(slozka + ": cannot be read: " + chyba.message());

@@ -76,10 +76,10 @@ void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
 // record prvni on (whose schedule is rozvrh), checked against its place in
 // the schedule. Throws std::runtime_error naming the file.
 OdehranaHra nacti_hru(const std::string &cesta, const std::string &jmeno, const Serie &serie,
-                      const std::vector<MistoRozvrhu> &rozvrh, int prvni);
+                      const Rozvrh &rozvrh, int prvni);
 
 // Every game of the series, in schedule order.
-std::vector<MistoRozvrhu> rozvrh_serie(const Serie &serie);
+Rozvrh rozvrh_serie(const Serie &serie);
 
 // A JSON document as the files hold it: one space a level, a line end last.
 std::string text_json(const nlohmann::json &json);
