@@ -14,10 +14,12 @@ namespace most {
 CteniRadku::CteniRadku(CteniBloku cti_blok)
     : cti_blok_(std::move(cti_blok)), blok_(new char[VELIKOST_BLOKU]) {}
 
-// The next line read anew, or run over the end of a block.
+// The next line read anew, or run over the end of a block. Of a line
+// longer than MEZ_RADKU no more than that is kept: the rest is read and
+// dropped up to its end, and DLOUHY_RADEK handed out for it.
 bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
     rozdeleny_.clear();
-    bool neco = false;
+    bool neco = false, dlouhy = false;
     for (;;) {
         if (zacatek_ == konec_) {
             const long n = cti_blok_(blok_.get(), VELIKOST_BLOKU);
@@ -36,12 +38,18 @@ bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
             if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
             return true;
         }
-        rozdeleny_.append(zacatek, delka);
         neco = true;
+        // One byte more than the cap: a CR before the LF.
+        dlouhy = dlouhy || rozdeleny_.size() + delka > MEZ_RADKU + 1;
+        if (!dlouhy) rozdeleny_.append(zacatek, delka);
         if (lf != nullptr) break;
     }
     radek = rozdeleny_;
     if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+    if (dlouhy || radek.size() > MEZ_RADKU) {
+        rozdeleny_.clear();
+        radek = DLOUHY_RADEK;
+    }
     return neco;
 }
 
