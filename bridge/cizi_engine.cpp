@@ -9,6 +9,7 @@
 #include "spoustec.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,11 @@ class CtenarPrikazu {
         vlakno_ = std::thread([this] { cti(); });
     }
     ~CtenarPrikazu() {
+        {
+            std::lock_guard<std::mutex> zamek(zamek_);
+            konec_cteni_ = true;
+        }
+        misto_.notify_all();
         spoustec::pridej_udalost(skonci_);
         vlakno_.join();
         close(jsou_radky_);
@@ -61,6 +67,7 @@ class CtenarPrikazu {
                 if (!fronta_.empty()) {
                     std::string radek = std::move(fronta_.front());
                     fronta_.pop_front();
+                    if (fronta_.size() == MEZ_FRONTY / 2) misto_.notify_one();
                     return radek;
                 }
                 if (uzavreno_) return std::nullopt;
@@ -72,15 +79,24 @@ class CtenarPrikazu {
     }
 
   private:
-    // Queues a line; true when it is END.
+    // Queues a line; true when it is END. A full queue (commands sent while
+    // a move runs, and not taken) waits for room: no more is read meanwhile.
     bool pridej(std::string radek) {
         const bool konci = je_konec(radek);
+        bool byla_prazdna;
         {
-            std::lock_guard<std::mutex> zamek(zamek_);
+            std::unique_lock<std::mutex> zamek(zamek_);
+            // Woken when half of it is taken, not at every line.
+            if (fronta_.size() >= MEZ_FRONTY)
+                misto_.wait(zamek,
+                            [this] { return fronta_.size() <= MEZ_FRONTY / 2 || konec_cteni_; });
+            if (konec_cteni_) return zastaven_ = true;
+            byla_prazdna = fronta_.empty();
             fronta_.push_back(std::move(radek));
             if (konci) uzavreno_ = true;
         }
-        spoustec::pridej_udalost(jsou_radky_);
+        // dalsi() sleeps only on an empty queue: a line added to one wakes it.
+        if (byla_prazdna) spoustec::pridej_udalost(jsou_radky_);
         return konci;
     }
     void docteno() {
@@ -117,11 +133,14 @@ class CtenarPrikazu {
     }
 
     spoustec::Hlidac &hlidac_;
-    int jsou_radky_, skonci_; // eventfds: lines are queued; the reader is to stop
+    int jsou_radky_, skonci_;                // eventfds: lines are queued; the reader is to stop
+    static constexpr size_t MEZ_FRONTY = 64; // lines of at most MEZ_RADKU bytes
     std::mutex zamek_;
+    std::condition_variable misto_; // room in the queue, or the reader to end
     std::deque<std::string> fronta_;
-    bool uzavreno_ = false; // END or the end of the input: nothing more comes
-    bool zastaven_ = false; // the reader's own thread only
+    bool konec_cteni_ = false; // the reader is to end
+    bool uzavreno_ = false;    // END or the end of the input: nothing more comes
+    bool zastaven_ = false;    // the reader's own thread only
     std::thread vlakno_;
 };
 

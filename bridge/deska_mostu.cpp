@@ -66,7 +66,7 @@ void SkladaniDesky::radek(std::string_view radek) {
     if (!chyba_.empty()) return;
     const auto xyf = cisla<3>(radek);
     if (!xyf) {
-        chyba_ = "BOARD expects X,Y,F lines, got \"" + std::string(radek) + "\"";
+        chyba_ = "BOARD expects X,Y,F lines, got \"" + ukazka(radek) + "\"";
     } else if (!spolecne::na_plose({(*xyf)[0], (*xyf)[1]})) {
         chyba_ = "BOARD stone " + std::string(radek) + " is off the 20x20 board";
     } else if ((*xyf)[2] < 1 || (*xyf)[2] > 3) {

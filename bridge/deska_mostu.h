@@ -58,6 +58,7 @@ class SkladaniDesky {
     bool kamen(std::string_view radek);
     void radek(std::string_view radek);
     bool ma_chybu() const { return !chyba_.empty(); }
+    const std::string &chyba() const { return chyba_; } // the first fault, or ""
 
     // At DONE: the stones put on the board and the side found from their
     // counts (the first player when both have as many, the second when the

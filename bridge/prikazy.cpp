@@ -15,7 +15,7 @@ namespace {
 std::optional<Pole> pole_prikazu(Relace &relace, const std::string &argument, const char *prikaz) {
     const auto xy = cisla<2>(argument);
     if (!xy) {
-        relace.chyba(std::string(prikaz) + " expects X,Y, got \"" + argument + "\"");
+        relace.chyba(std::string(prikaz) + " expects X,Y, got \"" + ukazka(argument) + "\"");
         return std::nullopt;
     }
     const Pole p{(*xy)[0], (*xy)[1]};

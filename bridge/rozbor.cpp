@@ -27,6 +27,12 @@ std::string prvni_slovo(std::string_view radek) {
     return slovo;
 }
 
+std::string ukazka(std::string_view text) {
+    constexpr size_t UKAZKA = 40;
+    if (text.size() <= UKAZKA) return std::string(text);
+    return std::string(text.substr(0, UKAZKA)) + "...";
+}
+
 bool je_konec(std::string_view radek) { return prvni_slovo(orez(radek)) == "END"; }
 
 std::optional<int> cislo(std::string_view text) {

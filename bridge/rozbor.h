@@ -21,6 +21,10 @@ std::string prvni_slovo(std::string_view radek);
 // Does the line end the session (END, in any letter case)?
 bool je_konec(std::string_view radek);
 
+// The text as an answer quotes it: its first 40 bytes, "..." after them
+// when there is more (the answer line escapes what it holds).
+std::string ukazka(std::string_view text);
+
 // A number of one to nine digits, with blanks or tabs around it.
 std::optional<int> cislo(std::string_view text);
 

@@ -17,7 +17,8 @@ namespace most {
 // Cuts lines out of the input as it comes in blocks. A line that lies whole
 // in a block is handed out where it lies: a BOARD of 380 stones is 380
 // lines, and a byte at a time through a stream cost more than the stones
-// themselves.
+// themselves. A line longer than MEZ_RADKU is handed out as DLOUHY_RADEK,
+// read to its end in the memory of one block and the cap.
 class CteniRadku {
   public:
     // Reads the next block into blok: the count of bytes read, 0 at the end
@@ -45,6 +46,8 @@ class CteniRadku {
     static constexpr size_t VELIKOST_BLOKU = 65536;
 
     bool dalsi_pres_bloky(std::string_view &radek);
+    // A block read when the last one is used up: as cti_blok, 1 when one is left.
+    long dopln();
 
     CteniBloku cti_blok_;
     std::unique_ptr<char[]> blok_; // VELIKOST_BLOKU bytes, not cleared: read into first

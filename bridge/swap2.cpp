@@ -11,7 +11,7 @@ void Swap2::radek(std::string_view radek) {
     if (!chyba_.empty()) return;
     const auto cisla_pole = cisla<2>(radek);
     if (!cisla_pole) {
-        chyba_ = "SWAP2BOARD expects X,Y lines, got \"" + std::string(radek) + "\"";
+        chyba_ = "SWAP2BOARD expects X,Y lines, got \"" + ukazka(radek) + "\"";
         return;
     }
     const Pole p{(*cisla_pole)[0], (*cisla_pole)[1]};

@@ -14,6 +14,7 @@ namespace most {
 class Swap2 {
   public:
     void radek(std::string_view radek);
+    const std::string &chyba() const { return chyba_; } // the first fault, or ""
 
     // At DONE, what the bridge answers, the board set as the answer leaves it.
     struct Odpoved {

@@ -110,6 +110,26 @@ class Most {
             throw std::runtime_error("write to the bridge failed");
     }
 
+    // Sends the text kus, kolikrat times over, in writes of about a megabyte:
+    // a line (or lines) larger than the test would hold at once.
+    void posli_opakovane(const std::string &kus, size_t kolikrat) {
+        if (kus.empty()) return;
+        std::string blok;
+        while (blok.size() < (1u << 20) && kolikrat > 0) blok += kus, --kolikrat;
+        const size_t v_bloku = blok.size() / kus.size();
+        for (size_t zbyva = kolikrat + v_bloku; zbyva > 0;) {
+            const size_t ted = std::min(zbyva, v_bloku);
+            for (size_t hotovo = 0; hotovo < ted * kus.size();) {
+                const ssize_t n = write(do_mostu_, blok.data() + hotovo, ted * kus.size() - hotovo);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) throw std::runtime_error("write to the bridge failed");
+                hotovo += static_cast<size_t>(n);
+            }
+            zbyva -= ted;
+        }
+    }
+    std::string konec_radku() const { return konec_radku_; }
+
     // The next answer line, or nothing when none comes within the time limit.
     std::optional<std::string> radek(int ms = 10000) {
         const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -455,6 +475,94 @@ TEST(Bridge, RefusesASwap2BoardItCannotReadWithAnErrorAndGoesOn) {
     most.posli("done");
     EXPECT_EQ(most.radek(), "7,9 11,11 12,13") << "DONE in any letter case, after the errors";
     EXPECT_EQ(most.ukonci(), 0);
+}
+
+// The largest memory the process has held (VmHWM), in KB, or -1.
+long nejvic_pameti_kb(pid_t pid) {
+    const std::string stav = precti_soubor("/proc/" + std::to_string(pid) + "/status");
+    const size_t kde = stav.find("VmHWM:");
+    return kde == std::string::npos ? -1 : std::stol(stav.substr(kde + 6));
+}
+
+// Input the manager would never send, under an address-space limit of
+// 128 MB: a line of 200 MB and blocks of 20,000 stones are refused with
+// one short ERROR each, as soon as they pass the cap (64 KiB a line, the
+// 400 cells of the board a block), and the bridge goes on in the memory it
+// had. Both ways of deciding a move read their input the same way.
+TEST(Bridge, ALongLineOrAnEndlessBlockIsRefusedAtOnceInConstantMemory) {
+    if (most_pro_windows()) GTEST_SKIP() << "the limit is set by a POSIX shell";
+    const std::string dlouhy = "ERROR line longer than 65536 bytes";
+    const std::string mnoho = " gives more stones than the 400 cells of the board";
+    struct Pripad {
+        std::string pred; // sent first, whole lines
+        std::string kus;  // then this, over and over
+        size_t kolikrat;
+        std::string po;                   // then this line
+        std::vector<std::string> odpoved; // the answers to all of it
+    };
+    const std::string lf = "\r\n";
+    const std::vector<Pripad> pripady = {
+        {"", "X", 200u << 20, "", {dlouhy}},
+        {"", "X", 65536, "", {"UNKNOWN command " + std::string(40, 'X') + "..."}},
+        {"", "X", 65537, "", {dlouhy}},
+        {"TURN ", "1", 200u << 20, "", {dlouhy}},
+        {"BOARD" + lf, "7", 200u << 20, lf + "DONE", {dlouhy}},
+        {"SWAP2BOARD" + lf,
+         "1,2" + lf,
+         1000000,
+         "DONE",
+         {"ERROR SWAP2BOARD puts two stones on 1,2"}},
+        {"BOARD" + lf, "5,5,1" + lf, 20000, "DONE", {"ERROR BOARD puts two stones on 5,5"}},
+        {"SWAP2BOARD" + lf,
+         "abc" + lf,
+         1000000,
+         "DONE",
+         {"ERROR SWAP2BOARD expects X,Y lines, got \"abc\""}},
+        {"BOARD" + lf, "," + lf, 401, "DONE", {"ERROR BOARD expects X,Y,F lines, got \",\""}},
+    };
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "another engine" : "in-process");
+        SpusteniMostu spusteni;
+        if (engine) spusteni.engine = GOMOKU_MOVE;
+        spusteni.prikaz = {"sh", "-c", "ulimit -v 131072 && exec \"$0\"", prikaz_mostu().back()};
+        Most most(spusteni);
+        most.posli("START 20");
+        ASSERT_EQ(most.radek(), "OK");
+        const long na_zacatku = nejvic_pameti_kb(most.pid());
+        for (const Pripad &p : pripady) {
+            SCOPED_TRACE(p.pred + p.kus.substr(0, 8) + " x " + std::to_string(p.kolikrat));
+            most.posli_opakovane(p.pred, 1);
+            most.posli_opakovane(p.kus, p.kolikrat);
+            most.posli(p.po);
+            for (const std::string &odpoved : p.odpoved) EXPECT_EQ(most.radek(), odpoved);
+            // Nothing more, and the bridge still answers.
+            most.posli("ABOUT");
+            const auto about = most.radek();
+            ASSERT_TRUE(about) << "no answer after the refusal";
+            EXPECT_EQ(about->rfind("name=", 0), 0u) << *about;
+        }
+        // A block past the board's cells is refused before its DONE.
+        most.posli("BOARD");
+        most.posli_opakovane("3,3,1" + most.konec_radku(), 401);
+        EXPECT_EQ(most.radek(), "ERROR BOARD puts two stones on 3,3");
+        most.posli("DONE"); // ends the refused block, unanswered
+        most.posli("SWAP2BOARD");
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y) most.posli(xy(x, y));
+        most.posli("9,9");
+        EXPECT_EQ(most.radek(), "ERROR SWAP2BOARD gives more than 5 stones");
+        most.posli("DONE");
+        most.posli("BOARD");
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y) most.posli(xy(x, y) + "," + ((x + y) % 2 ? "1" : "2"));
+        most.posli("0,0,1");
+        EXPECT_EQ(most.radek(), "ERROR BOARD" + mnoho);
+        most.posli("DONE");
+        const long na_konci = nejvic_pameti_kb(most.pid());
+        EXPECT_GT(na_zacatku, 0);
+        EXPECT_LT(na_konci - na_zacatku, 4 * 1024) << "KB more than at the start";
+        EXPECT_EQ(most.ukonci(), 0);
+    }
 }
 
 // A judge that ignores the ERROR to START 15 and sends moves gets ERROR for

@@ -954,6 +954,53 @@ TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
     }
 }
 
+// A replay judges the record by --rule: a six of crosses (row 1, its 5th
+// stone last, open at its right end) wins under five or more and caro with
+// overlines, so the moves after it are refused; under exactly five and caro
+// it is no five and the game goes on to the five of row 10; under renju it
+// is an overline, forbidden to crosses.
+TEST_F(AttackedManager, AReplayIsJudgedByTheRuleGiven) {
+    const std::vector<std::pair<int, int>> krizky = {{1, 1},  {2, 1},  {3, 1},  {4, 1},
+                                                     {6, 1},  {5, 1},  {1, 10}, {2, 10},
+                                                     {3, 10}, {4, 10}, {5, 10}};
+    std::string text = "Piskvorky 20x20, 11:11, 0\n";
+    for (size_t i = 0; i < krizky.size(); ++i) {
+        text += std::to_string(krizky[i].first) + "," + std::to_string(krizky[i].second) + ",0\n";
+        // Circles on every other cell of row 5: never five.
+        if (i + 1 < krizky.size()) text += std::to_string(2 * i + 1) + ",5,0\n";
+    }
+    const std::string cesta = adresar_.soubor("six.psq");
+    zapis_soubor(cesta, text + "a\nb\n1\n");
+    struct Pripad {
+        std::vector<std::string> pravidlo;
+        int kod;
+        std::string zprava; // the end of the output, or the refusal
+    };
+    const Pripad pripady[] = {
+        {{}, 2, cesta + ":13: a move after the game was won"},
+        {{"--rule", "0"}, 2, cesta + ":13: a move after the game was won"},
+        {{"--rule", "1"}, 0, "result: crosses (a) won with five in a row\n"},
+        {{"--exact-five"}, 0, "result: crosses (a) won with five in a row\n"},
+        {{"--rule", "8"}, 2, cesta + ":13: a move after the game was won"},
+        {{"--rule", "9"}, 0, "result: crosses (a) won with five in a row\n"},
+        {{"--rule", "4"}, 2, cesta + ":12: move 5,1,0 is forbidden for crosses (overline)"},
+    };
+    for (const Pripad &p : pripady) {
+        std::vector<std::string> argumenty = {"--replay", cesta};
+        argumenty.insert(argumenty.end(), p.pravidlo.begin(), p.pravidlo.end());
+        SCOPED_TRACE(p.pravidlo.empty() ? "no rule" : p.pravidlo.back());
+        const Dobehl d = match(argumenty);
+        EXPECT_TRUE(skoncil_s(d, p.kod)) << d.chyby;
+        if (p.kod == 0)
+            EXPECT_TRUE(
+                d.vystup.size() >= p.zprava.size() &&
+                d.vystup.compare(d.vystup.size() - p.zprava.size(), p.zprava.size(), p.zprava) == 0)
+                << d.vystup.substr(d.vystup.size() > 300 ? d.vystup.size() - 300 : 0);
+        else
+            EXPECT_EQ(d.chyby, "gomoku-match: " + p.zprava + "\n");
+    }
+}
+
 TEST_F(AttackedManager, ABrainAskedItsNameCannotFloodHangOrOutliveTheQuestion) {
     // Answers START, then ABOUT in its way, and every move with an error.
     const auto mozek = [&](const std::string &jmeno, const std::string &about) {

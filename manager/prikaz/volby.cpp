@@ -34,7 +34,7 @@ template <typename Cislo> CLI::Validator rozsah(Cislo od, Cislo po) {
 // What CLI11 reads as words, made into the options' values once it has read
 // them all.
 struct Slova {
-    std::string zahajeni = "random:4", seminko, poradi = "sequential", turnaj, sprt, protokoly;
+    std::string seminko, poradi = "sequential", turnaj, sprt, protokoly;
     std::string pravidlo_zahajeni = popis(PravidloZahajeni::ZADNE).jmeno;
     std::vector<std::vector<std::string>> engine; // each --engine's words
     std::vector<std::string> kazdy;               // --each's words
@@ -83,16 +83,24 @@ void volby_enginu(CLI::App &app, Volby &volby, Slova &slova) {
 }
 
 void volby_zahajeni(CLI::App &app, Volby &volby, Slova &slova) {
-    app.add_option("--opening", slova.zahajeni, "random:K (K random stones) or none")
-        ->check([](const std::string &text) -> std::string {
-            if (text == "none") return "";
-            if (text.rfind("random:", 0) == 0 && text.size() > 7 &&
-                text.find_first_not_of("0123456789", 7) == std::string::npos && text.size() < 11 &&
-                std::stoi(text.substr(7)) <= 60)
-                return "";
-            return "must be random:K with K from 0 to 60, or none";
-        })
-        ->capture_default_str();
+    // Read once, here: the option's value is K, and none places no stones.
+    const CLI::Validator nahodne(
+        [](std::string &text) -> std::string {
+            if (text == "none")
+                text = "0";
+            else if (text.rfind("random:", 0) == 0 && text.size() > 7 && text.size() < 11 &&
+                     text.find_first_not_of("0123456789", 7) == std::string::npos &&
+                     std::stoi(text.substr(7)) <= 60)
+                text.erase(0, 7);
+            else
+                return "must be random:K with K from 0 to 60, or none";
+            return "";
+        },
+        "", "");
+    app.add_option("--opening", volby.kamenu, "random:K (K random stones) or none")
+        ->transform(nahodne)
+        ->type_name("TEXT")
+        ->default_str("random:" + std::to_string(volby.kamenu));
     app.add_option("--openings", volby.soubor_zahajeni,
                    "a file of openings, one a line: moves as x,y cells, the tournament "
                    "judge's dx,dy offsets from the centre (10,10 on 20 x 20), or pos notation "
@@ -187,7 +195,8 @@ void volby_serie(CLI::App &app, Volby &volby, Slova &slova) {
     app.add_option("--merge", volby.sloucit,
                    "print the tables of the series saved in these folders (shares merged), "
                    "once every game of the schedule is there exactly once; with only "
-                   "--allow-partial, --json, --html and --save")
+                   "--allow-partial, --json, --html, --save, --wide, --workdir and the Screen "
+                   "options")
         ->expected(1, -1);
     app.add_flag("--allow-partial", volby.castecne,
                  "with --merge: show the tables of the games there, marked partial, when "
@@ -320,7 +329,6 @@ int precti_slova(Volby &volby, const Slova &slova) {
                            "or E0,E1[,A,B])");
         volby.sprt = test;
     }
-    volby.kamenu = slova.zahajeni == "none" ? 0 : std::stoi(slova.zahajeni.substr(7));
     volby.nahodne_poradi = slova.poradi == "random";
     // CLI11 took only the table's names.
     volby.pravidlo_zahajeni = pravidlo_zahajeni_se_jmenem(slova.pravidlo_zahajeni).value();

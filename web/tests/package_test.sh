@@ -23,6 +23,19 @@ npm install --offline --no-audit --no-fund --ignore-scripts --silent "$tgz"
 cp "$koren"/web/tests/npm/* .
 
 GOMOKU_ROOT=$koren "$node" --test package.test.mjs package.test.cjs
+echo "== the JavaScript of the README and docs/, each saved as the file it needs"
+mkdir snippets
+python3 "$koren/tests/docs_test.py" js "$koren" snippets
+ran=0
+for snippet in snippets/*.mjs snippets/*.cjs; do
+  ran=$((ran + 1))
+  out=$("$node" "$snippet") || { echo "package_test: $snippet failed: $(cat "$snippet")" >&2; exit 1; }
+  while IFS= read -r wanted; do
+    [ -z "$wanted" ] || printf '%s\n' "$out" | grep -qxF -- "$wanted" ||
+      { echo "package_test: $snippet printed \"$out\", not \"$wanted\"" >&2; exit 1; }
+  done <"${snippet%.*}.expected"
+done
+echo "snippets: $ran ran as written"
 echo "== the package in headless Chromium"
 GOMOKU_ROOT=$koren "$node" --test browser.test.mjs
 echo "== the declarations, by tsc $(tsc --version | cut -d' ' -f2)"
