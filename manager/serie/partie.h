@@ -74,6 +74,9 @@ struct Partie {
     // the game (null: every player ends with it).
     std::function<void(int kdo, std::unique_ptr<Hrac> &hrac)> vrat_hrace;
     std::vector<std::string> mozky; // OdehranaHra::mozky of the game
+    // Whether the game saves them; a series saves them itself (uloz_partii)
+    // as it counts the game, so results.pgn holds its games in that order.
+    bool ulozit_hned = true;
 };
 
 // What watches a game played whole: its moves (Pozorovatel), and the steps
@@ -92,5 +95,8 @@ class PozorovatelPartie : public Pozorovatel {
 // be written.
 OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
                            const MistoRozvrhu &misto, PozorovatelPartie *pozorovatel = nullptr);
+
+// Writes the game's records into partie.ulozit. Throws ChybaSpravce.
+void uloz_partii(const Partie &partie, OdehranaHra &o);
 
 } // namespace zapas
