@@ -561,6 +561,12 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
          CAST},
         {{"--rule", "12", "a", "b"}, "--rule: must be 0 (five or more), 1 (exactly five)", CAST},
         {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
+        {{"--openings-notation", "offset", "a", "b"},
+         "--openings-notation requires --openings",
+         CAST},
+        {{"--openings-notation", "rows", "--openings", "x.txt", "a", "b"},
+         "--openings-notation: rows not in {cells,offset}",
+         CAST},
         // Board sizes: what no game of the series could play is refused up front.
         {{"--size", "4"}, "--size: must be a whole number from 5 to 22, not 4", CAST},
         {{"--size", "23"}, "--size: must be a whole number from 5 to 22, not 23", CAST},

@@ -95,6 +95,7 @@ Hra hraj(Hrac *hraci[2], PravidloZahajeni pravidlo, const std::vector<Pole> &zah
     Pozorovatel &kdo = pozorovatel ? *pozorovatel : nikdo;
     Hra hra;
     hra.deska = Deska(nastaveni.rozmer);
+    hra.pravidlo = nastaveni.pravidlo;
     // The clocks of hraci[0] and hraci[1], whatever their colours.
     Hodiny hodiny[2] = {hodiny_hrace(hraci[0], nastaveni), hodiny_hrace(hraci[1], nastaveni)};
     int krizky = 0;

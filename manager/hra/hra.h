@@ -23,10 +23,11 @@ struct Hra {
     std::vector<Tah> tahy;
     int zahajeni = 0; // how many of the moves are the opening's
     Deska deska;
-    char vitez = 0;                      // 'x', 'o', or 0 for a draw
-    Odpoved::Druh prohra = Odpoved::TAH; // why the loser lost, when not by a five
-    std::string duvod;                   // how the game ended, in words
-    std::vector<Pole> petka;             // the winning line, if any
+    Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what it was judged by, which its records say
+    char vitez = 0;                          // 'x', 'o', or 0 for a draw
+    Odpoved::Druh prohra = Odpoved::TAH;     // why the loser lost, when not by a five
+    std::string duvod;                       // how the game ended, in words
+    std::vector<Pole> petka;                 // the winning line, if any
     // An opening rule's exchange: the exchange in words, and whether
     // hraci[1], the exchange's second player, took crosses.
     std::string vymena;

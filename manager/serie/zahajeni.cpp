@@ -132,8 +132,8 @@ bool v_petce(const std::vector<char> &deska, int rozmer, Pole p) {
 
 } // namespace
 
-std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
-                                      int rozmer) {
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno, int rozmer,
+                                      bool posuny, std::string *poznamka) {
     std::vector<std::string> radky;
     {
         std::istringstream vstup(text);
@@ -147,13 +147,25 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
     };
     // A one-move line is read as the file's first line of cells or offsets
     // that decides is.
-    Zapis vychozi = Zapis::BUNKY;
-    for (const std::string &radek : radky)
-        if (!prazdny(radek) && zapis_radku(radek) != Zapis::NEJASNY &&
-            zapis_radku(radek) != Zapis::POS) {
-            vychozi = zapis_radku(radek);
-            break;
-        }
+    Zapis vychozi = Zapis::NEJASNY;
+    bool jednotlive = false; // a line of one pair that the file must decide
+    for (const std::string &radek : radky) {
+        if (prazdny(radek)) continue;
+        const Zapis zapis = zapis_radku(radek);
+        jednotlive |= zapis == Zapis::NEJASNY;
+        if (vychozi == Zapis::NEJASNY && zapis != Zapis::NEJASNY && zapis != Zapis::POS)
+            vychozi = zapis;
+    }
+    if (vychozi == Zapis::NEJASNY) {
+        vychozi = posuny ? Zapis::POSUNY : Zapis::BUNKY;
+        if (jednotlive && poznamka)
+            *poznamka = jmeno + ": its lines of one x,y pair do not say whether they are cells " +
+                        "or offsets: read as " +
+                        (posuny ? "offsets from the centre " + text_pole({rozmer / 2, rozmer / 2}) +
+                                      " (--openings-notation offset)"
+                                : "cells (--openings-notation offset reads them as offsets "
+                                  "from the centre)");
+    }
     const long stred = rozmer / 2;
     const size_t bunek = static_cast<size_t>(rozmer) * static_cast<size_t>(rozmer);
 
@@ -225,9 +237,10 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
     return vsechna;
 }
 
-std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer) {
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer, bool posuny,
+                                     std::string *poznamka) {
     return precti_zahajeni(spoustec::precti_cely(soubor, MEZ_ZAHAJENI, "an openings file"), soubor,
-                           rozmer);
+                           rozmer, posuny, poznamka);
 }
 
 Pole natocene(Pole p, int natoceni, int rozmer) {

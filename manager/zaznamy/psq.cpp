@@ -202,6 +202,7 @@ void CteniPsq::zadny_konec(size_t i) const {
 Hra CteniPsq::precti(size_t s) const {
     Hra hra;
     hra.deska = Deska(rozmer);
+    hra.pravidlo = pravidlo;
     for (size_t j = 1; j < s; ++j) {
         int x = 0, y = 0;
         long ms = 0;
