@@ -51,6 +51,10 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         Posudek posudek = posud_odpoved(hra.deska, odpoved, strana, nastaveni.pravidlo);
         const std::string kdo_hraje = std::string(jmeno_strany(strana)) + " (" +
                                       spoustec::bezpecny_text(hra.jmena[kdo]) + ")";
+        if (posudek.faul != Faul::ZADNY) {
+            hra.zakazany = Tah{odpoved.tah, strana, odpoved.ms};
+            hra.faul = posudek.faul;
+        }
         if (odpoved.druh != Odpoved::TAH) {
             hra.vitez = strana == 'x' ? 'o' : 'x';
             hra.prohra = odpoved.druh;

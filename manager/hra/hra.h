@@ -6,6 +6,7 @@
 #include "hra/hrac.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ struct Hra {
     Odpoved::Druh prohra = Odpoved::TAH;     // why the loser lost, when not by a five
     std::string duvod;                       // how the game ended, in words
     std::vector<Pole> petka;                 // the winning line, if any
+    // The forbidden move that lost the game (renju), never on the board:
+    // the records keep it as their last move, so that it replays as a foul.
+    std::optional<Tah> zakazany;
+    Faul faul = Faul::ZADNY;
     // An opening rule's exchange: the exchange in words, and whether
     // hraci[1], the exchange's second player, took crosses.
     std::string vymena;

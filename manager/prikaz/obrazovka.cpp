@@ -123,6 +123,9 @@ int prehraj(const PlanBehu &plan) {
         std::fflush(stdout);
         if (pockej(plan.prodleva, plan.zadani.nastaveni.zastav)) return 1;
     }
+    if (hra.zakazany)
+        std::printf("\nmove %zu: %c %s forbidden (%ld ms)\n", hra.tahy.size() + 1,
+                    hra.zakazany->strana, text_pole(hra.zakazany->pole).c_str(), hra.zakazany->ms);
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;
 }

@@ -52,6 +52,12 @@ std::string sgf(const Hra &hra, const std::vector<std::pair<int, std::string>> &
         text << ';' << (tah.strana == 'x' ? 'B' : 'W') << '[' << static_cast<char>('a' + tah.pole.x)
              << static_cast<char>('a' + tah.pole.y) << "]C[" << sgf_text(poznamka) << "]\n";
     }
+    // A forbidden move last, as played, its foul said beside its time.
+    if (hra.zakazany)
+        text << ';' << (hra.zakazany->strana == 'x' ? 'B' : 'W') << '['
+             << static_cast<char>('a' + hra.zakazany->pole.x)
+             << static_cast<char>('a' + hra.zakazany->pole.y) << "]C[" << hra.zakazany->ms
+             << " ms, forbidden: " << text_faulu(hra.faul) << "]\n";
     // A message given with no move (a loss) stays with the game.
     std::string zbytek;
     for (const auto &[n, zprava] : zpravy)
