@@ -1,5 +1,7 @@
 #include "hygiena.h"
 
+#include "opustene.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -59,10 +61,11 @@ std::string zapis_do(int adresar_fd, const std::string &adresar, const std::stri
                      std::string_view obsah, bool prepsat) {
     const std::string cesta = adresar + "/" + jmeno;
     // A name of this writer's own: another process or thread writing the same
-    // name at once must neither take nor remove this one's half-written file.
+    // name at once must neither take nor remove this one's half-written file,
+    // and the next run in the folder knows it for a dead writer's (opustene.h).
     static std::atomic<unsigned long> poradi{0};
     const std::string docasny =
-        "." + jmeno + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        "." + jmeno + "." + znacka_zapisu() + "-" + std::to_string(poradi++) + ".part";
     Fd fd(openat(adresar_fd, docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  0644));
     if (fd.fd < 0 && errno == EEXIST) {
@@ -119,28 +122,44 @@ std::string chyba_cesty(const std::string &co, const std::string &cesta, int cis
     return "cannot " + co + " " + cesta + ": " + std::strerror(cislo);
 }
 
+namespace {
+
+// Every directory above cesta made, where missing. Returns "" or the reason.
+std::string udelej_nad(const std::string &cesta) {
+    for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
+         lomitko = cesta.find('/', lomitko + 1)) {
+        const std::string nad = cesta.substr(0, lomitko);
+        if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
+            return chyba_cesty("make", nad, errno);
+    }
+    return "";
+}
+
+// A directory on the way that stands: its permissions given back, or, when
+// it is no directory (a link, a file an engine put there), removed. Whether
+// it must be made again is in znovu.
+std::string oprav(const std::string &cesta, const struct stat &stav, bool &znovu) {
+    znovu = !S_ISDIR(stav.st_mode);
+    if (znovu) return odstran_strom(cesta) ? "" : chyba_cesty("remove", cesta, errno);
+    if ((stav.st_mode & 0700) != 0700 && chmod(cesta.c_str(), 0700) != 0)
+        return chyba_cesty("restore the permissions of", cesta, errno);
+    return "";
+}
+
+} // namespace
+
 std::string obnov_adresar(const std::string &koren, const std::string &adresar) {
     const std::vector<std::string> cesty = cesty_dolu(koren, adresar);
     for (const std::string &cesta : cesty) {
         struct stat stav;
-        if (lstat(cesta.c_str(), &stav) == 0) {
-            if (S_ISDIR(stav.st_mode)) {
-                if ((stav.st_mode & 0700) != 0700 && chmod(cesta.c_str(), 0700) != 0)
-                    return chyba_cesty("restore the permissions of", cesta, errno);
-                continue;
-            }
-            // A link, a file or anything else an engine put there.
-            if (!odstran_strom(cesta)) return chyba_cesty("remove", cesta, errno);
-        } else if (&cesta == &cesty.front()) {
-            // Missing from the top: whatever above it is missing too is made.
-            for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
-                 lomitko = cesta.find('/', lomitko + 1)) {
-                const std::string nad = cesta.substr(0, lomitko);
-                if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
-                    return chyba_cesty("make", nad, errno);
-            }
-        }
-        if (mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
+        std::string chyba;
+        bool znovu = true;
+        if (lstat(cesta.c_str(), &stav) == 0)
+            chyba = oprav(cesta, stav, znovu);
+        else if (&cesta == &cesty.front())
+            chyba = udelej_nad(cesta); // missing from the top: what is above it too
+        if (!chyba.empty()) return chyba;
+        if (znovu && mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
             return chyba_cesty("make", cesta, errno);
     }
     return "";
@@ -427,7 +446,7 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     std::string docasny;
     int fd = -1;
     for (int pokus = 0; fd < 0 && pokus < 100; ++pokus) {
-        docasny = cesta + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        docasny = cesta + "." + znacka_zapisu() + "-" + std::to_string(poradi++) + ".part";
         fd = open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
