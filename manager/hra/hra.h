@@ -4,6 +4,7 @@
 
 #include "hra/deska.h"
 #include "hra/odpoved.h"
+#include "hra/pravidla_hry.h"
 #include "hra/pravidla_zahajeni.h"
 
 #include <functional>
