@@ -131,8 +131,8 @@ TEST(GameRules, AForbiddenMoveLosesWithOneReasonWhateverTheKindOfPlayer) {
         const zapas::Hra h = zapas::hraj(hraci, zahajeni, nastaveni);
         EXPECT_EQ(h.vitez, 'o');
         EXPECT_EQ(h.prohra, zapas::Odpoved::NEPLATNY);
-        EXPECT_EQ(h.duvod,
-                  std::string("crosses (") + jmeno + ") lose: forbidden: double three at 5,5");
+        EXPECT_EQ(h.duvod, std::string("crosses (") + jmeno +
+                               ") lose: forbidden move 6,6 (f6), double three");
         EXPECT_EQ(h.tahy.size(), zahajeni.size());
         EXPECT_EQ(h.deska.bunky, jen_zahajeni.bunky);
         EXPECT_TRUE(h.petka.empty());

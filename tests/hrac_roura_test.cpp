@@ -110,11 +110,12 @@ TEST_F(PipePlayer, AnOpeningIsSentAsABoardAndTheMatchClockAsTimeLeft) {
         zaznam.replace(i + 15, konec - i - 15, "T");
         i += 15;
     }
-    // Circles move first, after the three stones: a board in row order,
-    // their own stones 1, the opponent's 2.
+    // Circles move first, after the three stones: a board in the order of
+    // play (row order would put 11,9 first), their own stones 1, the
+    // opponent's 2.
     EXPECT_EQ(zaznam, "START 20\nINFO timeout_turn 2000\nINFO timeout_match 60000\n"
                       "INFO max_memory 0\nINFO time_left T\nINFO game_type 1\nINFO rule 0\n"
-                      "INFO time_left T\nBOARD\n11,9,1\n10,10,2\n12,12,2\nDONE\n"
+                      "INFO time_left T\nBOARD\n10,10,2\n11,9,1\n12,12,2\nDONE\n"
                       "INFO time_left T\nTURN 1,0\nINFO time_left T\nTURN 2,0\n"
                       "INFO time_left T\nTURN 3,0\nINFO time_left T\nTURN 4,0\nEND\n");
 }

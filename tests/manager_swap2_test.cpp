@@ -187,8 +187,9 @@ TEST_F(Swap2, TheGameAfterTheExchangeStartsFromABoardOfItsStones) {
     EXPECT_TRUE(obsahuje(log("a"), "BOARD\n7,7,2\n8,7,1\n9,9,2\nDONE\n")) << log("a");
     fs::remove(adresar_.soubor("a.log")), fs::remove(adresar_.soubor("b.log"));
     hraj({NAVRH, "echo 6,8"}, {"echo '8,8 8,6'"});
-    // Row by row: 8,6; 7,7 8,7; 6,8 8,8; 9,9.
-    EXPECT_TRUE(obsahuje(log("b"), "BOARD\n8,6,1\n7,7,1\n8,7,2\n6,8,2\n8,8,2\n9,9,1\nDONE\n"))
+    // In the order placed (not row by row, which would be 8,6; 7,7 8,7;
+    // 6,8 8,8; 9,9): a's three, b's two, a's white stone.
+    EXPECT_TRUE(obsahuje(log("b"), "BOARD\n7,7,1\n8,7,2\n9,9,1\n8,8,2\n8,6,1\n6,8,2\nDONE\n"))
         << log("b");
 }
 

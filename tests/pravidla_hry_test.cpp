@@ -413,6 +413,57 @@ class RuleMatch : public ZapasVeSlozce {};
 
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
+// The brain's first BOARD in its log: the lines between BOARD and DONE.
+std::string prvni_board(const std::string &log) {
+    const size_t od = log.find("BOARD\n");
+    if (od == std::string::npos) return "";
+    const size_t po = log.find("DONE\n", od);
+    return log.substr(od + 6, po == std::string::npos ? std::string::npos : po - od - 6);
+}
+
+// One game under each code, from the opening 4,1 10,10 2,1 (crosses, circles,
+// crosses: not the board's row order): crosses fill row 1 from 0,1 to 5,1,
+// their last stone 3,1 making six; circles go down column 19 from 19,5 and
+// make five with 19,9 on their fifth move. What each rule makes of it,
+// written from the rules: six win under five or more and caro with
+// overlines (nothing shuts row 1 in), are an overline of crosses under
+// renju, forbidden, and under exactly five and caro with exactly five are
+// no win, so circles' five comes. Every brain is told the code given, and
+// its first BOARD lists the stones in the order of play.
+TEST_F(RuleMatch, EachCodeThroughAWholeGame) {
+    struct Hra {
+        const char *kod;
+        std::string vysledek;
+    };
+    const std::string sest = "crosses (pbrain-black) win with six in a row";
+    const Hra hry[] = {
+        {"0", sest},
+        {"1", "circles (pbrain-white) win with five in a row"},
+        {"4", "crosses (pbrain-black) lose: forbidden move 4,2 (d2), overline"},
+        {"8", sest},
+        {"9", "circles (pbrain-white) win with five in a row"},
+    };
+    zapis_soubor(adresar_.soubor("openings.txt"), "4,1 10,10 2,1\n");
+    for (const Hra &p : hry) {
+        SCOPED_TRACE(std::string("--rule ") + p.kod);
+        for (const char *jmeno : {"pbrain-black.log", "pbrain-white.log"})
+            fs::remove(adresar_.soubor(jmeno));
+        const std::string cerny = skriptovany_mozek("pbrain-black", "0,1 1,1 5,1 3,1 10,15 12,15");
+        const std::string bily = skriptovany_mozek("pbrain-white", "19,5 19,6 19,7 19,8 19,9");
+        const Dobehl d =
+            match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"), cerny, bily});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "result: " + p.vysledek + "\n")) << d.vystup;
+        const std::string log_cerneho = precti_soubor(adresar_.soubor("pbrain-black.log"));
+        const std::string log_bileho = precti_soubor(adresar_.soubor("pbrain-white.log"));
+        for (const std::string &log : {log_cerneho, log_bileho})
+            EXPECT_TRUE(obsahuje(log, std::string("INFO rule ") + p.kod + "\n")) << log;
+        // Circles move first after the opening; crosses then know circles' move too.
+        EXPECT_EQ(prvni_board(log_bileho), "4,1,2\n10,10,1\n2,1,2\n");
+        EXPECT_EQ(prvni_board(log_cerneho), "4,1,1\n10,10,2\n2,1,1\n19,5,2\n");
+    }
+}
+
 // Crosses build a column 5,3 5,4 and a row 3,5 4,5, and then play 5,5: two
 // open threes, forbidden under renju. The stone is never put on the board,
 // so the record ends with circles' last move and circles win.
@@ -421,8 +472,8 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
     const std::string bily = skriptovany_mozek("pbrain-white", "15,0 17,0 19,2 19,19 0,19");
     const Dobehl d = match({"--rule", "4", "--opening", "none", cerny, bily, "--save", "rec"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden: double "
-                                   "three at 5,5\n"))
+    EXPECT_TRUE(obsahuje(d.vystup, "result: crosses (pbrain-black) lose: forbidden move 6,6 "
+                                   "(f6), double three\n"))
         << d.vystup;
     for (const char *jmeno : {"pbrain-black", "pbrain-white"})
         EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(std::string(jmeno) + ".log")),

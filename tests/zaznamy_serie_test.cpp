@@ -398,6 +398,24 @@ TEST(Results, ASwap2SeriesIsItsOwnAndItsGamesColoursAreTheExchanges) {
         << "a plain series' game has the schedule's colours and opening";
 }
 
+// A swap2 game lost at the exchange's first answer holds no stone: it is a
+// game of its series all the same, read back on --resume and --merge.
+TEST(Results, ASwap2GameLostAtItsFirstAnswerReadsBackWithNoStones) {
+    Adresar adresar;
+    zapas::Serie swap2 = trojice();
+    swap2.zahajeni = {{}};
+    swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
+    zapas::OdehranaHra o = hra(swap2, 0, 0, 'o', zapas::Odpoved::NEPLATNY);
+    o.hra.duvod = "crosses (one) lose in the swap2 exchange: answered SWAP where it must place "
+                  "three stones";
+    ASSERT_EQ(o.hra.zahajeni, 0);
+    zapas::uloz_hru(adresar.cesta(), o);
+    const std::vector<zapas::OdehranaHra> hry = zapas::nacti_hry(adresar.cesta(), swap2, 1);
+    ASSERT_EQ(hry.size(), 1u);
+    stejne(hry[0], o);
+    EXPECT_EQ(hry[0].hra.duvod, o.hra.duvod);
+}
+
 TEST(Results, TheSummaryAndThePageHoldTheTablesAndLinkEveryRecord) {
     const zapas::Serie serie = trojice();
     // A beats B twice; A and C draw once, then C wins when A runs out of time.

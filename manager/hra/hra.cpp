@@ -30,8 +30,7 @@ Posudek posud_odpoved(const Deska &deska, Odpoved &odpoved, char strana, Pravidl
     Posudek posudek = posud(deska, odpoved.tah, strana, pravidlo);
     if (posudek.faul != Faul::ZADNY) {
         odpoved.druh = Odpoved::NEPLATNY;
-        odpoved.duvod =
-            std::string("forbidden: ") + text_faulu(posudek.faul) + " at " + text_pole(odpoved.tah);
+        odpoved.duvod = zakazany_tah(odpoved.tah, posudek.faul);
     }
     return posudek;
 }
@@ -44,7 +43,8 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
            std::min(nastaveni.remiza, hra.deska.rozmer() * hra.deska.rozmer())) {
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
-        const Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
+        Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
+        for (const Tah &t : hra.tahy) dotaz.poradi.push_back(t.pole);
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
         // Every answer is checked here, before the board is touched, so that
         // no player has to get it right.
@@ -65,7 +65,7 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         hra.petka = std::move(posudek.petka);
         if (!hra.petka.empty()) {
             hra.vitez = strana;
-            hra.duvod = kdo_hraje + " win with five in a row";
+            hra.duvod = kdo_hraje + " win with " + rada_slovy(hra.petka.size());
         }
         pozorovatel.tah(hra, odpoved);
         if (hra.vitez) return hra;

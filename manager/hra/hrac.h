@@ -89,6 +89,9 @@ struct Dotaz {
     long limit_ms = 5000;       // when the player is stopped (Hodiny::limit_ms)
     long zbyva_ms = 0;          // what is left of the player's time for the game, told to it
     bool souper_clovek = false; // the opponent is a person
+    // The board's stones in the order of play (the opening's first, in
+    // their order), for a BOARD command; empty: not known, row by row.
+    std::vector<Pole> poradi;
 };
 
 // What the game asks a player with, by its clock (casomira.h).

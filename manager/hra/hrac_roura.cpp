@@ -447,6 +447,23 @@ bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     return true;
 }
 
+// BOARD with the stones in the order of play, as the protocol asks of renju
+// and the field's managers send under every rule; stones the order does not
+// hold (a board given without it) follow row by row.
+std::string prikaz_board(const Deska &deska, const std::vector<Pole> &poradi, char strana) {
+    std::string prikaz = "BOARD";
+    Deska poslane(deska.rozmer());
+    const auto posli_kamen = [&](Pole p) {
+        if (!deska.na_plose(p) || deska[p] == '-' || poslane[p] != '-') return;
+        poslane[p] = deska[p];
+        prikaz += "\n" + text_pole(p) + (deska[p] == strana ? ",1" : ",2");
+    };
+    for (const Pole p : poradi) posli_kamen(p);
+    for (int y = 0; y < deska.rozmer(); ++y)
+        for (int x = 0; x < deska.rozmer(); ++x) posli_kamen({x, y});
+    return prikaz + "\nDONE";
+}
+
 Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
     const char strana = dotaz.strana;
     const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
@@ -473,12 +490,7 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
     } else if (jen_pridane && novych == 1 && deska[novy] == souper) {
         prikaz = "TURN " + text_pole(novy);
     } else {
-        prikaz = "BOARD";
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                if (deska[{x, y}] != '-')
-                    prikaz += "\n" + text_pole({x, y}) + (deska[{x, y}] == strana ? ",1" : ",2");
-        prikaz += "\nDONE";
+        prikaz = prikaz_board(deska, dotaz.poradi, strana);
     }
     // One write: the brain wakes once for the clock and the command.
     if (!posli({"INFO time_left ", std::to_string(zbyva_ms), "\n", prikaz}))

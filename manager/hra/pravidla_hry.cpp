@@ -214,6 +214,22 @@ const char *text_faulu(Faul faul) {
     return "";
 }
 
+std::string pole_zaznamu(Pole p) {
+    return std::to_string(p.x + 1) + "," + std::to_string(p.y + 1) + " (" +
+           static_cast<char>('a' + p.x) + std::to_string(p.y + 1) + ")";
+}
+
+std::string rada_slovy(size_t kamenu) {
+    static const char *const slova[] = {"five", "six", "seven", "eight", "nine"};
+    const std::string pocet =
+        kamenu >= 5 && kamenu < 10 ? slova[kamenu - 5] : std::to_string(kamenu);
+    return pocet + " in a row";
+}
+
+std::string zakazany_tah(Pole p, Faul faul) {
+    return "forbidden move " + pole_zaznamu(p) + ", " + text_faulu(faul);
+}
+
 Posudek posud(const Deska &deska, Pole p, char strana, Pravidlo pravidlo) {
     // Off the board Deska throws already; a stone is refused as loudly.
     if (deska[p] != '-') throw std::logic_error("cell " + text_pole(p) + " is not empty");

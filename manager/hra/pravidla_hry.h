@@ -54,6 +54,15 @@ enum class Faul { ZADNY, DVOJITA_TROJKA, DVOJITA_CTVERKA, PRESAH };
 // "double three", "double four", "overline"; "" for none.
 const char *text_faulu(Faul faul);
 
+// A cell as the records print it, the .psq's column and row counted from 1
+// with the pos form beside it: "4,2 (d2)" for the cell 3,1.
+std::string pole_zaznamu(Pole p);
+// The winning line in words: "five in a row", "six in a row".
+std::string rada_slovy(size_t kamenu);
+// Why a move is forbidden, as the verdict says it: "forbidden move 4,2 (d2),
+// double three".
+std::string zakazany_tah(Pole p, Faul faul);
+
 // What a move of strana onto the empty cell p of the board does (a cell off
 // the board throws std::out_of_range, a stone std::logic_error).
 struct Posudek {

@@ -1,5 +1,6 @@
 #include "hra/vymena.h"
 
+#include "hra/hra.h"
 #include "spoustec.h"
 
 #include <algorithm>

@@ -3,9 +3,14 @@
 // and empty, SWAP only where the step takes it) before the next is asked.
 #pragma once
 
-#include "hra/hra.h"
+#include "hra/pravidla_zahajeni.h"
 
 namespace zapas {
+
+struct Hra;
+class Hodiny;
+class Hrac;
+class Pozorovatel;
 
 // Plays the exchange of the rule between hraci[0], who opens it, and
 // hraci[1], hodiny their clocks: its time counts against each player's game

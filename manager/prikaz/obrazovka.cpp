@@ -23,6 +23,10 @@ std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
         const Tah &tah = hra.tahy.back();
         text = "move " + std::to_string(hra.tahy.size()) + ": " + tah.strana + " " +
                text_pole(tah.pole) + " (" + std::to_string(tah.ms) + " ms";
+    } else if (odpoved.druh == Odpoved::NEPLATNY && odpoved.tah.x >= 0) {
+        // A cell answered that could not be played: the result says why.
+        text = "move " + std::to_string(hra.tahy.size() + 1) + ": " + na_tahu(hra.tahy.size()) +
+               " " + text_pole(odpoved.tah) + " refused (" + std::to_string(odpoved.ms) + " ms";
     } else {
         text = "no move (" + std::to_string(odpoved.ms) + " ms";
     }

@@ -106,6 +106,7 @@ std::string slozky_mozku(const Volby &volby, std::vector<EngineBehu> &enginy) {
     if (chyba || !fs::is_directory(koren))
         return "--brain-folder: cannot make the folder " + volby.slozka_mozku;
     std::vector<fs::path> skutecne;
+    skutecne.reserve(enginy.size());
     for (const EngineBehu &e : enginy) skutecne.push_back(fs::weakly_canonical(e.hlavni, chyba));
     for (size_t i = 0; i < enginy.size(); ++i) {
         if (!enginy[i].roura) continue;

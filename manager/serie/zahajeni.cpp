@@ -126,21 +126,8 @@ std::vector<std::pair<Pole, std::string>> tahy_pos(const std::string &radek) {
 
 // Whether the stone on p is in a row of five or more of its side.
 bool v_petce(const std::vector<char> &deska, int rozmer, Pole p) {
-    const auto bunka = [&](int x, int y) {
-        return x >= 0 && x < rozmer && y >= 0 && y < rozmer
-                   ? deska[static_cast<size_t>(x * rozmer + y)]
-                   : '-';
-    };
-    const char strana = bunka(p.x, p.y);
-    const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto &smer : smery) {
-        int rada = 1;
-        for (const int z : {1, -1})
-            for (int k = 1; bunka(p.x + z * k * smer[0], p.y + z * k * smer[1]) == strana; ++k)
-                ++rada;
-        if (rada >= 5) return true;
-    }
-    return false;
+    const auto bunka = [&](Pole q) { return deska[static_cast<size_t>(q.x * rozmer + q.y)]; };
+    return !spolecne::petka(p, rozmer, bunka, *spolecne::pravidlo_petky(0)).empty();
 }
 
 } // namespace

@@ -70,7 +70,7 @@ std::string slova_vysledku(const Hra &hra, int kod, bool z_kodu) {
     const char na_rade = na_tahu(hra.tahy.size());
     std::string jak;
     if (!hra.petka.empty())
-        jak = " with five in a row";
+        jak = " with " + rada_slovy(hra.petka.size());
     else if (kod == 15)
         jak = " (end code 15: " + kdo(hra, na_rade) + " ran out of time)";
     else if (kod == -2)

@@ -1,7 +1,7 @@
 #include "zaznamy/zaznamy_serie.h"
 
-#include "zaznamy/overeni.h"
 #include "serie/partie.h"
+#include "zaznamy/overeni.h"
 
 #include "hygiena.h"
 
