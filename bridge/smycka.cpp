@@ -14,6 +14,21 @@ namespace most {
 CteniRadku::CteniRadku(CteniBloku cti_blok)
     : cti_blok_(std::move(cti_blok)), blok_(new char[VELIKOST_BLOKU]) {}
 
+namespace {
+
+void bez_cr(std::string_view &radek) {
+    if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+}
+
+} // namespace
+
+long CteniRadku::dopln() {
+    if (zacatek_ < konec_) return 1;
+    const long n = cti_blok_(blok_.get(), VELIKOST_BLOKU);
+    if (n > 0) zacatek_ = 0, konec_ = static_cast<size_t>(n);
+    return n;
+}
+
 // The next line read anew, or run over the end of a block. Of a line
 // longer than MEZ_RADKU no more than that is kept: the rest is read and
 // dropped up to its end, and DLOUHY_RADEK handed out for it.
@@ -21,13 +36,9 @@ bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
     rozdeleny_.clear();
     bool neco = false, dlouhy = false;
     for (;;) {
-        if (zacatek_ == konec_) {
-            const long n = cti_blok_(blok_.get(), VELIKOST_BLOKU);
-            if (n < 0) return false;
-            if (n == 0) break;
-            zacatek_ = 0;
-            konec_ = static_cast<size_t>(n);
-        }
+        const long n = dopln();
+        if (n < 0) return false;
+        if (n == 0) break;
         const char *zacatek = blok_.get() + zacatek_;
         const size_t zbyva = konec_ - zacatek_;
         const auto *lf = static_cast<const char *>(std::memchr(zacatek, '\n', zbyva));
@@ -35,7 +46,7 @@ bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
         zacatek_ += lf != nullptr ? delka + 1 : delka;
         if (lf != nullptr && !neco) {
             radek = std::string_view(zacatek, delka);
-            if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+            bez_cr(radek);
             return true;
         }
         neco = true;
@@ -45,7 +56,7 @@ bool CteniRadku::dalsi_pres_bloky(std::string_view &radek) {
         if (lf != nullptr) break;
     }
     radek = rozdeleny_;
-    if (!radek.empty() && radek.back() == '\r') radek.remove_suffix(1);
+    bez_cr(radek);
     if (dlouhy || radek.size() > MEZ_RADKU) {
         rozdeleny_.clear();
         radek = DLOUHY_RADEK;

@@ -46,6 +46,8 @@ class CteniRadku {
     static constexpr size_t VELIKOST_BLOKU = 65536;
 
     bool dalsi_pres_bloky(std::string_view &radek);
+    // A block read when the last one is used up: as cti_blok, 1 when one is left.
+    long dopln();
 
     CteniBloku cti_blok_;
     std::unique_ptr<char[]> blok_; // VELIKOST_BLOKU bytes, not cleared: read into first

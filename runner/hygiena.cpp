@@ -119,28 +119,44 @@ std::string chyba_cesty(const std::string &co, const std::string &cesta, int cis
     return "cannot " + co + " " + cesta + ": " + std::strerror(cislo);
 }
 
+namespace {
+
+// Every directory above cesta made, where missing. Returns "" or the reason.
+std::string udelej_nad(const std::string &cesta) {
+    for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
+         lomitko = cesta.find('/', lomitko + 1)) {
+        const std::string nad = cesta.substr(0, lomitko);
+        if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
+            return chyba_cesty("make", nad, errno);
+    }
+    return "";
+}
+
+// A directory on the way that stands: its permissions given back, or, when
+// it is no directory (a link, a file an engine put there), removed. Whether
+// it must be made again is in znovu.
+std::string oprav(const std::string &cesta, const struct stat &stav, bool &znovu) {
+    znovu = !S_ISDIR(stav.st_mode);
+    if (znovu) return odstran_strom(cesta) ? "" : chyba_cesty("remove", cesta, errno);
+    if ((stav.st_mode & 0700) != 0700 && chmod(cesta.c_str(), 0700) != 0)
+        return chyba_cesty("restore the permissions of", cesta, errno);
+    return "";
+}
+
+} // namespace
+
 std::string obnov_adresar(const std::string &koren, const std::string &adresar) {
     const std::vector<std::string> cesty = cesty_dolu(koren, adresar);
     for (const std::string &cesta : cesty) {
         struct stat stav;
-        if (lstat(cesta.c_str(), &stav) == 0) {
-            if (S_ISDIR(stav.st_mode)) {
-                if ((stav.st_mode & 0700) != 0700 && chmod(cesta.c_str(), 0700) != 0)
-                    return chyba_cesty("restore the permissions of", cesta, errno);
-                continue;
-            }
-            // A link, a file or anything else an engine put there.
-            if (!odstran_strom(cesta)) return chyba_cesty("remove", cesta, errno);
-        } else if (&cesta == &cesty.front()) {
-            // Missing from the top: whatever above it is missing too is made.
-            for (size_t lomitko = cesta.find('/', 1); lomitko != std::string::npos;
-                 lomitko = cesta.find('/', lomitko + 1)) {
-                const std::string nad = cesta.substr(0, lomitko);
-                if (mkdir(nad.c_str(), 0700) != 0 && errno != EEXIST)
-                    return chyba_cesty("make", nad, errno);
-            }
-        }
-        if (mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
+        std::string chyba;
+        bool znovu = true;
+        if (lstat(cesta.c_str(), &stav) == 0)
+            chyba = oprav(cesta, stav, znovu);
+        else if (&cesta == &cesty.front())
+            chyba = udelej_nad(cesta); // missing from the top: what is above it too
+        if (!chyba.empty()) return chyba;
+        if (znovu && mkdir(cesta.c_str(), 0700) != 0 && errno != EEXIST)
             return chyba_cesty("make", cesta, errno);
     }
     return "";

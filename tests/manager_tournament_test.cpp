@@ -153,6 +153,10 @@ TEST_F(TournamentRunner, ARoundRobinMixesAFileEngineTheBridgeAndAFakeBrain) {
         std::snprintf(jmeno, sizeof jmeno, "/game-%03d.psq", i);
         EXPECT_EQ(zkontroluj_zaznam(precti_soubor(slozka + jmeno), true), "") << jmeno;
     }
+    // A merge takes the results' options: its tables --wide too.
+    const Dobehl m = match({"--merge", slozka, "--wide"});
+    ASSERT_TRUE(skoncil_s(m, 0)) << m.chyby;
+    EXPECT_TRUE(obsahuje(m.vystup, "| timeouts | illegal | crashes |")) << m.vystup;
 }
 
 TEST_F(TournamentRunner, ASeededSeriesInThreeSharesMergesToTheTablesOfTheWholeRun) {

@@ -195,7 +195,8 @@ void volby_serie(CLI::App &app, Volby &volby, Slova &slova) {
     app.add_option("--merge", volby.sloucit,
                    "print the tables of the series saved in these folders (shares merged), "
                    "once every game of the schedule is there exactly once; with only "
-                   "--allow-partial, --json, --html and --save")
+                   "--allow-partial, --json, --html, --save, --wide, --workdir and the Screen "
+                   "options")
         ->expected(1, -1);
     app.add_flag("--allow-partial", volby.castecne,
                  "with --merge: show the tables of the games there, marked partial, when "

@@ -11,6 +11,32 @@
 
 namespace zapas {
 
+namespace {
+
+// Whether the side to move has a free cell in the square from od, of side
+// strana_ctverce, that makes no five.
+bool zbyva_misto(Deska &deska, char strana, int od, int strana_ctverce) {
+    for (int x = od; x < od + strana_ctverce; ++x)
+        for (int y = od; y < od + strana_ctverce; ++y) {
+            if (deska[{x, y}] != '-') continue;
+            deska[{x, y}] = strana;
+            const bool pet = !petka(deska, {x, y}).empty();
+            deska[{x, y}] = '-';
+            if (!pet) return true;
+        }
+    return false;
+}
+
+std::runtime_error malo_mista(int k, uint64_t seminko, uint64_t poradi, size_t kamenu) {
+    return std::runtime_error("random:" + std::to_string(k) + " with seed " +
+                              std::to_string(seminko) +
+                              (poradi > 0 ? ", opening " + std::to_string(poradi + 1) : "") +
+                              ": only " + std::to_string(kamenu) +
+                              " stones fit near the centre without a five; ask for fewer stones");
+}
+
+} // namespace
+
 Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) {
     spolecne::Los los = spolecne::Los::pro_zahajeni(seminko, poradi);
     // The square's side and first column (and row): 8 and 6 on 20 x 20,
@@ -22,29 +48,13 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer) 
     };
     Zahajeni zahajeni;
     Deska deska(rozmer);
-    // Whether the side to move has a free cell in the centre that makes no five.
-    const auto zbyva_misto = [&] {
-        const char strana = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-        for (int x = od; x < od + strana_ctverce; ++x)
-            for (int y = od; y < od + strana_ctverce; ++y) {
-                if (deska[{x, y}] != '-') continue;
-                deska[{x, y}] = strana;
-                const bool pet = !petka(deska, {x, y}).empty();
-                deska[{x, y}] = '-';
-                if (!pet) return true;
-            }
-        return false;
-    };
     for (bool overeno = false; static_cast<int>(zahajeni.size()) < k;) {
-        if (!overeno && !(overeno = zbyva_misto()))
-            throw std::runtime_error(
-                "random:" + std::to_string(k) + " with seed " + std::to_string(seminko) +
-                (poradi > 0 ? ", opening " + std::to_string(poradi + 1) : "") + ": only " +
-                std::to_string(zahajeni.size()) +
-                " stones fit near the centre without a five; ask for fewer stones");
+        const char strana = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        if (!overeno && !(overeno = zbyva_misto(deska, strana, od, strana_ctverce)))
+            throw malo_mista(k, seminko, poradi, zahajeni.size());
         const Pole p{stred(), stred()}; // the column drawn first (braces keep the order)
         if (deska[p] != '-') continue;
-        deska[p] = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        deska[p] = strana;
         if (!petka(deska, p).empty()) {
             deska[p] = '-';
             continue;
@@ -132,94 +142,115 @@ bool v_petce(const std::vector<char> &deska, int rozmer, Pole p) {
 
 } // namespace
 
+namespace {
+
+// The file's lines, without line ends (LF or CR LF) and comments.
+std::vector<std::string> radky_textu(const std::string &text) {
+    std::vector<std::string> radky;
+    std::istringstream vstup(text);
+    for (std::string radek; std::getline(vstup, radek);) {
+        if (!radek.empty() && radek.back() == '\r') radek.pop_back();
+        radky.push_back(radek.substr(0, radek.find('#')));
+    }
+    return radky;
+}
+
+bool prazdny(const std::string &radek) {
+    return radek.find_first_not_of(" \t") == std::string::npos;
+}
+
+// How a one-move line is read: as the file's first line of cells or offsets
+// that decides it.
+Zapis vychozi_zapis(const std::vector<std::string> &radky) {
+    for (const std::string &radek : radky) {
+        if (prazdny(radek)) continue;
+        const Zapis zapis = zapis_radku(radek);
+        if (zapis != Zapis::NEJASNY && zapis != Zapis::POS) return zapis;
+    }
+    return Zapis::BUNKY;
+}
+
+// The stones of a line of the judge's dx,dy offsets from the centre stred.
+std::vector<std::pair<Pole, std::string>> tahy_posunu(const std::string &radek, long stred) {
+    std::vector<long> cisla;
+    std::string bez_mezer;
+    for (const char znak : radek)
+        if (znak != ' ' && znak != '\t') bez_mezer += znak;
+    std::istringstream cti(bez_mezer);
+    for (std::string cislo_text; std::getline(cti, cislo_text, ',');) {
+        long cislo_tahu = 999999; // a number too long for a long is off the board too
+        std::from_chars(cislo_text.data(), cislo_text.data() + cislo_text.size(), cislo_tahu);
+        cisla.push_back(cislo_tahu);
+    }
+    if (cisla.size() % 2 != 0)
+        throw std::runtime_error("an opening of dx,dy offsets needs an even count of numbers");
+    std::vector<std::pair<Pole, std::string>> tahy;
+    for (size_t i = 0; i < cisla.size(); i += 2) {
+        const std::string ukazka = std::to_string(cisla[i]) + "," + std::to_string(cisla[i + 1]);
+        tahy.push_back({{static_cast<int>(std::clamp(stred + cisla[i], -1L, 99L)),
+                         static_cast<int>(std::clamp(stred + cisla[i + 1], -1L, 99L))},
+                        "offset " + ukazka});
+    }
+    return tahy;
+}
+
+// The stones of a line of x,y cells separated by blanks.
+std::vector<std::pair<Pole, std::string>> tahy_bunek(const std::string &radek) {
+    std::vector<std::pair<Pole, std::string>> tahy;
+    std::istringstream slova(radek);
+    for (std::string slovo; slova >> slovo;) {
+        Pole p;
+        if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
+            throw std::runtime_error("\"" + spolecne::bezpecny_text(slovo) +
+                                     "\" is not a move such as 10,10");
+        tahy.push_back({p, slovo});
+    }
+    return tahy;
+}
+
+// The opening of the stones, checked on a board of rozmer x rozmer. Throws
+// the reason, without the file and line.
+Zahajeni over_tahy(const std::vector<std::pair<Pole, std::string>> &tahy, int rozmer) {
+    const size_t bunek = static_cast<size_t>(rozmer) * static_cast<size_t>(rozmer);
+    if (tahy.size() > bunek)
+        throw std::runtime_error("the opening's " + std::to_string(tahy.size()) +
+                                 " stones do not fit the " + std::to_string(bunek) +
+                                 " cells of a " + std::to_string(rozmer) + " x " +
+                                 std::to_string(rozmer) + " board");
+    Zahajeni zahajeni;
+    std::vector<char> deska(bunek, '-'); // [x * rozmer + y]
+    for (const auto &[p, slovo] : tahy) {
+        if (p.x < 0 || p.x >= rozmer || p.y < 0 || p.y >= rozmer)
+            throw std::runtime_error("move " + slovo + " is off the board");
+        char &bunka = deska[static_cast<size_t>(p.x * rozmer + p.y)];
+        if (bunka != '-') throw std::runtime_error("move " + slovo + " is played twice");
+        bunka = zahajeni.size() % 2 == 0 ? 'x' : 'o';
+        if (v_petce(deska, rozmer, p)) throw std::runtime_error("the opening already holds a five");
+        zahajeni.push_back(p);
+    }
+    return zahajeni;
+}
+
+} // namespace
+
 std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
                                       int rozmer) {
-    std::vector<std::string> radky;
-    {
-        std::istringstream vstup(text);
-        for (std::string radek; std::getline(vstup, radek);) {
-            if (!radek.empty() && radek.back() == '\r') radek.pop_back();
-            radky.push_back(radek.substr(0, radek.find('#')));
-        }
-    }
-    const auto prazdny = [](const std::string &radek) {
-        return radek.find_first_not_of(" \t") == std::string::npos;
-    };
-    // A one-move line is read as the file's first line of cells or offsets
-    // that decides is.
-    Zapis vychozi = Zapis::BUNKY;
-    for (const std::string &radek : radky)
-        if (!prazdny(radek) && zapis_radku(radek) != Zapis::NEJASNY &&
-            zapis_radku(radek) != Zapis::POS) {
-            vychozi = zapis_radku(radek);
-            break;
-        }
-    const long stred = rozmer / 2;
-    const size_t bunek = static_cast<size_t>(rozmer) * static_cast<size_t>(rozmer);
-
+    const std::vector<std::string> radky = radky_textu(text);
+    const Zapis vychozi = vychozi_zapis(radky);
     std::vector<Zahajeni> vsechna;
     for (size_t cislo = 0; cislo < radky.size(); ++cislo) {
         const std::string &radek = radky[cislo];
         if (prazdny(radek)) continue;
-        const auto vadny = [&](const std::string &co) {
-            return std::runtime_error(jmeno + ":" + std::to_string(cislo + 1) + ": " + co);
-        };
         Zapis zapis = zapis_radku(radek);
         if (zapis == Zapis::NEJASNY) zapis = vychozi;
-        std::vector<std::pair<Pole, std::string>> tahy; // each with its text, for messages
-        if (zapis == Zapis::POS) {
-            try {
-                tahy = tahy_pos(radek);
-            } catch (const std::runtime_error &e) {
-                throw vadny(e.what());
-            }
-        } else if (zapis == Zapis::POSUNY) {
-            std::vector<long> cisla;
-            std::string bez_mezer;
-            for (const char znak : radek)
-                if (znak != ' ' && znak != '\t') bez_mezer += znak;
-            std::istringstream cti(bez_mezer);
-            for (std::string cislo_text; std::getline(cti, cislo_text, ',');) {
-                long cislo_tahu = 999999; // a number too long for a long is off the board too
-                std::from_chars(cislo_text.data(), cislo_text.data() + cislo_text.size(),
-                                cislo_tahu);
-                cisla.push_back(cislo_tahu);
-            }
-            if (cisla.size() % 2 != 0)
-                throw vadny("an opening of dx,dy offsets needs an even count of numbers");
-            for (size_t i = 0; i < cisla.size(); i += 2) {
-                const std::string ukazka =
-                    std::to_string(cisla[i]) + "," + std::to_string(cisla[i + 1]);
-                tahy.push_back({{static_cast<int>(std::clamp(stred + cisla[i], -1L, 99L)),
-                                 static_cast<int>(std::clamp(stred + cisla[i + 1], -1L, 99L))},
-                                "offset " + ukazka});
-            }
-        } else {
-            std::istringstream slova(radek);
-            for (std::string slovo; slova >> slovo;) {
-                Pole p;
-                if (!precti_tah(slovo, p) || slovo.size() != text_pole(p).size())
-                    throw vadny("\"" + spolecne::bezpecny_text(slovo) +
-                                "\" is not a move such as 10,10");
-                tahy.push_back({p, slovo});
-            }
+        try {
+            vsechna.push_back(over_tahy(zapis == Zapis::POS      ? tahy_pos(radek)
+                                        : zapis == Zapis::POSUNY ? tahy_posunu(radek, rozmer / 2)
+                                                                 : tahy_bunek(radek),
+                                        rozmer));
+        } catch (const std::runtime_error &e) {
+            throw std::runtime_error(jmeno + ":" + std::to_string(cislo + 1) + ": " + e.what());
         }
-        if (tahy.size() > bunek)
-            throw vadny("the opening's " + std::to_string(tahy.size()) + " stones do not fit the " +
-                        std::to_string(bunek) + " cells of a " + std::to_string(rozmer) + " x " +
-                        std::to_string(rozmer) + " board");
-        Zahajeni zahajeni;
-        std::vector<char> deska(bunek, '-'); // [x * rozmer + y]
-        for (const auto &[p, slovo] : tahy) {
-            if (p.x < 0 || p.x >= rozmer || p.y < 0 || p.y >= rozmer)
-                throw vadny("move " + slovo + " is off the board");
-            char &bunka = deska[static_cast<size_t>(p.x * rozmer + p.y)];
-            if (bunka != '-') throw vadny("move " + slovo + " is played twice");
-            bunka = zahajeni.size() % 2 == 0 ? 'x' : 'o';
-            if (v_petce(deska, rozmer, p)) throw vadny("the opening already holds a five");
-            zahajeni.push_back(p);
-        }
-        vsechna.push_back(zahajeni);
     }
     if (vsechna.empty()) throw std::runtime_error(jmeno + ": holds no opening");
     return vsechna;
