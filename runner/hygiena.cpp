@@ -1,5 +1,7 @@
 #include "hygiena.h"
 
+#include "opustene.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -59,10 +61,11 @@ std::string zapis_do(int adresar_fd, const std::string &adresar, const std::stri
                      std::string_view obsah, bool prepsat) {
     const std::string cesta = adresar + "/" + jmeno;
     // A name of this writer's own: another process or thread writing the same
-    // name at once must neither take nor remove this one's half-written file.
+    // name at once must neither take nor remove this one's half-written file,
+    // and the next run in the folder knows it for a dead writer's (opustene.h).
     static std::atomic<unsigned long> poradi{0};
     const std::string docasny =
-        "." + jmeno + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        "." + jmeno + "." + znacka_zapisu() + "-" + std::to_string(poradi++) + ".part";
     Fd fd(openat(adresar_fd, docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  0644));
     if (fd.fd < 0 && errno == EEXIST) {
@@ -443,7 +446,7 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     std::string docasny;
     int fd = -1;
     for (int pokus = 0; fd < 0 && pokus < 100; ++pokus) {
-        docasny = cesta + "." + std::to_string(getpid()) + "-" + std::to_string(poradi++) + ".part";
+        docasny = cesta + "." + znacka_zapisu() + "-" + std::to_string(poradi++) + ".part";
         fd = open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -70,6 +70,71 @@ std::string novy_adresar(const std::string &misto, const std::string &predpona, 
     return vzor;
 }
 
+namespace {
+
+std::string jmeno_stroje() {
+    char jmeno[256] = {};
+    if (gethostname(jmeno, sizeof jmeno - 1) != 0 || jmeno[0] == '\0') return "localhost";
+    // Only what a file name holds well: a host name is letters, digits, '-', '.'.
+    for (char *c = jmeno; *c; ++c)
+        if (*c == '/' || static_cast<unsigned char>(*c) < 0x21) *c = '_';
+    return jmeno;
+}
+
+// The writer of a half-written file's name NAME.HOST-<pid>-<start>-N.part:
+// false for another name or another machine's file.
+bool pisatel(const std::string &jmeno, const std::string &stroj, long &pid,
+             unsigned long long &zacatek) {
+    const std::string konec = ".part";
+    if (jmeno.size() <= konec.size() ||
+        jmeno.compare(jmeno.size() - konec.size(), konec.size(), konec) != 0)
+        return false;
+    // From the end: N, the start, the pid, each after a '-'.
+    size_t kde = jmeno.size() - konec.size();
+    unsigned long long cisla[3];
+    for (unsigned long long &cislo : cisla) {
+        const size_t pomlcka = jmeno.rfind('-', kde - 1);
+        if (pomlcka == std::string::npos || pomlcka + 1 >= kde) return false;
+        const std::string text = jmeno.substr(pomlcka + 1, kde - pomlcka - 1);
+        if (text.find_first_not_of("0123456789") != std::string::npos) return false;
+        cislo = std::strtoull(text.c_str(), nullptr, 10);
+        kde = pomlcka;
+    }
+    const std::string pred = "." + stroj;
+    if (kde < pred.size() || jmeno.compare(kde - pred.size(), pred.size(), pred) != 0) return false;
+    zacatek = cisla[1];
+    pid = static_cast<long>(cisla[2]);
+    return pid > 0 && zacatek > 0;
+}
+
+} // namespace
+
+std::string znacka_zapisu() {
+    static const std::string znacka = jmeno_stroje() + "-" + std::to_string(getpid()) + "-" +
+                                      std::to_string(zacatek_procesu(getpid()));
+    return znacka;
+}
+
+size_t uklid_rozepsane(const std::string &slozka) {
+    DIR *d = opendir(slozka.c_str());
+    if (d == nullptr) return 0;
+    const std::string stroj = jmeno_stroje();
+    size_t odstraneno = 0;
+    for (const dirent *polozka; (polozka = readdir(d)) != nullptr;) {
+        long pid;
+        unsigned long long zacatek;
+        if (!pisatel(polozka->d_name, stroj, pid, zacatek)) continue;
+        struct stat stav;
+        if (fstatat(dirfd(d), polozka->d_name, &stav, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(stav.st_mode) || stav.st_uid != geteuid())
+            continue;
+        if (zacatek_procesu(pid) == zacatek) continue; // its writer still runs
+        odstraneno += unlinkat(dirfd(d), polozka->d_name, 0) == 0;
+    }
+    closedir(d);
+    return odstraneno;
+}
+
 size_t uklid_opustene(const std::string &misto, const std::string &predpona) {
     DIR *slozka = opendir(misto.c_str());
     if (slozka == nullptr) return 0;

@@ -22,4 +22,16 @@ std::string novy_adresar(const std::string &misto, const std::string &predpona, 
 // Returns how many it removed.
 size_t uklid_opustene(const std::string &misto, const std::string &predpona);
 
+// What a writer puts into the name of a file it is writing:
+// HOST-<pid>-<start>, this machine's name and this process's. A file named
+// NAME.HOST-<pid>-<start>-N.part (a dot or not before NAME) is one being
+// written, or left by a writer killed before it could rename or remove it.
+std::string znacka_zapisu();
+
+// Removes from the folder every such half-written file whose writer is
+// gone: of this machine (another's may be alive on a shared folder), of
+// this user, a regular file, its process gone or started at another time.
+// Returns how many it removed.
+size_t uklid_rozepsane(const std::string &slozka);
+
 } // namespace spoustec

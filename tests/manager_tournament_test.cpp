@@ -6,6 +6,8 @@
 // with several jobs, joint ratings and rounds. Every engine runs with a mark in
 // its environment, and no marked process may be left afterwards.
 #include "support.h"
+
+#include "opustene.h"
 #include "vysledky/hodnoceni.h"
 
 #include <nlohmann/json.hpp>
@@ -408,6 +410,48 @@ TEST_F(TournamentRunner, WhatAKilledSeriesLeftIsRemovedByTheNextRun) {
     fs::remove_all(fs::path(prace_) / drzene[0]);
 }
 
+// Files a writer killed mid-write left in the --save folder are removed by
+// the next run there, --resume and --merge; a live writer's are not.
+TEST_F(TournamentRunner, HalfWrittenFilesOfAKilledWriterGoWithTheNextRunResumeAndMerge) {
+    char stroj[256] = {};
+    ASSERT_EQ(gethostname(stroj, sizeof stroj - 1), 0);
+    // A pid no process has (above the kernel's limit), and this test's own.
+    const std::string mrtvy = std::string(stroj) + "-4194305-77", zivy = spoustec::znacka_zapisu();
+    const std::string slozka = adresar_.soubor("S");
+    fs::create_directories(slozka);
+    const auto zasej = [&] {
+        zapis_soubor(slozka + "/.game-001.sgf." + mrtvy + "-146.part", "(;");
+        zapis_soubor(slozka + "/game-002.json." + mrtvy + "-0.part", "{");
+        zapis_soubor(slozka + "/.game-003.psq." + zivy + "-5.part", "Pisk");
+    };
+    const auto zbyva = [&] {
+        std::vector<std::string> jmena;
+        for (const auto &polozka : fs::directory_iterator(slozka)) {
+            const std::string jmeno = polozka.path().filename().string();
+            if (jmeno.size() > 5 && jmeno.substr(jmeno.size() - 5) == ".part")
+                jmena.push_back(jmeno);
+        }
+        return jmena;
+    };
+    const std::vector<std::string> zivych = {".game-003.psq." + zivy + "-5.part"};
+    const std::vector<std::string> serie = {nahodny(), GOMOKU_BASELINE, "--games", "2", "--seed",
+                                            "1",       "--save",        slozka};
+    zasej();
+    const Dobehl prvni = match(serie);
+    ASSERT_TRUE(skoncil_s(prvni, 0)) << prvni.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "the next run";
+    zasej();
+    std::vector<std::string> dal = serie;
+    dal.push_back("--resume");
+    const Dobehl dalsi = match(dal);
+    ASSERT_TRUE(skoncil_s(dalsi, 0)) << dalsi.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "--resume";
+    zasej();
+    const Dobehl sloucena = match({"--merge", slozka});
+    ASSERT_TRUE(skoncil_s(sloucena, 0)) << sloucena.chyby;
+    EXPECT_EQ(zbyva(), zivych) << "--merge";
+}
+
 TEST_F(TournamentRunner, TheSequentialTestStopsEarlyWithTheRightVerdict) {
     const std::string los = nahodny();
     struct Pripad {
@@ -722,6 +766,34 @@ TEST_F(TournamentRunner, ASeriesPrintsEachFinishedGameAndTheTestersScoreEveryInt
     EXPECT_TRUE(obsahuje(d.vystup, ptnml)) << d.vystup;
     EXPECT_TRUE(obsahuje(d.vystup, "elo: the logistic Elo difference of A over B from its 6 pairs"))
         << d.vystup;
+}
+
+// With several jobs games finish in another order than the schedule's:
+// results.pgn lists them in the order of the "Finished game" lines, which
+// the interval tables follow, so a checkpoint can be rebuilt from it.
+TEST_F(TournamentRunner, ResultsPgnListsTheGamesInTheOrderTheyFinished) {
+    // A brain that takes a while to go at the end, longer the more it moved:
+    // its games end in another order than they are decided.
+    const std::string pomaly =
+        skript("pbrain-slow-end",
+               "n=0\nwhile IFS= read -r line; do\n  case \"$line\" in\n"
+               "    START*) echo OK ;;\n"
+               "    BEGIN|TURN*|DONE) echo \"$((n % 20)),$((19 - n / 20))\"; n=$((n + 1)) ;;\n"
+               "    END) sleep 0.$(( (n * 7) % 10 )); exit 0 ;;\n  esac\ndone");
+    const Dobehl d = match({pomaly, GOMOKU_BASELINE, "--games", "16", "--seed", "5", "--opening",
+                            "random:4", "--jobs", "4", "--save", "S"});
+    ASSERT_TRUE(skoncil_s(d, 0)) << d.chyby;
+    const auto cisla = [](const std::string &text, const std::string &pred) {
+        std::vector<int> vysledek;
+        for (size_t i = text.find(pred); i != std::string::npos; i = text.find(pred, i + 1))
+            vysledek.push_back(std::atoi(text.c_str() + i + pred.size()));
+        return vysledek;
+    };
+    const std::vector<int> dohrane = cisla(d.vystup, "\nFinished game ");
+    const std::vector<int> kola =
+        cisla(precti_soubor(adresar_.soubor("S/results.pgn")), "[Round \"");
+    ASSERT_EQ(dohrane.size(), 16u) << d.vystup;
+    EXPECT_EQ(kola, dohrane);
 }
 
 TEST_F(TournamentRunner, WithFourJobsTheJsonsRatioIsOverTheGamesItHolds) {

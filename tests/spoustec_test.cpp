@@ -91,6 +91,41 @@ TEST(Runner, OnlyTheDirectoriesOfProgramsThatAreGoneAreSwept) {
     EXPECT_EQ(precti_soubor(cil.soubor("keep")), "x");
 }
 
+// A file being written is named by its writer (machine, pid, start time):
+// what a killed writer left goes, a live writer's and another machine's stay.
+TEST(Runner, OnlyTheHalfWrittenFilesOfWritersThatAreGoneAreSwept) {
+    Adresar misto;
+    const pid_t mrtvy = fork();
+    if (mrtvy == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string mrtveho = std::to_string(mrtvy) + "-" + zacatek(mrtvy);
+    kill(mrtvy, SIGKILL);
+    waitpid(mrtvy, nullptr, 0);
+    char stroj[256] = {};
+    ASSERT_EQ(gethostname(stroj, sizeof stroj - 1), 0);
+    const std::string tady = stroj, muj = std::to_string(getpid()) + "-" + zacatek(getpid());
+    const std::pair<std::string, bool> pripady[] = {
+        {".game-291.sgf." + tady + "-" + mrtveho + "-146.part", true},
+        {"game-400.json." + tady + "-" + mrtveho + "-0.part", true},
+        {"results.json." + tady + "-" + std::to_string(getpid()) + "-1-3.part", true}, // pid reused
+        {".game-001.psq." + tady + "-" + muj + "-7.part", false},                      // alive
+        {".game-001.psq.other-host-" + mrtveho + "-7.part", false},
+        {".game-001.psq." + tady + "-" + mrtveho + "-x.part", false},
+        {"notes-" + mrtveho + "-1.part", false},
+        {".game-002.psq." + tady + "-" + mrtveho + "-2.partial", false},
+    };
+    for (const auto &[jmeno, odstranen] : pripady) zapis_soubor(misto.soubor(jmeno), "x");
+    // What the writers name their files: this machine, this process.
+    EXPECT_EQ(spoustec::znacka_zapisu(), tady + "-" + muj);
+    EXPECT_EQ(spoustec::uklid_rozepsane(misto.cesta()), 3u);
+    for (const auto &[jmeno, odstranen] : pripady) {
+        SCOPED_TRACE(jmeno);
+        EXPECT_EQ(fs::exists(misto.soubor(jmeno)), !odstranen);
+    }
+}
+
 TEST(Runner, AFileIsWrittenOverWhateverStandsInItsPlaceAndNeverThroughIt) {
     Adresar adresar;
     const std::string venku = adresar.soubor("outside");

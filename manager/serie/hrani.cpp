@@ -136,12 +136,17 @@ class Beh {
     }
 
     void odehraj_hru(const MistoRozvrhu &p) {
-        const OdehranaHra o = odehraj_partii(partie_serie(z_, p, slozka_ >= 0), z_.nastaveni, p);
-        if (slozka_ >= 0)
-            v_.hry.ulozena(p.poradi, slozka_);
-        else if (z_.schovat)
-            v_.hry.pridej(o);
+        Partie partie = partie_serie(z_, p, slozka_ >= 0);
+        partie.ulozit_hned = false;
+        OdehranaHra o = odehraj_partii(partie, z_.nastaveni, p);
+        if (slozka_ < 0 && z_.schovat) v_.hry.pridej(o);
+        // Saved and counted under one lock: results.pgn lists the games in
+        // the order of the "Finished game" lines and the interval tables.
         std::lock_guard<std::mutex> drzim(zamek_);
+        if (slozka_ >= 0) {
+            uloz_partii(partie, o);
+            v_.hry.ulozena(p.poradi, slozka_);
+        }
         v_.soucty.pridej(o);
         zkus_sprt();
         if (z_.hotova) z_.hotova(o, v_.soucty);

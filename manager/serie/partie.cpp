@@ -52,7 +52,9 @@ class ZaznamTahu : public Pozorovatel {
     Pozorovatel *dal_;
 };
 
-void uloz(const Partie &partie, OdehranaHra &o) {
+} // namespace
+
+void uloz_partii(const Partie &partie, OdehranaHra &o) {
     o.zaznam = partie.cislo;
     try {
         if (partie.json) uloz_hru(partie.ulozit, o);
@@ -65,8 +67,6 @@ void uloz(const Partie &partie, OdehranaHra &o) {
         throw ChybaSpravce(e.what());
     }
 }
-
-} // namespace
 
 AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_ho) {
     // What managers killed before they could clean up left here goes first,
@@ -122,7 +122,7 @@ OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
         denik.reset();
     }
     if (pozorovatel) pozorovatel->dohrana(o);
-    if (!partie.ulozit.empty()) uloz(partie, o);
+    if (!partie.ulozit.empty() && partie.ulozit_hned) uloz_partii(partie, o);
     return o;
 }
 

@@ -65,6 +65,9 @@ struct Partie {
     std::string ulozit;
     int cislo = 1, kolo = 1;
     bool json = false, zpravy = true, doplnit = false;
+    // Whether the game saves them; a series saves them itself (uloz_partii)
+    // as it counts the game, so results.pgn holds its games in that order.
+    bool ulozit_hned = true;
 };
 
 // What watches a game played whole: its moves (Pozorovatel), and the steps
@@ -83,5 +86,8 @@ class PozorovatelPartie : public Pozorovatel {
 // be written.
 OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
                            const MistoRozvrhu &misto, PozorovatelPartie *pozorovatel = nullptr);
+
+// Writes the game's records into partie.ulozit. Throws ChybaSpravce.
+void uloz_partii(const Partie &partie, OdehranaHra &o);
 
 } // namespace zapas

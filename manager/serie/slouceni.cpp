@@ -3,6 +3,8 @@
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
+#include "opustene.h"
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -23,6 +25,8 @@ class Slucovani {
 
     // Every series saved in the folder.
     void pridej_slozku(const std::string &slozka) {
+        // What writers killed mid-write left there goes (never a live one's).
+        spoustec::uklid_rozepsane(slozka);
         const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
         if (vsechny.empty()) throw std::runtime_error(slozka + " holds no series");
         for (const UlozenaSerie &ulozena : vsechny)

@@ -4,6 +4,7 @@
 #include "zaznamy/overeni.h"
 
 #include "hygiena.h"
+#include "opustene.h"
 
 #include <algorithm>
 #include <charconv>
@@ -308,6 +309,8 @@ int nova_serie(const std::string &slozka, const Serie &serie, Dil dil) {
 } // namespace
 
 int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, Dil dil) {
+    // What writers killed mid-write left goes first.
+    spoustec::uklid_rozepsane(slozka);
     if (pokracovat) {
         const std::vector<UlozenaSerie> vsechny = serie_ve_slozce(slozka);
         for (auto s = vsechny.rbegin(); s != vsechny.rend(); ++s)
