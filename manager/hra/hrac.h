@@ -81,6 +81,7 @@ struct Odpoved {
 struct OdpovedVymeny : Odpoved {
     std::vector<Pole> pole;
     bool prohodit = false; // SWAP: it takes black
+    std::string text; // a brain's answer as it came (escaped, cut), for the reason of a wrong one
 };
 
 // What the game asks a player for one move.

@@ -546,6 +546,7 @@ OdpovedVymeny HracRoury::navrhni(const PopisZahajeni &pravidlo, const std::vecto
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
+    odpoved.text = ukazka(radek);
     const auto prvni = radek.find_first_not_of(" \t");
     const auto posledni = radek.find_last_not_of(" \t");
     const std::string slova =

@@ -184,6 +184,12 @@ std::vector<size_t> CteniPsq::zacatky_konce(size_t i) const {
 // Refuses a record whose end fits no shape, for what is wrong after the moves.
 void CteniPsq::zadny_konec(size_t i) const {
     const size_t k = n - i;
+    // More lines follow than an end holds, and the first of them begins as
+    // a move does: the moves end there because that move is broken (a NUL in
+    // it, a letter), and it is the fault, not the lines after it.
+    const std::string &za = radky[std::min(i, radky.size() - 1)];
+    if (k > 4 && !za.empty() && za[0] >= '0' && za[0] <= '9' && za.find(',') != std::string::npos)
+        throw vadny(i, "move \"" + spoustec::bezpecny_text(za) + "\" is not three numbers x,y,ms");
     if (k == 3)
         throw vadny(n - 1, "the last line must be a result (0, 1 or 2) or an end code "
                            "(0, 15, -2 or -1), not \"" +
