@@ -648,7 +648,7 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
          CELA},
         {{"--engine", "cmd=./pbrain-log", "speed=9"},
          "--engine: unknown key \"speed\" (keys: cmd, arg, name, dir, tc, tolerance, memory, "
-         "proto, info)",
+         "proto, info, restart)",
          CELA},
         {{"--each", "name=all"},
          "--each: name=all: names one engine: give it in its --engine",
