@@ -6,8 +6,10 @@
  * more in a row or a full board, sends END to both and waits for both. The
  * first brain begins in even games, the second in odd ones. No time is
  * limited and nothing is checked beyond reading a move onto an empty cell.
+ * With "reuse", each worker starts its two brains once, sends RESTART
+ * (answered OK) before every game but its first, and END after its last.
  *
- *   pipe-series GAMES JOBS BRAIN_A BRAIN_B
+ *   pipe-series GAMES JOBS BRAIN_A BRAIN_B [reuse]
  *
  * Prints "key value" lines: games, moves, seconds, moves_per_s. */
 #define _GNU_SOURCE
@@ -108,19 +110,28 @@ static int pet_v_rade(char deska[ROZMER][ROZMER], int kx, int ky) {
     return 0;
 }
 
-/* Plays one game, mozky[0] first; the number of moves. */
-static long hraj(MOZEK mozky[2]) {
-    for (int i = 0; i < 2; ++i) {
-        spust(&mozky[i]);
-        zapis(&mozky[i], "START 20\n", 9);
-    }
-    for (int i = 0; i < 2; ++i)
-        if (strcmp(odpoved(&mozky[i]), "OK") != 0) konec_s_chybou(&mozky[i], "refused START");
+static void zacni(MOZEK *m, const char *prikaz) { zapis(m, prikaz, strlen(prikaz)); }
+
+static void ocekavej_ok(MOZEK *m, const char *na_co) {
+    if (strcmp(odpoved(m), "OK") != 0) konec_s_chybou(m, na_co);
+}
+
+static void ukonci(MOZEK *m) {
+    zapis(m, "END\n", 4);
+    close(m->tam);
+    int stav;
+    waitpid(m->pid, &stav, 0);
+    close(m->zpet);
+}
+
+/* Plays one game between started brains, prvni first; the number of moves. */
+static long hraj(MOZEK *prvni, MOZEK *druhy) {
+    MOZEK *mozky[2] = {prvni, druhy};
     char deska[ROZMER][ROZMER] = {{0}};
     long tahu = 0;
-    zapis(&mozky[0], "BEGIN\n", 6);
+    zapis(mozky[0], "BEGIN\n", 6);
     for (;;) {
-        MOZEK *m = &mozky[tahu % 2];
+        MOZEK *m = mozky[tahu % 2];
         int tx, ty;
         if (sscanf(odpoved(m), "%d,%d", &tx, &ty) != 2 || tx < 0 || tx >= ROZMER || ty < 0 ||
             ty >= ROZMER || deska[tx][ty] != 0)
@@ -130,25 +141,41 @@ static long hraj(MOZEK mozky[2]) {
         if (pet_v_rade(deska, tx, ty) || tahu == ROZMER * ROZMER) break;
         char prikaz[32];
         const int delka = snprintf(prikaz, sizeof prikaz, "TURN %d,%d\n", tx, ty);
-        zapis(&mozky[tahu % 2], prikaz, (size_t)delka);
+        zapis(mozky[tahu % 2], prikaz, (size_t)delka);
     }
-    for (int i = 0; i < 2; ++i) {
-        zapis(&mozky[i], "END\n", 4);
-        close(mozky[i].tam);
-    }
-    for (int i = 0; i < 2; ++i) {
-        int stav;
-        waitpid(mozky[i].pid, &stav, 0);
-        close(mozky[i].zpet);
+    return tahu;
+}
+
+/* The games of worker u, brains started for each game or kept; its moves. */
+static long hraj_ulohu(int u, int uloh, int her, const char *a, const char *b, int znovu) {
+    MOZEK mozky[2];
+    memset(mozky, 0, sizeof mozky);
+    mozky[0].cesta = a;
+    mozky[1].cesta = b;
+    long tahu = 0;
+    for (int hra = u; hra < her; hra += uloh) {
+        const int prvni_hra = hra == u;
+        for (int i = 0; i < 2; ++i) {
+            if (znovu && !prvni_hra) {
+                zacni(&mozky[i], "RESTART\n");
+                continue;
+            }
+            spust(&mozky[i]);
+            zacni(&mozky[i], "START 20\n");
+        }
+        for (int i = 0; i < 2; ++i) ocekavej_ok(&mozky[i], "refused START or RESTART");
+        tahu += hraj(&mozky[hra % 2], &mozky[1 - hra % 2]);
+        for (int i = 0; i < 2 && (!znovu || hra + uloh >= her); ++i) ukonci(&mozky[i]);
     }
     return tahu;
 }
 
 int main(int argc, char **argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: %s GAMES JOBS BRAIN_A BRAIN_B\n", argv[0]);
+    if (argc != 5 && !(argc == 6 && strcmp(argv[5], "reuse") == 0)) {
+        fprintf(stderr, "usage: %s GAMES JOBS BRAIN_A BRAIN_B [reuse]\n", argv[0]);
         return 2;
     }
+    const int znovu = argc == 6;
     const int her = atoi(argv[1]), uloh = atoi(argv[2]);
     if (her < 1 || uloh < 1) {
         fprintf(stderr, "pipe-series: GAMES and JOBS at least 1\n");
@@ -163,14 +190,7 @@ int main(int argc, char **argv) {
     for (int u = 0; u < uloh; ++u) {
         if (fork() != 0) continue;
         close(roura[0]);
-        long tahu = 0;
-        for (int hra = u; hra < her; hra += uloh) {
-            MOZEK mozky[2];
-            memset(mozky, 0, sizeof mozky);
-            mozky[hra % 2].cesta = argv[3];
-            mozky[1 - hra % 2].cesta = argv[4];
-            tahu += hraj(mozky);
-        }
+        const long tahu = hraj_ulohu(u, uloh, her, argv[3], argv[4], znovu);
         if (write(roura[1], &tahu, sizeof tahu) != sizeof tahu) _exit(1);
         _exit(0);
     }

@@ -203,11 +203,12 @@ TEST(EngineSettingParts, CommandsSplitOnBlanksWithQuotesKeptWhole) {
 
 TEST(EngineSettingParts, EachKeyIsReadAndABadOneSaysWhy) {
     zapas::VolbyEnginu v;
-    ASSERT_EQ(zapas::precti_volby_enginu({"cmd=wine 'my brain.exe'", "arg=--x y", "name=Wi",
-                                          "dir=/tmp", "tc=60/2+1", "tolerance=250", "memory=64",
-                                          "proto=pipe", "info=caution=1", "info=style=a b"},
-                                         false, v),
-              "");
+    ASSERT_EQ(
+        zapas::precti_volby_enginu({"cmd=wine 'my brain.exe'", "arg=--x y", "name=Wi", "dir=/tmp",
+                                    "tc=60/2+1", "tolerance=250", "memory=64", "proto=pipe",
+                                    "info=caution=1", "info=style=a b", "restart=off"},
+                                   false, v),
+        "");
     EXPECT_EQ(v.prikaz, (std::vector<std::string>{"wine", "my brain.exe", "--x y"}));
     EXPECT_EQ(v.jmeno, "Wi");
     EXPECT_EQ(v.adresar, "/tmp");
@@ -217,14 +218,17 @@ TEST(EngineSettingParts, EachKeyIsReadAndABadOneSaysWhy) {
     EXPECT_EQ(v.tolerance_ms, 250);
     EXPECT_EQ(v.pamet_mb, 64);
     EXPECT_EQ(v.protokol, "pipe");
+    EXPECT_EQ(v.restart, false);
     EXPECT_EQ(v.info, (std::vector<std::pair<std::string, std::string>>{{"caution", "1"},
                                                                         {"style", "a b"}}));
 
-    const std::string klice = " (keys: cmd, arg, name, dir, tc, tolerance, memory, proto, info)";
+    const std::string klice =
+        " (keys: cmd, arg, name, dir, tc, tolerance, memory, proto, info, restart)";
     const std::string bez_klice = " (keys: cmd, arg, name, dir, tc, tolerance, memory, proto, "
-                                  "info; plain engines go before --engine, or after --)";
-    const std::string bez_klice_kazdy = " (keys: cmd, arg, name, dir, tc, tolerance, memory, "
-                                        "proto, info; plain engines go before --each, or after --)";
+                                  "info, restart; plain engines go before --engine, or after --)";
+    const std::string bez_klice_kazdy =
+        " (keys: cmd, arg, name, dir, tc, tolerance, memory, "
+        "proto, info, restart; plain engines go before --each, or after --)";
     const std::vector<std::tuple<std::vector<std::string>, bool, std::string>> spatne = {
         {{"name=x"}, false, "--engine: no cmd=COMMAND"},
         {{"cmd=a", "colour=red"}, false, "--engine: unknown key \"colour\"" + klice},
@@ -250,6 +254,7 @@ TEST(EngineSettingParts, EachKeyIsReadAndABadOneSaysWhy) {
          "--engine: memory=1048577: must be a whole number of MB from 0 to 1048576 (0: no "
          "limit)"},
         {{"cmd=a", "proto=tcp"}, false, "--engine: proto=tcp: must be file, pipe or auto"},
+        {{"cmd=a", "restart=no"}, false, "--engine: restart=no: must be on or off"},
         {{"cmd=a", "info=Key=1"},
          false,
          "--engine: info=Key=1: must be KEY=VALUE, the key of a-z, 0-9 and _, the value on one "

@@ -207,7 +207,19 @@ TEST_F(Swap2, AWrongOrLateAnswerLosesWithItsReason) {
     const std::string b_o = "circles (pbrain-b) lose in the swap2 exchange: ";
     const std::string a_o = "circles (pbrain-a) lose in the swap2 exchange: ";
     const std::vector<Pripad> pripady = {
-        {{"echo '7,7 8,7'"}, {}, a_x + "answered 2 swap2 cells, not 3", O::NEPLATNY, 'o', false},
+        {{"echo '7,7 8,7'"},
+         {},
+         a_x + "answered 2 swap2 cells (\"7,7 8,7\"), not 3",
+         O::NEPLATNY,
+         'o',
+         false},
+        // Read as the cell 7,7 and what follows it, as a move is read.
+        {{"echo '7,7,8,7,9,9'"},
+         {},
+         a_x + "answered 1 swap2 cell (\"7,7,8,7,9,9\"), not 3",
+         O::NEPLATNY,
+         'o',
+         false},
         {{"echo SWAP"},
          {},
          a_x + "answered SWAP where it must place three stones",
@@ -254,7 +266,7 @@ TEST_F(Swap2, AWrongOrLateAnswerLosesWithItsReason) {
         {{NAVRH}, {"echo 20,5"}, b_o + "swap2 cell 20,5 is off the board", O::NEPLATNY, 'x', false},
         {{NAVRH},
          {"echo '1,1 2,2 3,3'"},
-         b_o + "answered 3 swap2 cells, not 1 or 2 or SWAP",
+         b_o + "answered 3 swap2 cells (\"1,1 2,2 3,3\"), not 1 or 2 or SWAP",
          O::NEPLATNY,
          'x',
          false},
@@ -273,7 +285,7 @@ TEST_F(Swap2, AWrongOrLateAnswerLosesWithItsReason) {
         {{NAVRH}, {"exit 3"}, b_o + "exited (exit code 3)", O::PAD, 'x', false},
         {{NAVRH, "echo '1,1 2,2'"},
          {"echo '8,8 8,6'"},
-         a_o + "answered 2 swap2 cells, not 1 or SWAP",
+         a_o + "answered 2 swap2 cells (\"1,1 2,2\"), not 1 or SWAP",
          O::NEPLATNY,
          'x',
          true},

@@ -165,6 +165,23 @@ TEST(ManagerParts, ARecordIsReadOnlyWhenItsHeaderSizeAndResultAreRight) {
         EXPECT_EQ(chyba(hlava + hra), zprava);
     }
 
+    // A broken move is the fault at its own line (move 3 on line 4), not the
+    // lines after it read as the record's end.
+    const std::string zahlavi = "Piskvorky 20x20, 11:11, 0\n";
+    using namespace std::string_literals; // a NUL inside a literal
+    const std::pair<std::string, std::string> tahy[] = {
+        {"10,10,0\n11,11,0\n12,\0"
+         "12,0\n13,13,0\na\nb\n1\n"s,
+         ":4: move \"12,\\x0012,0\" is not three numbers x,y,ms"},
+        {"10,10,0\n11,11,0\n12,1x2,0\n13,13,0\na\nb\n1\n",
+         ":4: move \"12,1x2,0\" is not three numbers x,y,ms"},
+        {"10,10,0\n11,11,0\na\nb\n1\n0\nextra\n", ":8: unexpected line after the end code"},
+    };
+    for (const auto &[text, zprava] : tahy) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(chyba(zahlavi + text), zprava);
+    }
+
     // 1 MiB is the most: blank lines after the result pad the record to it.
     const std::string zaznam = "Piskvorky 20x20, 11:11, 0\n" + hra;
     const size_t mib = 1048576;

@@ -78,18 +78,25 @@
   }
 
   // Draws a position (pravidla.js's pozice: deska, tahy, posledni, and the
-  // five vyhra) on a board postavDesku built; volby: { cislaTahu, zapis };
-  // kurzor: the cell that takes the focus.
+  // five vyhra; znacka, a cell marked to be played, if any) on a board
+  // postavDesku built; volby: { cislaTahu, zapis }; kurzor: the cell that
+  // takes the focus.
   function vykresliDesku(plocha, pozice, volby, kurzor) {
-    const { deska, tahy, posledni, vyhra } = pozice;
+    const { deska, tahy, posledni, vyhra, znacka } = pozice;
     const rozmer = rozmerDesky(plocha);
     const cisloTahu = new Map(tahy.map((t, i) => [t.y * rozmer + t.x, i + 1]));
     const vPetce = new Set(vyhra.map(([x, y]) => y * rozmer + x));
     const zapis = volby.zapis;
     plocha.classList.toggle("s-cisly", volby.cislaTahu);
     plocha.setAttribute("aria-label", `the board, columns ${popisSloupce(0, zapis)} to ${popisSloupce(rozmer - 1, zapis)}, rows ${popisRadku(0, zapis)} to ${popisRadku(rozmer - 1, zapis)}`);
-    for (const p of plocha.querySelectorAll(".sloupec")) p.textContent = popisSloupce(Number(p.dataset.sloupec), zapis);
-    for (const p of plocha.querySelectorAll(".radek-cislo")) p.textContent = popisRadku(Number(p.dataset.radek), zapis);
+    for (const p of plocha.querySelectorAll(".sloupec")) {
+      p.textContent = popisSloupce(Number(p.dataset.sloupec), zapis);
+      p.classList.toggle("znacka", !!znacka && znacka.x === Number(p.dataset.sloupec));
+    }
+    for (const p of plocha.querySelectorAll(".radek-cislo")) {
+      p.textContent = popisRadku(Number(p.dataset.radek), zapis);
+      p.classList.toggle("znacka", !!znacka && znacka.y === Number(p.dataset.radek));
+    }
     for (const b of plocha.querySelectorAll(".bunka")) {
       const x = Number(b.dataset.x), y = Number(b.dataset.y);
       const i = y * rozmer + x;
@@ -98,8 +105,10 @@
       b.className = "bunka " + (kamen === "-" ? "prazdne" : kamen);
       if (posledni && i === posledni.y * rozmer + posledni.x) b.classList.add("posledni");
       if (vPetce.has(i)) b.classList.add("petka");
+      if (znacka && i === znacka.y * rozmer + znacka.x) b.classList.add("znacka");
       b.tabIndex = i === kurzor.y * rozmer + kurzor.x ? 0 : -1;
-      b.setAttribute("aria-label", `${popisPole(x, y, zapis)} ${KAMEN[kamen]}${cislo ? `, move ${cislo}` : ""}`);
+      const oznacena = b.classList.contains("znacka") ? ", marked" : "";
+      b.setAttribute("aria-label", `${popisPole(x, y, zapis)} ${KAMEN[kamen]}${cislo ? `, move ${cislo}` : ""}${oznacena}`);
       b.firstChild.textContent = cislo || "";
       b.firstChild.classList.toggle("dlouhe", cislo >= 100);
     }

@@ -9,7 +9,7 @@ const JMENO_CLOVEKA = "human"; // as gomoku-match names a person in its records
 
 // ---- Options, kept in the browser ----
 const KLIC_VOLEB = "gomoku-move.volby";
-const volby = { cislaTahu: false, zapis: "cisla" };
+const volby = { cislaTahu: false, zapis: "cisla", hned: false };
 function nactiVolby() {
   let ulozene = null;
   try {
@@ -20,6 +20,7 @@ function nactiVolby() {
   if (ulozene && typeof ulozene === "object") {
     volby.cislaTahu = ulozene.cislaTahu === true;
     volby.zapis = ulozene.zapis === "pismena" ? "pismena" : "cisla";
+    volby.hned = ulozene.hned === true;
   }
 }
 function ulozVolby() {
@@ -38,18 +39,34 @@ let hra = null; // hra.js's game: { clovek, tahy: [{x, y, strana, ms, kdo, kod?,
 let zaznam = null; // an opened record being stepped through: { jmeno, tahy, jmena, vitez, krok }
 let casTahu = 0; // when the person's turn began
 let kurzor = { x: 10, y: 10 }; // the board's cell that takes the focus
+// A touch marks an empty cell first and plays it on a second touch, as a
+// fingertip covers more than one cell (volby.hned: at once). The arrow keys
+// move the mark too. null: no cell marked.
+let znacka = null;
+let ukazatel = "mouse"; // what pressed the board last: "mouse", "touch", "pen"
 
 function novaHra(zahajeni) {
   zaznam = null;
+  znacka = null;
   hra = gomokuHra.novaHra(document.querySelector('input[name="strana"]:checked').value, zahajeni, motor, hodiny);
   $("info-zahajeni").textContent = gomokuHra.popisZahajeni(hra);
   casTahu = hodiny();
   vykresli();
 }
 
-function klik(x, y) {
-  if (zaznam || !hra) return;
+// A touch on an empty cell not marked marks it; a mouse, the keyboard, the
+// second touch on the mark, or any touch with volby.hned plays.
+function klik(x, y, dotykem) {
+  if (zaznam || !hra || hra.konec) return;
+  const naZnacce = znacka && znacka.x === x && znacka.y === y;
+  if (dotykem && !volby.hned && !naZnacce) {
+    if (hra.deska[y * gomokuPravidla.ROZMER + x] !== "-") return;
+    znacka = kurzor = { x, y };
+    vykresli();
+    return;
+  }
   if (!gomokuHra.tahCloveka(hra, x, y, Math.round(hodiny() - casTahu), motor, hodiny)) return;
+  znacka = null;
   kurzor = { x, y };
   casTahu = hodiny();
   vykresli();
@@ -57,6 +74,7 @@ function klik(x, y) {
 
 function vratTahy() {
   if (zaznam || !hra || !gomokuHra.vrat(hra)) return;
+  znacka = null;
   casTahu = hodiny();
   vykresli();
 }
@@ -82,6 +100,7 @@ function ukazChybu(zprava) {
 // refused at once, whatever it holds.
 function otevriZaznam(soubor) {
   zaznam = null;
+  znacka = null;
   vykresli();
   try {
     gomokuZaznam.zkontrolujVelikost(soubor.name, soubor.size);
@@ -106,6 +125,8 @@ function otevriZaznam(soubor) {
       return;
     }
     vykresli();
+    // The steps are under the status; a panel scrolled down brings them back.
+    $("prehravani").scrollIntoView({ block: "nearest" });
   };
   cteni.readAsArrayBuffer(soubor);
 }
@@ -117,11 +138,17 @@ function krokZaznamu(kam) {
 }
 
 // The board from the keyboard: one cell takes the focus, the arrows move it
-// (Home and End to the ends of the row), Enter or the space bar plays there.
+// (Home and End to the ends of the row) and the mark with it, Enter or the
+// space bar plays there, Escape takes the mark away.
 function klavesa(udalost, x, y) {
   if (udalost.key === "Enter" || udalost.key === " ") {
     udalost.preventDefault();
-    klik(x, y);
+    klik(x, y, false);
+    return;
+  }
+  if (udalost.key === "Escape" && znacka) {
+    znacka = null;
+    vykresli();
     return;
   }
   const cil = gomokuKresba.posunKlavesou(udalost.key, x, y);
@@ -129,6 +156,10 @@ function klavesa(udalost, x, y) {
   udalost.preventDefault();
   if (!naPlose(cil.x, cil.y)) return;
   kurzor = cil;
+  if (!zaznam && hra && !hra.konec) {
+    znacka = hra.deska[cil.y * gomokuPravidla.ROZMER + cil.x] === "-" ? cil : null;
+    vykresli();
+  }
   gomokuKresba.presunKurzor($("deska"), cil.x, cil.y);
 }
 
@@ -138,7 +169,7 @@ function vykresli() {
   const ukazana = zaznam
     ? pozice(zaznam.tahy, zaznam.krok)
     : { deska: hra.deska, tahy: hra.tahy, posledni: hra.tahy[hra.tahy.length - 1], vyhra: hra.konec ? hra.konec.petka : [] };
-  gomokuKresba.vykresliDesku($("deska"), ukazana, volby, kurzor);
+  gomokuKresba.vykresliDesku($("deska"), { ...ukazana, znacka: zaznam ? null : znacka }, volby, kurzor);
   const kdo = (t) =>
     zaznam ? zaznam.jmena[t.strana === "x" ? 0 : 1] : t.kdo === "engine" ? JMENO_ENGINU : t.kdo === "person" ? "you" : "opening";
   gomokuKresba.vypisTahy($("tahy"), ukazana.tahy, volby.zapis, kdo, (t, li) => {
@@ -170,7 +201,10 @@ function vykresli() {
     stav.textContent = hra.konec.text;
   } else {
     document.body.dataset.stav = "tah-cloveka";
-    stav.textContent = `Your move: you play ${NAZEV_STRANY[hra.clovek]}. Tap or click an empty cell.`;
+    // Two lines at most on the narrowest phone: the layout keeps room for two.
+    stav.textContent = znacka
+      ? `${gomokuKresba.popisPole(znacka.x, znacka.y, volby.zapis)} marked: tap it again (or Enter) to play it.`
+      : `Your move, you play ${NAZEV_STRANY[hra.clovek]}: ${volby.hned ? "tap or click an empty cell." : "tap to mark a cell, tap again to play."}`;
   }
 }
 
@@ -179,7 +213,13 @@ async function start() {
   nactiVolby();
   $("cisla-tahu").checked = volby.cislaTahu;
   for (const volba of document.querySelectorAll('input[name="zapis"]')) volba.checked = volba.value === volby.zapis;
-  gomokuKresba.postavDesku($("deska"), (udalost, x, y) => klik(x, y), klavesa);
+  $("hned").checked = volby.hned;
+  gomokuRozlozeni.usporadej(document);
+  addEventListener("resize", () => gomokuRozlozeni.usporadej(document));
+  $("deska").addEventListener("pointerdown", (udalost) => {
+    ukazatel = udalost.pointerType;
+  });
+  gomokuKresba.postavDesku($("deska"), (udalost, x, y) => klik(x, y, ukazatel !== "mouse"), klavesa);
   try {
     motor = await gomokuMotor.nactiMotor();
   } catch (chyba) {
@@ -213,10 +253,12 @@ async function start() {
   const zmenaVoleb = () => {
     volby.cislaTahu = $("cisla-tahu").checked;
     volby.zapis = document.querySelector('input[name="zapis"]:checked').value;
+    volby.hned = $("hned").checked;
     ulozVolby();
     vykresli();
   };
   $("cisla-tahu").addEventListener("change", zmenaVoleb);
+  $("hned").addEventListener("change", zmenaVoleb);
   for (const volba of document.querySelectorAll('input[name="zapis"]')) volba.addEventListener("change", zmenaVoleb);
   novaHra(null);
 }

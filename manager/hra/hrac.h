@@ -81,6 +81,7 @@ struct Odpoved {
 struct OdpovedVymeny : Odpoved {
     std::vector<Pole> pole;
     bool prohodit = false; // SWAP: it takes black
+    std::string text; // a brain's answer as it came (escaped, cut), for the reason of a wrong one
 };
 
 // What the game asks a player for one move.
@@ -114,6 +115,11 @@ class Hrac {
     // colour it holds. A player that cannot take part says so and loses.
     virtual OdpovedVymeny navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
                                   const Dotaz &dotaz);
+    // Readies the player for another game of the same engine without a new
+    // start: "" when it is ready, else why it must be started afresh (it is
+    // then no player for any game). Only a brain of the pipe protocol that
+    // neither ended nor lost in its own fault can be.
+    virtual std::string znovu() { return "started anew for every game"; }
     // Its I/O goes into the game's log (denik.h) as kdo, from now to its end.
     void zapisuj(Denik *denik, std::string kdo) {
         denik_ = denik;

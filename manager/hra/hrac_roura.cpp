@@ -66,6 +66,7 @@ class HracRoury : public Hrac {
     OdpovedVymeny navrhni(const PopisZahajeni &pravidlo, const std::vector<Pole> &kameny,
                           const Dotaz &dotaz) override;
     std::string o_sobe();
+    std::string znovu() override;
 
   private:
     enum Cteni { RADEK, CAS, KONEC };
@@ -77,6 +78,7 @@ class HracRoury : public Hrac {
     Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
+    bool zacni_proces(const Dotaz &dotaz, Odpoved &odpoved);
     // The loss: the brain is killed unless it only answered wrong. False.
     bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
     static const std::string &dlouha_odpoved();
@@ -110,7 +112,9 @@ class HracRoury : public Hrac {
     std::string prijato_;           // read, not yet a whole line
     bool zahazovat_ = false;        // the rest of a line that was too long is being dropped
     std::string odchozi_;           // the line being sent
-    bool zacal_ = false;            // START answered
+    bool zacal_ = false;            // START (or RESTART) answered, the game's INFO sent
+    bool bezi_ = false;             // started and answered START: RESTART may go on with it
+    std::string prohral_;           // why it lost a game, if it did: it is started afresh
     Deska znama_;                   // the board as the brain knows it
     bool uspan_ = false;
 };
@@ -391,6 +395,7 @@ HracRoury::Cteni HracRoury::odpoved_mozku(Hodiny::time_point do_kdy, std::string
 bool HracRoury::prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod) {
     odpoved.druh = druh;
     odpoved.duvod = duvod;
+    prohral_ = duvod;
     zapis('#', "loses: " + duvod);
     if (druh != Odpoved::NEPLATNY) zabij();
     return false;
@@ -413,6 +418,19 @@ bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
         }
         return true;
     }
+    if (!bezi_ && !zacni_proces(dotaz, odpoved)) return false;
+    zacal_ = true;
+    std::string info;
+    for (const auto &[klic, hodnota] :
+         polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
+        info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
+    if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
+    if (!posli(info)) return prohra(odpoved, Odpoved::PAD, "INFO: " + jak_skoncil());
+    return true;
+}
+
+// The process started and sent START; false with odpoved its loss.
+bool HracRoury::zacni_proces(const Dotaz &dotaz, Odpoved &odpoved) {
     const long limit = dotaz.limit_ms;
     std::string radek;
     bool dlouhy = false;
@@ -437,14 +455,42 @@ bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
                           (radek.size() > 6 ? ": " + ukazka(zbytek(radek, 6)) : ""));
     if (radek != "OK")
         return prohra(odpoved, Odpoved::NEPLATNY, "START answered \"" + ukazka(radek) + "\"");
-    zacal_ = true;
-    std::string info;
-    for (const auto &[klic, hodnota] :
-         polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
-        info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
-    if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
-    if (!posli(info)) return prohra(odpoved, Odpoved::PAD, "INFO: " + jak_skoncil());
+    bezi_ = true;
     return true;
+}
+
+// The protocol's reset: RESTART, answered OK within the time START has, and
+// the next game goes on from its INFO. A brain that lost, ended, answers
+// anything else or too late is killed: the next game starts another.
+std::string HracRoury::znovu() {
+    if (!prohral_.empty() || !bezi_ || pid_ <= 0) {
+        const std::string proc = !prohral_.empty() ? "it lost: " + prohral_
+                                 : bezi_           ? "it ended"
+                                                   : "it was not started";
+        zabij();
+        return proc;
+    }
+    if (uspan_) skupine(SIGCONT), uspan_ = false;
+    Odpoved odpoved;
+    std::string radek;
+    bool dlouhy = false;
+    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(mozek_.start_ms);
+    const Cteni c = posli("RESTART") ? odpoved_mozku(do_kdy, radek, dlouhy, odpoved) : KONEC;
+    std::string proc;
+    if (c == CAS)
+        proc = "no answer to RESTART within " + std::to_string(mozek_.start_ms) + " ms";
+    else if (c == KONEC)
+        proc = "RESTART: " + jak_skoncil();
+    else if (dlouhy || radek != "OK")
+        proc = "RESTART answered \"" + ukazka(radek) + "\"";
+    if (!proc.empty()) {
+        zapis('#', "started afresh: " + proc);
+        zabij();
+        return proc;
+    }
+    zacal_ = false;
+    znama_ = Deska(nastaveni_.rozmer);
+    return "";
 }
 
 // BOARD with the stones in the order of play, as the protocol asks of renju
@@ -546,6 +592,7 @@ OdpovedVymeny HracRoury::navrhni(const PopisZahajeni &pravidlo, const std::vecto
     if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
     if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
         return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
+    odpoved.text = ukazka(radek);
     const auto prvni = radek.find_first_not_of(" \t");
     const auto posledni = radek.find_last_not_of(" \t");
     const std::string slova =

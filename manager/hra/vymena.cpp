@@ -108,8 +108,10 @@ class Vymena {
             std::string kolik;
             for (const size_t k : {krok.zustava, krok.dalsi})
                 if (k > 0) kolik += (kolik.empty() ? "" : " or ") + std::to_string(k);
-            return "answered " + std::to_string(n) + " " + nazev + " cells, not " + kolik +
-                   (krok.prohodit ? " or SWAP" : "");
+            // What it said, when that is more than the cells read from it.
+            const std::string text = odpoved.text.empty() ? "" : " (\"" + odpoved.text + "\")";
+            return "answered " + std::to_string(n) + " " + nazev + (n == 1 ? " cell" : " cells") +
+                   text + ", not " + kolik + (krok.prohodit ? " or SWAP" : "");
         }
         for (size_t i = 0; i < n; ++i) {
             const Pole p = odpoved.pole[i];

@@ -31,6 +31,7 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     zadani.novy_hrac = [&plan](int i, const fs::path &adresar, const fs::path &koren) {
         return novy_hrac(plan, static_cast<size_t>(i), adresar, koren);
     };
+    for (const EngineBehu &e : plan.enginy) zadani.drzet.push_back(e.drzet);
     zadani.schovat = !plan.json.empty() || !plan.html.empty();
     const bool terminal = isatty(fileno(stderr));
     const bool dva = zadani.serie.enginy.size() == 2;

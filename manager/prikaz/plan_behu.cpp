@@ -157,6 +157,7 @@ std::string popis_enginu(const EngineBehu &e) {
     for (const std::string &a : e.prikaz.argumenty)
         popis += " arg=" + (a == e.hlavni ? fs::path(a).filename().string() : a);
     for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
+    if (e.drzet) popis += " restart=off";
     return popis;
 }
 
@@ -196,6 +197,11 @@ std::string engine_behu(const Volby &volby, const Nastaveni &spolecne, const std
     e.prikaz.jmeno = v.jmeno ? *v.jmeno : fs::path(e.hlavni).filename().string();
     e.vlastni_jmeno = v.jmeno.has_value();
     if (std::string chyba = chyba_adresare(e); !chyba.empty()) return chyba;
+    for (const std::optional<bool> &restart : {volby.kazdy.restart, v.restart})
+        if (restart) e.drzet = !*restart;
+    if (e.drzet && !e.roura)
+        return "restart=off: a file engine is started for every move; only a brain of the pipe "
+               "protocol is kept across games";
     e.popis = popis_enginu(e);
     e.soubor = soubor_enginu(e.prikaz, e.hlavni);
     return "";
@@ -351,7 +357,9 @@ std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool vymena, ui
                                 std::vector<Zahajeni> &zahajeni) {
     const int rozmer = volby.nastaveni.rozmer;
     if (!volby.soubor_zahajeni.empty()) {
-        zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
+        std::string poznamka;
+        zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer, volby.posuny_zahajeni, &poznamka);
+        if (!poznamka.empty()) std::fprintf(stderr, "gomoku-match: %s\n", poznamka.c_str());
     } else if (turnaj && !volby.zahajeni_dano && !vymena) {
         // Its openings were balanced by our engine's games on 20 x 20;
         // nothing says they are on another board.

@@ -25,6 +25,7 @@ struct EngineBehu {
     std::string popis;          // what of its settings decides a game (the series' identity)
     std::string soubor;         // the file whose content is the engine (otisk.h)
     bool vlastni_jmeno = false; // name= given
+    bool drzet = false;         // restart=off: a worker keeps the brain across its games
 };
 
 enum class Rezim {

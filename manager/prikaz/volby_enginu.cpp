@@ -164,6 +164,12 @@ std::string cti_info(const std::string &hodnota, VolbyEnginu &volby) {
     return "";
 }
 
+std::string cti_restart(const std::string &hodnota, VolbyEnginu &volby) {
+    if (hodnota != "on" && hodnota != "off") return "must be on or off";
+    volby.restart = hodnota == "on";
+    return "";
+}
+
 struct Klic {
     const char *jmeno;
     bool jednoho; // names one engine: --engine only, not --each
@@ -176,7 +182,7 @@ const Klic KLICE[] = {
     {"name", true, cti_jmeno},    {"dir", false, cti_adresar},
     {"tc", false, cti_tc},        {"tolerance", false, cti_toleranci},
     {"memory", false, cti_pamet}, {"proto", false, cti_protokol},
-    {"info", false, cti_info},
+    {"info", false, cti_info},    {"restart", false, cti_restart},
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 //   memory=MB        memory limit; 0: none
 //   proto=file|pipe|auto
 //   info=KEY=VALUE   one more INFO line, sent after ours; may be repeated
+//   restart=on|off   a pipe brain started for every game (on), or kept by the
+//                    worker for its next game and reset with RESTART (off)
 #pragma once
 
 #include <optional>
@@ -24,6 +26,7 @@ struct VolbyEnginu {
     std::vector<std::string> prikaz; // cmd= words and arg= words, in order; empty: not given
     std::optional<std::string> jmeno, adresar, protokol;
     std::optional<long> zapas_ms, tah_ms, pridavek_ms, tolerance_ms, pamet_mb;
+    std::optional<bool> restart;
     std::vector<std::pair<std::string, std::string>> info;
 };
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <thread>
@@ -62,6 +63,54 @@ bool zastaveno(int zastav) {
     pollfd stop{zastav, POLLIN, 0};
     return zastav >= 0 && poll(&stop, 1, 0) > 0;
 }
+
+// The brains a worker keeps across its games (restart=off), in a working
+// directory of its own that outlives each game's; they end with the worker.
+class DrzeneMozky {
+  public:
+    explicit DrzeneMozky(const ZadaniSerie &z) : z_(z) {}
+
+    // The game's players of kept engines: the one kept, reset with RESTART,
+    // or a new one; how each came to the game in partie.mozky.
+    void priprav(Partie &partie, const MistoRozvrhu &p) {
+        const int enginy[2] = {p.krizky, p.kolecka};
+        if (!drzi(enginy[0]) && !drzi(enginy[1])) return;
+        if (!adresar_) adresar_ = std::make_unique<AdresarHry>(z_.pracovni, z_.nastaveni.nechat);
+        partie.mozky.assign(2, "started");
+        for (int i = 0; i < 2; ++i) {
+            if (!drzi(enginy[i])) continue;
+            std::unique_ptr<Hrac> &mozek = mozky_[enginy[i]];
+            if (mozek) {
+                const std::string proc = mozek->znovu();
+                partie.mozky[static_cast<size_t>(i)] = proc.empty() ? "kept" : "started: " + proc;
+                if (!proc.empty()) mozek.reset();
+            }
+            if (!mozek)
+                mozek =
+                    z_.novy_hrac(enginy[i], adresar_->cesta / znacka(enginy[i]), adresar_->koren);
+            pripravene_[i] = std::move(mozek);
+        }
+        NovyHracPartie novy = std::move(partie.novy_hrac);
+        partie.novy_hrac = [this, novy](int kdo, const fs::path &adresar, const fs::path &koren) {
+            return pripravene_[kdo] ? std::move(pripravene_[kdo]) : novy(kdo, adresar, koren);
+        };
+        partie.vrat_hrace = [this, p](int kdo, std::unique_ptr<Hrac> &hrac) {
+            const int engine = kdo == 0 ? p.krizky : p.kolecka;
+            if (drzi(engine)) mozky_[engine] = std::move(hrac);
+        };
+    }
+
+  private:
+    bool drzi(int engine) const {
+        return static_cast<size_t>(engine) < z_.drzet.size() &&
+               z_.drzet[static_cast<size_t>(engine)];
+    }
+
+    const ZadaniSerie &z_;
+    std::unique_ptr<AdresarHry> adresar_; // before the brains: they end before it goes
+    std::map<int, std::unique_ptr<Hrac>> mozky_;
+    std::unique_ptr<Hrac> pripravene_[2];
+};
 
 // One share played: the games saved already counted, the others spread
 // over the worker threads, the totals and the test kept under a lock.
@@ -118,11 +167,12 @@ class Beh {
     // the manager must stop. The workers take the schedule's places in
     // turn, each of the share not saved yet a game.
     void pracuj() {
+        DrzeneMozky drzene(z_);
         for (int i; !rozhodnuto_ && !zastaveno(z_.nastaveni.zastav) && (i = dalsi_++) < konec_;) {
             const MistoRozvrhu p = rozvrh_[i];
             if (!v_dilu(p, z_.dil) || v_.hry.ma(i)) continue;
             try {
-                odehraj_hru(p);
+                odehraj_hru(p, drzene);
             } catch (const Preruseni &) {
                 // The game was abandoned, its players already gone.
                 std::lock_guard<std::mutex> drzim(zamek_);
@@ -136,9 +186,10 @@ class Beh {
         }
     }
 
-    void odehraj_hru(const MistoRozvrhu &p) {
+    void odehraj_hru(const MistoRozvrhu &p, DrzeneMozky &drzene) {
         Partie partie = partie_serie(z_, p, slozka_ >= 0);
         partie.ulozit_hned = false;
+        drzene.priprav(partie, p);
         OdehranaHra o = odehraj_partii(partie, z_.nastaveni, p);
         if (slozka_ < 0 && z_.schovat) v_.hry.pridej(o);
         // Saved and counted under one lock: results.pgn lists the games in

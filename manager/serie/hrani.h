@@ -32,6 +32,9 @@ struct ZadaniSerie {
     Serie serie;
     Nastaveni nastaveni;
     NovyHrac novy_hrac;
+    // Per engine: a worker keeps its brain from game to game (restart=off),
+    // in a working directory of the worker's own; none when empty.
+    std::vector<bool> drzet;
     int her_naraz = 1;       // games at once
     Dil dil;                 // the share of the schedule to play
     std::string ulozit;      // the records' folder, or ""

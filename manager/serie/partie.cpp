@@ -112,11 +112,19 @@ OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
     }
     if (pozorovatel) pozorovatel->zacina(adresar, ukazatele);
     OdehranaHra o{misto, {}};
+    o.mozky = partie.mozky;
     ZaznamTahu zaznam(o, nastaveni.ladeni, pozorovatel);
     o.hra = hraj(ukazatele, partie.pravidlo, partie.zahajeni, nastaveni, &zaznam);
     if (o.hra.prohozeno) std::swap(o.partie.krizky, o.partie.kolecka);
     o.zpravy.insert(o.zpravy.begin(), o.hra.zpravy_vymeny.begin(), o.hra.zpravy_vymeny.end());
-    hraci[0].reset(), hraci[1].reset(); // a brain's end is part of its game
+    // A brain's end is part of its game, unless it is kept for the next.
+    for (int i = 0; i < 2; ++i) {
+        if (partie.vrat_hrace && hraci[i]) {
+            hraci[i]->zapisuj(nullptr, "");
+            partie.vrat_hrace(i, hraci[i]);
+        }
+        hraci[i].reset();
+    }
     if (denik) {
         denik->zapis("-", '#', "the game: " + o.hra.duvod);
         denik.reset();

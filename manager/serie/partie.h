@@ -27,6 +27,11 @@ struct OdehranaHra {
     // What --debug shows (a brain's DEBUG lines, a file engine's output),
     // kept in the same way; empty without it.
     std::vector<std::pair<int, std::string>> ladeni{};
+    // With brains kept across games (restart=off), how each player of the
+    // game (crosses first, as the schedule has them) came to it: "kept" (it
+    // answered RESTART), "started" (its first game), or "started: " and why
+    // the one kept could not go on; empty otherwise.
+    std::vector<std::string> mozky{};
 };
 
 // A scratch directory of one game in kde, removed with all in it at the end
@@ -66,6 +71,10 @@ struct Partie {
     std::string ulozit;
     int cislo = 1, kolo = 1;
     bool json = false, zpravy = true, doplnit = false;
+    // Takes player kdo back once the game is over, or leaves it to end with
+    // the game (null: every player ends with it).
+    std::function<void(int kdo, std::unique_ptr<Hrac> &hrac)> vrat_hrace;
+    std::vector<std::string> mozky; // OdehranaHra::mozky of the game
     // Whether the game saves them; a series saves them itself (uloz_partii)
     // as it counts the game, so results.pgn holds its games in that order.
     bool ulozit_hned = true;

@@ -33,6 +33,10 @@ std::string psq(const Hra &hra) {
     text << "Piskvorky " << n << 'x' << n << ", 11:11, 0\n";
     for (const Tah &tah : hra.tahy)
         text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << '\n';
+    // A forbidden move last, as played: a reader by the rule sees the foul.
+    if (hra.zakazany)
+        text << hra.zakazany->pole.x + 1 << ',' << hra.zakazany->pole.y + 1 << ','
+             << hra.zakazany->ms << '\n';
     // A name is one line, escaped like everything an engine shows.
     text << spoustec::bezpecny_text(hra.jmena[0]) << '\n'
          << spoustec::bezpecny_text(hra.jmena[1]) << '\n';
@@ -195,6 +199,12 @@ std::vector<size_t> CteniPsq::zacatky_konce(size_t i) const {
 // Refuses a record whose end fits no shape, for what is wrong after the moves.
 void CteniPsq::zadny_konec(size_t i) const {
     const size_t k = n - i;
+    // More lines follow than an end holds, and the first of them begins as
+    // a move does: the moves end there because that move is broken (a NUL in
+    // it, a letter), and it is the fault, not the lines after it.
+    const std::string &za = radky[std::min(i, radky.size() - 1)];
+    if (k > 4 && !za.empty() && za[0] >= '0' && za[0] <= '9' && za.find(',') != std::string::npos)
+        throw vadny(i, "move \"" + spoustec::bezpecny_text(za) + "\" is not three numbers x,y,ms");
     if (k == 3)
         throw vadny(n - 1, "the last line must be a result (0, 1 or 2) or an end code "
                            "(0, 15, -2 or -1), not \"" +
@@ -213,6 +223,7 @@ void CteniPsq::zadny_konec(size_t i) const {
 Hra CteniPsq::precti(size_t s) const {
     Hra hra;
     hra.deska = Deska(rozmer);
+    hra.pravidlo = pravidlo;
     for (size_t j = 1; j < s; ++j) {
         int x = 0, y = 0;
         long ms = 0;

@@ -124,6 +124,7 @@ static json zaklad_hry(const OdehranaHra &o) {
 json json_hry(const OdehranaHra &o) {
     json hra = zaklad_hry(o);
     if (!o.hra.vymena.empty()) hra["swap2"] = o.hra.vymena;
+    if (!o.mozky.empty()) hra["brains"] = o.mozky;
     return hra;
 }
 
@@ -160,6 +161,7 @@ OdehranaHra hra_z_json(const json &j, int rozmer) {
         if (j.contains("messages"))
             o.zpravy = j.at("messages").get<std::vector<std::pair<int, std::string>>>();
         if (j.contains("swap2")) o.hra.vymena = j.at("swap2").get<std::string>();
+        if (j.contains("brains")) o.mozky = j.at("brains").get<std::vector<std::string>>();
         if (j.contains("debug"))
             o.ladeni = j.at("debug").get<std::vector<std::pair<int, std::string>>>();
         if (o.hra.zahajeni < 0 || o.hra.zahajeni > static_cast<int>(o.hra.tahy.size()))

@@ -43,7 +43,26 @@ MATCH = os.environ.get("GOMOKU_MATCH", os.path.join(ROOT, "build", "gomoku-match
 SIZE = 20
 MOVE_LIMIT = 200  # moves of the person before the game counts as stuck
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+SMALL_PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
+PHONE_SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 2, "mobile": True}
+TABLET = {"width": 768, "height": 1024, "deviceScaleFactor": 2, "mobile": True}
 DESKTOP = {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False}
+# Each screen: where the panel goes (beside the board where both fit at
+# 16 px cells and that gives the larger board, else below it), the smallest
+# cell allowed, and how much of the screen's width or height the board
+# must take: across an upright phone or tablet, the whole height sideways.
+SCREENS = [
+    ("phone", PHONE, "pod", 16, ("width", 0.95), "browser-phone.png"),
+    ("small phone", SMALL_PHONE, "pod", 16, ("width", 0.95), "browser-small-phone.png"),
+    ("phone sideways", PHONE_SIDEWAYS, "vedle", 16, ("height", 0.95), "browser-phone-sideways.png"),
+    ("tablet", TABLET, "pod", 30, ("width", 0.95), "browser-tablet.png"),
+    ("desktop", DESKTOP, "vedle", 30, ("height", 0.9), "browser-desktop.png"),
+]
+# Wherever a board is played: a control and its text a thumb can hit and
+# read without the browser zooming, and coordinates that can be read.
+CONTROL_HEIGHT = 44
+CONTROL_TEXT = 16
+LABEL_TEXT = 10
 
 
 def native_move(cells, side):
@@ -459,15 +478,52 @@ class BrowserTest(unittest.TestCase):
         self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
                                      {"type": "touchEnd", "touchPoints": []})
 
-    def check_screen(self, metrics, smallest, shot):
+    def check_controls(self):
+        """Every control of the panel 44 px high (a radio button or a check box
+        through its label) with text of 16 px; the board's coordinates of at
+        least 10 px, none cut off."""
+        controls = self.browser.execute_script(
+            "return [...document.querySelectorAll('aside button, aside input, aside .tlacitko')]"
+            ".filter(e => e.type !== 'file' && e.getClientRects().length).map(e => {"
+            " const t = e.type === 'radio' || e.type === 'checkbox' ? e.closest('label') : e;"
+            " return [e.id || e.name || e.textContent, t.getBoundingClientRect().height,"
+            " parseFloat(getComputedStyle(e).fontSize), parseFloat(getComputedStyle(t).fontSize)]; })")
+        self.assertGreaterEqual(len(controls), 13)
+        for name, height, text, label in controls:
+            self.assertGreaterEqual(height, CONTROL_HEIGHT - 0.01, f"{name} is {height} px high")
+            self.assertGreaterEqual(min(text, label), CONTROL_TEXT, f"{name}'s text is {text}/{label} px")
+        labels = self.browser.execute_script(
+            "return [...document.querySelectorAll('#deska .popisek')].map(p =>"
+            " [p.textContent, parseFloat(getComputedStyle(p).fontSize), p.scrollWidth, p.clientWidth])")
+        self.assertEqual(len(labels), 2 * SIZE)
+        for text, size, needed, width in labels:
+            self.assertGreaterEqual(size, LABEL_TEXT, f"the label {text}")
+            self.assertLessEqual(needed, width, f"the label {text} is cut off")
+
+    def check_screen(self, metrics, layout, smallest, share, shot):
         self.screen(metrics)
         self.ready()
         self.assertEqual(self.browser.execute_script("return [innerWidth, innerHeight]"),
                          [metrics["width"], metrics["height"]])
         self.assertLessEqual(self.browser.execute_script(
             "return document.documentElement.scrollWidth"), metrics["width"], "sideways scrolling")
+        self.assertEqual(self.browser.execute_script("return document.body.dataset.rozlozeni"), layout)
         for selector in ("#deska", "#stav", "#nova", "#zpet", ".soubor"):
             self.assertTrue(self.in_view(selector), f"{selector} is not in view")
+        board = self.browser.execute_script(
+            "const r = document.getElementById('deska').getBoundingClientRect(); return [r.width, r.height]")
+        side, part = share
+        self.assertGreaterEqual(board[0], part * metrics[side], f"the board of {board} px")
+        # Beside the board, the panel; below it, the status.
+        panel, status = self.browser.execute_script(
+            "return ['aside', '#stav'].map(s => document.querySelector(s).getBoundingClientRect())"
+            ".map(r => [r.left, r.top])")
+        deska = self.browser.execute_script("return document.getElementById('deska').getBoundingClientRect()")
+        if layout == "vedle":
+            self.assertGreaterEqual(panel[0], deska["right"])
+        else:
+            self.assertGreaterEqual(status[1], deska["bottom"])
+        self.check_controls()
         boxes = self.cell_boxes()
         self.check_cells(boxes, smallest)
 
@@ -476,11 +532,11 @@ class BrowserTest(unittest.TestCase):
         self.browser.execute_script(
             "window.zarizeni = []; document.addEventListener('pointerdown',"
             " e => zarizeni.push(e.pointerType))")
-        for _ in range(6):
+        for turn in range(6):
             before = self.cells()
             x, y = self.person_move(before)
             if metrics["mobile"]:
-                self.tap(self.cell(x, y))
+                self.mark_and_play(before, x, y, mistaken=turn == 1)
             else:
                 self.cell(x, y).click()
             before[y * SIZE + x] = "x"
@@ -492,7 +548,13 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual([self.cell(t["x"], t["y"]).text for t in self.browser.execute_script(
             "return hra.tahy")], [str(n) for n in range(1, 13)])
         self.assertEqual(self.cell_boxes(), boxes, "the grid moved with move numbers on")
-        self.browser.execute_script("scrollTo(0, 0)")
+        self.browser.execute_script("scrollTo(0, 0); document.querySelector('aside').scrollTop = 0")
+        if metrics["mobile"]:
+            # The shot shows a cell marked by a tap, waiting for the second.
+            before = self.cells()
+            x, y = self.person_move(before)
+            self.tap(self.cell(x, y))
+            self.check_mark(before, x, y)
         self.shot(shot)
         self.browser.find_element(By.CSS_SELECTOR, 'input[name="zapis"][value="pismena"]').click()
         self.assertEqual(self.cell_boxes(), boxes, "the grid moved with a1-t20")
@@ -509,11 +571,52 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(self.cell_boxes(), boxes, "the grid moved on a full board")
         self.assertEqual(self.status(), "Result: a draw.")
 
-    def test_a_phone_screen(self):
-        self.check_screen(PHONE, 16, "browser-phone.png")
+    def mark_and_play(self, before, x, y, mistaken=False):
+        """The first tap marks the cell, with its coordinate; the second plays it.
+        mistaken: a tap on a neighbouring empty cell first, which only marks it."""
+        if mistaken:
+            wx, wy = next((x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1), (1, 1))
+                          if 0 <= x + dx < SIZE and 0 <= y + dy < SIZE
+                          and before[(y + dy) * SIZE + x + dx] == "-")
+            self.tap(self.cell(wx, wy))
+            self.check_mark(before, wx, wy)
+        self.tap(self.cell(x, y))
+        self.check_mark(before, x, y)
+        self.tap(self.cell(x, y))
 
-    def test_a_desktop_screen(self):
-        self.check_screen(DESKTOP, 30, "browser-desktop.png")
+    def check_mark(self, before, x, y):
+        """(x, y) alone is marked, its column and row named, and nothing is played."""
+        self.assertEqual(self.cells(), before, "a first tap played")
+        self.assertEqual(self.marked("znacka"), {(x, y)})
+        labels = self.browser.execute_script(
+            "return [...document.querySelectorAll('#deska .popisek.znacka')].map(p => p.textContent)")
+        self.assertEqual(sorted(labels), sorted([str(x), str(y)]))
+        self.assertTrue(self.status().startswith(f"{x},{y} marked"), self.status())
+        self.assertIn("marked", self.cell(x, y).get_attribute("aria-label"))
+
+    def test_every_screen(self):
+        for name, metrics, layout, smallest, share, shot in SCREENS:
+            with self.subTest(name):
+                self.check_screen(metrics, layout, smallest, share, shot)
+
+    def test_the_first_tap_plays_when_asked_to(self):
+        self.screen(PHONE)
+        self.ready()
+        self.tap(self.browser.find_element(By.ID, "hned"))
+        self.assertTrue(self.browser.find_element(By.ID, "hned").is_selected())
+        before = self.cells()
+        self.tap(self.cell(10, 10))
+        before[10 * SIZE + 10] = "x"
+        self.check_engine_answer(before, "o")
+        self.assertEqual(self.marked("znacka"), set())
+        # Kept for the next visit, as the other options are.
+        self.browser.refresh()
+        self.wait_for(lambda: self.state() == "tah-cloveka", "the engine to load")
+        self.assertTrue(self.browser.find_element(By.ID, "hned").is_selected())
+        self.tap(self.browser.find_element(By.ID, "hned"))
+        before = self.cells()
+        self.tap(self.cell(3, 3))
+        self.check_mark(before, 3, 3)
 
     def test_the_keyboard_alone_plays_and_opens_a_record(self):
         self.ready()
@@ -528,6 +631,12 @@ class BrowserTest(unittest.TestCase):
         press(Keys.TAB)
         self.assertEqual(focused(), "10,10")
         press(Keys.ARROW_LEFT, Keys.ARROW_UP)
+        self.assertEqual(focused(), "9,9")
+        # The mark follows the keys, named in the status; Escape takes it away.
+        self.assertEqual(self.marked("znacka"), {(9, 9)})
+        self.assertTrue(self.status().startswith("9,9 marked"), self.status())
+        press(Keys.ESCAPE)
+        self.assertEqual(self.marked("znacka"), set())
         self.assertEqual(focused(), "9,9")
         before = self.cells()
         press(Keys.ENTER)
