@@ -75,6 +75,12 @@ class HracRoury : public Hrac {
     bool posli(std::string_view radek) { return posli({radek}); }
     bool posli(std::initializer_list<std::string_view> kusy);
     Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
+    // A whole line of what was read (its first MEZ_RADKU bytes when longer,
+    // the rest dropped as it comes); false while there is none.
+    bool vezmi_radek(std::string &radek, bool &dlouhy);
+    // One wait for more of its output until do_kdy; false with konec CAS or
+    // KONEC when the wait is over.
+    bool cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec);
     Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
@@ -193,64 +199,76 @@ bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
     return true;
 }
 
-HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
         if (zahazovat_) {
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
             zahazovat_ = konec == std::string::npos;
-            if (!zahazovat_) continue;
-        } else if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
-            dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
-            radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
-            prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
-            zahazovat_ = konec == std::string::npos;
-            if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
-            if (ma_denik()) {
-                zapis('<', radek);
-                if (dlouhy)
-                    zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
-                                   " bytes: the rest of it was dropped");
-            }
-            return RADEK;
-        }
-        const long zbyva =
-            std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
-        if (zbyva <= 0) return CAS;
-        // The brain's end counts even when a child of it keeps the pipe open:
-        // its pidfd turns readable when it exits (without one, it is looked
-        // at every 10 ms).
-        // The manager's stop ends the wait too: the brain is killed and the
-        // game abandoned.
-        // Its error output is drained meanwhile (poll passes over a missing one).
-        pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
-                            {nastaveni_.zastav, POLLIN, 0},
-                            {konec_fd_, POLLIN, 0},
-                            {z_chyb_, POLLIN, 0}};
-        const int p =
-            poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
-        if (p < 0 && errno != EINTR) return KONEC;
-        if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
-        if (p > 0 && (cekani[1].revents & POLLIN)) {
-            zapis('#', "killed: the manager is stopping");
-            zabij();
-            throw Preruseni{};
-        }
-        if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
-            siginfo_t stav{};
-            if ((konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
-                (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                 stav.si_pid == pid_))
-                return KONEC;
+            if (zahazovat_) return false;
             continue;
         }
-        if (p <= 0) continue;
-        char blok[4096];
-        const ssize_t n = read(z_mozku_, blok, sizeof blok);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return KONEC;
-        prijato_.append(blok, static_cast<size_t>(n));
+        if (konec == std::string::npos && prijato_.size() <= MEZ_RADKU) return false;
+        dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
+        radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
+        prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
+        zahazovat_ = konec == std::string::npos;
+        if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
+        if (ma_denik()) {
+            zapis('<', radek);
+            if (dlouhy)
+                zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
+                               " bytes: the rest of it was dropped");
+        }
+        return true;
     }
+}
+
+bool HracRoury::cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec) {
+    const long zbyva =
+        std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
+    if (zbyva <= 0) return konec = CAS, false;
+    // The brain's end counts even when a child of it keeps the pipe open:
+    // its pidfd turns readable when it exits (without one, it is looked
+    // at every 10 ms).
+    // The manager's stop ends the wait too: the brain is killed and the
+    // game abandoned.
+    // Its error output is drained meanwhile (poll passes over a missing one).
+    pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
+                        {nastaveni_.zastav, POLLIN, 0},
+                        {konec_fd_, POLLIN, 0},
+                        {z_chyb_, POLLIN, 0}};
+    const int p =
+        poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+    if (p < 0 && errno != EINTR) return konec = KONEC, false;
+    if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
+    if (p > 0 && (cekani[1].revents & POLLIN)) {
+        zapis('#', "killed: the manager is stopping");
+        zabij();
+        throw Preruseni{};
+    }
+    if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
+        siginfo_t stav{};
+        const bool skoncil =
+            (konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
+            (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             stav.si_pid == pid_);
+        return skoncil ? (konec = KONEC, false) : true;
+    }
+    if (p <= 0) return true;
+    char blok[4096];
+    const ssize_t n = read(z_mozku_, blok, sizeof blok);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return konec = KONEC, false;
+    prijato_.append(blok, static_cast<size_t>(n));
+    return true;
+}
+
+HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+    Cteni konec = RADEK;
+    while (!vezmi_radek(radek, dlouhy))
+        if (!cekej_na_vystup(do_kdy, konec)) return konec;
+    return RADEK;
 }
 
 // After the brain's output ended: how its process ended, waited for a
