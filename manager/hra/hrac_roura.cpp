@@ -75,10 +75,18 @@ class HracRoury : public Hrac {
     bool posli(std::string_view radek) { return posli({radek}); }
     bool posli(std::initializer_list<std::string_view> kusy);
     Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
+    bool vezmi_radek(std::string &radek, bool &dlouhy);
+    Cteni cti_dal(Hodiny::time_point do_kdy);
+    bool proces_skoncil(short udalosti) const;
+    [[noreturn]] void preruseno();
+    int docti();
+    int cekej(long zbyva, pollfd (&cekani)[4]);
     Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
     bool zacni_proces(const Dotaz &dotaz, Odpoved &odpoved);
+    std::string prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const;
+    void precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpoved &odpoved);
     // The loss: the brain is killed unless it only answered wrong. False.
     bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
     static const std::string &dlouha_odpoved();
@@ -193,64 +201,99 @@ bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
     return true;
 }
 
-HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+// A whole line of what was read into radek (its first MEZ_RADKU bytes, dlouhy
+// whether it was longer); false while there is none yet.
+bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
         if (zahazovat_) {
             prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
             zahazovat_ = konec == std::string::npos;
-            if (!zahazovat_) continue;
-        } else if (konec != std::string::npos || prijato_.size() > MEZ_RADKU) {
-            dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
-            radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
-            prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
-            zahazovat_ = konec == std::string::npos;
-            if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
-            if (ma_denik()) {
-                zapis('<', radek);
-                if (dlouhy)
-                    zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
-                                   " bytes: the rest of it was dropped");
-            }
-            return RADEK;
+            if (zahazovat_) return false;
+            continue;
         }
+        if (konec == std::string::npos && prijato_.size() <= MEZ_RADKU) return false;
+        dlouhy = konec == std::string::npos ? prijato_.size() > MEZ_RADKU : konec > MEZ_RADKU;
+        radek.assign(prijato_, 0, std::min({konec, prijato_.size(), MEZ_RADKU}));
+        prijato_.erase(0, konec == std::string::npos ? prijato_.size() : konec + 1);
+        zahazovat_ = konec == std::string::npos;
+        if (!dlouhy && !radek.empty() && radek.back() == '\r') radek.pop_back();
+        if (ma_denik()) {
+            zapis('<', radek);
+            if (dlouhy)
+                zapis('#', "the line above was longer than " + std::to_string(MEZ_RADKU) +
+                               " bytes: the rest of it was dropped");
+        }
+        return true;
+    }
+}
+
+// The manager is stopping: the brain is killed and the game abandoned.
+void HracRoury::preruseno() {
+    zapis('#', "killed: the manager is stopping");
+    zabij();
+    throw Preruseni{};
+}
+
+// Whether the brain's process has ended: its pidfd readable (udalosti, what
+// poll saw on it), or without one, its state.
+bool HracRoury::proces_skoncil(short udalosti) const {
+    if (konec_fd_ >= 0) return (udalosti & POLLIN) != 0;
+    siginfo_t stav{};
+    return waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_;
+}
+
+// Waits for more of the brain's output until do_kdy: RADEK once some was
+// read, CAS when the time is up, KONEC when the brain ended.
+HracRoury::Cteni HracRoury::cti_dal(Hodiny::time_point do_kdy) {
+    for (;;) {
         const long zbyva =
             std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
         if (zbyva <= 0) return CAS;
-        // The brain's end counts even when a child of it keeps the pipe open:
-        // its pidfd turns readable when it exits (without one, it is looked
-        // at every 10 ms).
-        // The manager's stop ends the wait too: the brain is killed and the
-        // game abandoned.
-        // Its error output is drained meanwhile (poll passes over a missing one).
-        pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
-                            {nastaveni_.zastav, POLLIN, 0},
-                            {konec_fd_, POLLIN, 0},
-                            {z_chyb_, POLLIN, 0}};
-        const int p =
-            poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+        pollfd cekani[4];
+        const int p = cekej(zbyva, cekani);
         if (p < 0 && errno != EINTR) return KONEC;
-        if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
-        if (p > 0 && (cekani[1].revents & POLLIN)) {
-            zapis('#', "killed: the manager is stopping");
-            zabij();
-            throw Preruseni{};
-        }
+        if (p > 0 && (cekani[1].revents & POLLIN)) preruseno();
         if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
-            siginfo_t stav{};
-            if ((konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
-                (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                 stav.si_pid == pid_))
-                return KONEC;
+            if (proces_skoncil(cekani[2].revents)) return KONEC;
             continue;
         }
         if (p <= 0) continue;
-        char blok[4096];
-        const ssize_t n = read(z_mozku_, blok, sizeof blok);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return KONEC;
-        prijato_.append(blok, static_cast<size_t>(n));
+        if (const int n = docti(); n >= 0) return n > 0 ? RADEK : KONEC;
     }
+}
+
+// One wait of at most zbyva ms, as poll has it, on the brain's output, the
+// manager's stop, the brain's end and its error output. The brain's end
+// counts even when a child of it keeps the pipe open: its pidfd turns
+// readable when it exits (without one, it is looked at every 10 ms). Its
+// error output is drained meanwhile (poll passes over a missing one).
+int HracRoury::cekej(long zbyva, pollfd (&cekani)[4]) {
+    cekani[0] = {z_mozku_, POLLIN, 0};
+    cekani[1] = {nastaveni_.zastav, POLLIN, 0};
+    cekani[2] = {konec_fd_, POLLIN, 0};
+    cekani[3] = {z_chyb_, POLLIN, 0};
+    const int p =
+        poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+    if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
+    return p;
+}
+
+// What the brain's output holds now appended to what was read: how many
+// bytes, 0 at its end, -1 when the read was interrupted.
+int HracRoury::docti() {
+    char blok[4096];
+    const ssize_t n = read(z_mozku_, blok, sizeof blok);
+    if (n < 0 && errno == EINTR) return -1;
+    if (n <= 0) return 0;
+    prijato_.append(blok, static_cast<size_t>(n));
+    return static_cast<int>(n);
+}
+
+HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+    while (!vezmi_radek(radek, dlouhy))
+        if (const Cteni c = cti_dal(do_kdy); c != RADEK) return c;
+    return RADEK;
 }
 
 // After the brain's output ended: how its process ended, waited for a
@@ -510,16 +553,11 @@ std::string prikaz_board(const Deska &deska, const std::vector<Pole> &poradi, ch
     return prikaz + "\nDONE";
 }
 
-Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
-    const char strana = dotaz.strana;
-    const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
-    Odpoved odpoved;
-    if (!zacni(dotaz, odpoved)) return odpoved;
-    bool dlouhy = false;
-    std::string radek;
-
-    // The stones the brain does not know yet.
-    const char souper = strana == 'x' ? 'o' : 'x';
+// The command that asks for the move: BEGIN on an empty board, TURN with the
+// opponent's move when that is all the brain does not know, else BOARD.
+std::string HracRoury::prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const {
+    if (deska.kamenu() == 0) return "BEGIN";
+    const char souper = dotaz.strana == 'x' ? 'o' : 'x';
     Pole novy{};
     int novych = 0;
     bool jen_pridane = true;
@@ -530,18 +568,35 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
                 novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
             }
-    std::string prikaz;
-    if (deska.kamenu() == 0) {
-        prikaz = "BEGIN";
-    } else if (jen_pridane && novych == 1 && deska[novy] == souper) {
-        prikaz = "TURN " + text_pole(novy);
-    } else {
-        prikaz = prikaz_board(deska, dotaz.poradi, strana);
-    }
+    if (jen_pridane && novych == 1 && deska[novy] == souper) return "TURN " + text_pole(novy);
+    return prikaz_board(deska, dotaz.poradi, dotaz.strana);
+}
+
+// The answer line read in time: a move, or the loss it is.
+void HracRoury::precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpoved &odpoved) {
+    if (dlouhy) return (void)prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved());
+    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
+        return (void)prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\"");
+    Pole tah;
+    if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
+        return (void)prohra(odpoved, Odpoved::NEPLATNY,
+                            "no move in its answer \"" + ukazka(radek) + "\"");
+    odpoved.tah = tah;
+    odpoved.druh = Odpoved::TAH;
+    dopis_denik();
+}
+
+Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
+    const long limit = dotaz.limit_ms;
+    Odpoved odpoved;
+    if (!zacni(dotaz, odpoved)) return odpoved;
     // One write: the brain wakes once for the clock and the command.
-    if (!posli({"INFO time_left ", std::to_string(zbyva_ms), "\n", prikaz}))
+    if (!posli(
+            {"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz_tahu(deska, dotaz)}))
         return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     const auto zacatek = Hodiny::now();
+    bool dlouhy = false;
+    std::string radek;
     const Cteni c =
         odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek, dlouhy, odpoved);
     odpoved.ms = ms_od(zacatek);
@@ -550,17 +605,7 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     znama_ = deska;
-    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
-    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
-        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
-    Pole tah;
-    if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
-        return prohra(odpoved, Odpoved::NEPLATNY,
-                      "no move in its answer \"" + ukazka(radek) + "\""),
-               odpoved;
-    odpoved.tah = tah;
-    odpoved.druh = Odpoved::TAH;
-    dopis_denik();
+    precti_odpoved_tahu(radek, dlouhy, odpoved);
     return odpoved;
 }
 
