@@ -16,36 +16,20 @@ std::pair<std::string, int> odpoved_na(const std::string &vstup) {
     Adresar adresar;
     const std::string soubor = adresar.soubor("vstup");
     zapis_soubor(soubor, vstup);
-    std::vector<std::string> slova = slova_prikazu("GOMOKU_PBRAIN", PBRAIN);
-    std::vector<char *> argv;
-    for (std::string &slovo : slova) argv.push_back(slovo.data());
-    argv.push_back(nullptr);
     int roura[2];
-    if (pipe(roura) != 0) throw std::runtime_error("pipe failed");
-    const pid_t dite = fork();
-    if (dite < 0) throw std::runtime_error("fork failed");
-    if (dite == 0) {
-        const int fd = open(soubor.c_str(), O_RDONLY);
-        dup2(fd, 0);
-        dup2(roura[1], 1);
-        close(roura[0]);
-        close(roura[1]);
-        unsetenv("GOMOKU_MOVE");
-        alarm(10);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    if (pipe2(roura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const int fd = open(soubor.c_str(), O_RDONLY | O_CLOEXEC);
+    Start start;
+    start.argv = slova_prikazu("GOMOKU_PBRAIN", PBRAIN);
+    start.vstup = fd;
+    start.vystup = roura[1];
+    start.prostredi = {"GOMOKU_MOVE"}; // the bridge decides in-process
+    start.alarm_s = 10;
+    const pid_t dite = spust(start);
+    close(fd);
     close(roura[1]);
-    std::string vystup;
-    char blok[4096];
-    for (ssize_t n; (n = read(roura[0], blok, sizeof blok)) != 0;) {
-        if (n > 0) vystup.append(blok, static_cast<size_t>(n));
-        if (n < 0 && errno != EINTR) break;
-    }
-    close(roura[0]);
-    int stav = 0;
-    while (waitpid(dite, &stav, 0) < 0 && errno == EINTR) {
-    }
+    const std::string vystup = precti_do_konce(roura[0]);
+    const int stav = pockej(dite);
     std::string posledni;
     size_t zacatek = 0;
     for (size_t lf; (lf = vystup.find('\n', zacatek)) != std::string::npos; zacatek = lf + 1) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <random>
@@ -53,32 +54,18 @@ class Most {
     explicit Most(SpusteniMostu spusteni = {})
         : tmpdir_(spusteni.tmpdir.empty() ? tmp_.cesta() : spusteni.tmpdir),
           konec_radku_(spusteni.konec_radku) {
-        std::vector<std::string> slova = spusteni.prikaz.empty() ? prikaz_mostu() : spusteni.prikaz;
-        std::vector<char *> argv;
-        for (std::string &slovo : slova) argv.push_back(slovo.data());
-        argv.push_back(nullptr);
         int vstup[2], vystup[2];
-        if (pipe(vstup) != 0 || pipe(vystup) != 0) throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            dup2(vstup[0], 0);
-            dup2(vystup[1], 1);
-            close(vstup[0]);
-            close(vstup[1]);
-            close(vystup[0]);
-            close(vystup[1]);
-            if (spusteni.engine)
-                setenv("GOMOKU_MOVE", spusteni.engine->c_str(), 1);
-            else
-                unsetenv("GOMOKU_MOVE");
-            setenv("TMPDIR", tmpdir_.c_str(), 1);
-            if (!spusteni.adresar.empty() && chdir(spusteni.adresar.c_str()) != 0) _exit(126);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
+        if (pipe2(vstup, O_CLOEXEC) != 0 || pipe2(vystup, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        Start start;
+        start.argv = spusteni.prikaz.empty() ? prikaz_mostu() : spusteni.prikaz;
+        start.adresar = spusteni.adresar;
+        start.vstup = vstup[0];
+        start.vystup = vystup[1];
+        start.prostredi = {spusteni.engine ? "GOMOKU_MOVE=" + *spusteni.engine : "GOMOKU_MOVE",
+                           "TMPDIR=" + tmpdir_};
+        start.skupina = true;
+        pid_ = spust(start);
         close(vstup[0]);
         close(vystup[1]);
         do_mostu_ = vstup[1];

@@ -134,6 +134,19 @@ def check_callers(root):
                 fail(f"{page}: says {folder} calls {function}, and none of its sources does")
 
 
+def check_test_layout(root):
+    """CONTRIBUTING's layout names every shared file, datum and folder of
+    tests/ (each test file is named by its pattern)."""
+    layout = read(root, "CONTRIBUTING.md")
+    for name in sorted(os.listdir(os.path.join(root, "tests"))):
+        if name.endswith("_test.cpp") or name in ("CMakeLists.txt", "__pycache__"):
+            continue
+        shown = name.rsplit(".", 1)[0] if name.endswith(".cpp") else name
+        if f"`{name}`" not in layout and f"`{shown}.h`, `.cpp`" not in layout and \
+                f"`{name}/`" not in layout:
+            fail(f"CONTRIBUTING.md: its layout does not name tests/{name}")
+
+
 def check_file_layer(root):
     """building.md: gomoku-move links soubory_na_disku.cpp on POSIX systems,
     through the system's calls, and soubory_proudy.cpp (<cstdio>) elsewhere."""
@@ -294,6 +307,7 @@ def main():
         check_presets_tools_paths(root)
         check_file_layer(root)
         check_callers(root)
+        check_test_layout(root)
         check_warnings(root)
     elif what == "snippets":
         check_python(root, sys.argv[3])

@@ -36,69 +36,34 @@ struct Dobeh {
 // as asked and, with mez >= 0, files limited to mez bytes (SIGXFSZ ignored,
 // so that a write past it fails with EFBIG, as on a full disk).
 Dobeh spust(const Adresar &adresar, Vystup kam, long mez = -1) {
-    std::vector<std::string> slova = slova_prikazu("GOMOKU_ENGINE", GOMOKU_MOVE);
-    std::vector<char *> argv;
-    for (std::string &slovo : slova) argv.push_back(slovo.data());
-    argv.push_back(nullptr);
     Adresar jinde;
     const std::string soubor_vystupu = jinde.soubor("stdout");
     int roura[2] = {-1, -1};
-    if ((kam == Vystup::ROURA || kam == Vystup::ROURA_BEZ_CTENI) && pipe(roura) != 0)
+    if ((kam == Vystup::ROURA || kam == Vystup::ROURA_BEZ_CTENI) && pipe2(roura, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     if (kam == Vystup::ROURA_BEZ_CTENI) close(roura[0]);
-    const pid_t dite = fork();
-    if (dite < 0) throw std::runtime_error("fork failed");
-    if (dite == 0) {
-        const int nic = open("/dev/null", O_RDONLY);
-        dup2(nic, 0);
-        close(nic);
-        switch (kam) {
-        case Vystup::ROURA:
-            close(roura[0]);
-            [[fallthrough]];
-        case Vystup::ROURA_BEZ_CTENI:
-            dup2(roura[1], 1);
-            close(roura[1]);
-            break;
-        case Vystup::ZAVRENY:
-            close(1);
-            break;
-        case Vystup::PLNY:
-        case Vystup::SOUBOR: {
-            const int cil = kam == Vystup::PLNY
-                                ? open("/dev/full", O_WRONLY)
-                                : open(soubor_vystupu.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(cil, 1);
-            close(cil);
-            break;
-        }
-        }
-        if (chdir(adresar.cesta().c_str()) != 0) _exit(126);
-        if (mez >= 0) {
-            const rlimit omezeni = {static_cast<rlim_t>(mez), static_cast<rlim_t>(mez)};
-            setrlimit(RLIMIT_FSIZE, &omezeni);
-            signal(SIGXFSZ, SIG_IGN);
-        }
-        signal(SIGPIPE, SIG_DFL); // as a manager leaves it, whatever the test runner set
-        alarm(10);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    Start start;
+    start.argv = slova_prikazu("GOMOKU_ENGINE", GOMOKU_MOVE);
+    start.adresar = adresar.cesta();
+    int cil = -1;
+    if (kam == Vystup::ROURA || kam == Vystup::ROURA_BEZ_CTENI)
+        start.vystup = roura[1];
+    else if (kam == Vystup::ZAVRENY)
+        start.vystup = Start::ZAVRENY;
+    else
+        start.vystup = cil =
+            kam == Vystup::PLNY
+                ? open("/dev/full", O_WRONLY | O_CLOEXEC)
+                : open(soubor_vystupu.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    start.rlimit_fsize = mez;
+    start.sigpipe_vychozi = true; // as a manager leaves it, whatever the test runner set
+    start.alarm_s = 10;
+    const pid_t dite = spust(start);
+    if (cil >= 0) close(cil);
     Dobeh dobeh;
-    if (kam == Vystup::ROURA) {
-        close(roura[1]);
-        char blok[4096];
-        for (ssize_t n; (n = read(roura[0], blok, sizeof blok)) != 0;) {
-            if (n > 0) dobeh.vystup.append(blok, static_cast<size_t>(n));
-            if (n < 0 && errno != EINTR) break;
-        }
-        close(roura[0]);
-    } else if (kam == Vystup::ROURA_BEZ_CTENI) {
-        close(roura[1]);
-    }
-    int stav = 0;
-    while (waitpid(dite, &stav, 0) < 0 && errno == EINTR) {
-    }
+    if (roura[1] >= 0) close(roura[1]);
+    if (kam == Vystup::ROURA) dobeh.vystup = precti_do_konce(roura[0]);
+    const int stav = pockej(dite);
     if (WIFEXITED(stav)) dobeh.kod = WEXITSTATUS(stav);
     if (WIFSIGNALED(stav)) dobeh.signal = WTERMSIG(stav);
     if (kam == Vystup::SOUBOR) dobeh.vystup = precti_soubor(soubor_vystupu);

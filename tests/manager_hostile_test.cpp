@@ -561,6 +561,12 @@ TEST_F(AttackedManager, EveryBadCommandLineExitsTwoWithItsMessageBeforeAnyGame) 
          CAST},
         {{"--rule", "12", "a", "b"}, "--rule: must be 0 (five or more), 1 (exactly five)", CAST},
         {{"--rule", "4", "--exact-five", "a", "b"}, "--exact-five is --rule 1, not --rule 4", CAST},
+        {{"--openings-notation", "offset", "a", "b"},
+         "--openings-notation requires --openings",
+         CAST},
+        {{"--openings-notation", "rows", "--openings", "x.txt", "a", "b"},
+         "--openings-notation: rows not in {cells,offset}",
+         CAST},
         // Board sizes: what no game of the series could play is refused up front.
         {{"--size", "4"}, "--size: must be a whole number from 5 to 22, not 4", CAST},
         {{"--size", "23"}, "--size: must be a whole number from 5 to 22, not 23", CAST},
@@ -958,7 +964,7 @@ TEST_F(AttackedManager, ReplayRefusesAResultThatTheBoardContradicts) {
 // stone last, open at its right end) wins under five or more and caro with
 // overlines, so the moves after it are refused; under exactly five and caro
 // it is no five and the game goes on to the five of row 10; under renju it
-// is an overline, forbidden to crosses.
+// is an overline, forbidden to crosses, and the game ends there.
 TEST_F(AttackedManager, AReplayIsJudgedByTheRuleGiven) {
     const std::vector<std::pair<int, int>> krizky = {{1, 1},  {2, 1},  {3, 1},  {4, 1},
                                                      {6, 1},  {5, 1},  {1, 10}, {2, 10},
@@ -983,7 +989,10 @@ TEST_F(AttackedManager, AReplayIsJudgedByTheRuleGiven) {
         {{"--exact-five"}, 0, "result: crosses (a) won with five in a row\n"},
         {{"--rule", "8"}, 2, cesta + ":13: a move after the game was won"},
         {{"--rule", "9"}, 0, "result: crosses (a) won with five in a row\n"},
-        {{"--rule", "4"}, 2, cesta + ":12: move 5,1,0 is forbidden for crosses (overline)"},
+        // The foul ends the game (a record keeps it as its last move): circles' next is refused.
+        {{"--rule", "4"},
+         2,
+         cesta + ":13: move 11,5,0 comes after a forbidden move, which lost the game"},
     };
     for (const Pripad &p : pripady) {
         std::vector<std::string> argumenty = {"--replay", cesta};

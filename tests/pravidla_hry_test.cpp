@@ -433,15 +433,19 @@ std::string prvni_board(const std::string &log) {
 TEST_F(RuleMatch, EachCodeThroughAWholeGame) {
     struct Hra {
         const char *kod;
-        std::string vysledek;
+        std::string vysledek; // on the screen, in the game's JSON and results.pgn
+        std::string znovu;    // --replay's result line, of the .sgf and of the .psq with --rule
+        const char *ru;       // the SGF's RU, "" for none
     };
     const std::string sest = "crosses (pbrain-black) win with six in a row";
+    const std::string sest_znovu = "crosses (pbrain-black) won with six in a row";
+    const std::string pet = "circles (pbrain-white) win with five in a row";
+    const std::string pet_znovu = "circles (pbrain-white) won with five in a row";
+    const std::string faul = "crosses (pbrain-black) lose: forbidden move 4,2 (d2), overline";
     const Hra hry[] = {
-        {"0", sest},
-        {"1", "circles (pbrain-white) win with five in a row"},
-        {"4", "crosses (pbrain-black) lose: forbidden move 4,2 (d2), overline"},
-        {"8", sest},
-        {"9", "circles (pbrain-white) win with five in a row"},
+        {"0", sest, sest_znovu, ""},   {"1", pet, pet_znovu, "Standard"},
+        {"4", faul, faul, "Renju"},    {"8", sest, sest_znovu, "Caro with overlines"},
+        {"9", pet, pet_znovu, "Caro"},
     };
     zapis_soubor(adresar_.soubor("openings.txt"), "4,1 10,10 2,1\n");
     for (const Hra &p : hry) {
@@ -450,10 +454,38 @@ TEST_F(RuleMatch, EachCodeThroughAWholeGame) {
             fs::remove(adresar_.soubor(jmeno));
         const std::string cerny = skriptovany_mozek("pbrain-black", "0,1 1,1 5,1 3,1 10,15 12,15");
         const std::string bily = skriptovany_mozek("pbrain-white", "19,5 19,6 19,7 19,8 19,9");
-        const Dobehl d =
-            match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"), cerny, bily});
+        const std::string slozka = std::string("rec") + p.kod;
+        const Dobehl d = match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"),
+                                cerny, bily, "--save", slozka});
         EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
         EXPECT_TRUE(obsahuje(d.vystup, "result: " + p.vysledek + "\n")) << d.vystup;
+        const std::string zaznamy = adresar_.soubor(slozka) + "/";
+        // The same game as a series of one, with --json: its line, the game's
+        // JSON and the summary's.
+        const Dobehl serie =
+            match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"), cerny, bily,
+                   "--save", slozka + "s", "--json", slozka + ".json"});
+        EXPECT_TRUE(obsahuje(serie.vystup, "{" + p.vysledek + "}\n")) << serie.vystup;
+        EXPECT_EQ(nlohmann::json::parse(precti_soubor(adresar_.soubor(slozka + "s/game-001.json")))
+                      .at("reason"),
+                  p.vysledek);
+        EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(slozka + ".json")),
+                             "\"reason\": \"" + p.vysledek + "\""));
+        const std::string pgn = precti_soubor(zaznamy + "results.pgn");
+        EXPECT_TRUE(obsahuje(pgn, "{" + p.vysledek + "; moves: ")) << pgn;
+        const std::string sgf = precti_soubor(zaznamy + "game-001.sgf");
+        EXPECT_EQ(obsahuje(sgf, "RU["), *p.ru != '\0') << sgf;
+        EXPECT_TRUE(obsahuje(sgf, std::string("RU[") + p.ru + "]") || *p.ru == '\0') << sgf;
+        EXPECT_EQ(obsahuje(pgn, "[RuleCode \"" + std::string(p.kod) + "\"]"), *p.ru != '\0');
+        // The SGF replays by its RU; the .psq, which holds no rule, by --rule.
+        for (const std::vector<std::string> &znovu :
+             {std::vector<std::string>{"--replay", zaznamy + "game-001.sgf"},
+              std::vector<std::string>{"--replay", zaznamy + "game-001.psq", "--rule", p.kod}}) {
+            SCOPED_TRACE(znovu[1]);
+            const Dobehl r = match(znovu);
+            EXPECT_TRUE(skoncil_s(r, 0)) << r.chyby;
+            EXPECT_TRUE(obsahuje(r.vystup, "\nresult: " + p.znovu + "\n")) << r.vystup;
+        }
         const std::string log_cerneho = precti_soubor(adresar_.soubor("pbrain-black.log"));
         const std::string log_bileho = precti_soubor(adresar_.soubor("pbrain-white.log"));
         for (const std::string &log : {log_cerneho, log_bileho})
@@ -490,9 +522,10 @@ TEST_F(RuleMatch, RenjuCrossesLoseByADoubleThree) {
             radek = std::to_string(x) + "," + std::to_string(y) + ",0";
         zaznam += radek + "\n";
     }
+    // The forbidden stone is the record's last move, as played, never on the board.
     EXPECT_EQ(zaznam,
               "Piskvorky 20x20, 11:11, 0\n6,4,0\n16,1,0\n6,5,0\n18,1,0\n4,6,0\n20,3,0\n5,6,0\n"
-              "20,20,0\npbrain-black\npbrain-white\n2\n-2\n");
+              "20,20,0\n6,6,0\npbrain-black\npbrain-white\n2\n-2\n");
     // Under five or more the same moves are no fault: crosses play on, and
     // circles' fifth move is asked for.
     const Dobehl volne = match({"--opening", "none", cerny, bily});

@@ -100,62 +100,106 @@ void StavTest::TearDown() {
 
 namespace {
 
-// Appends a sanitizer option to an environment variable; later ones win.
-void pridej_volbu(const char *promenna, const std::string &volba) {
+// The variable with a sanitizer option after its value, as NAME=VALUE;
+// later options win.
+std::string s_volbou(const char *promenna, const std::string &volba) {
     const char *puvodni = std::getenv(promenna);
-    const std::string hodnota =
-        puvodni != nullptr && *puvodni ? std::string(puvodni) + ":" + volba : volba;
-    setenv(promenna, hodnota.c_str(), 1);
+    return std::string(promenna) + "=" +
+           (puvodni != nullptr && *puvodni ? std::string(puvodni) + ":" + volba : volba);
 }
 
 } // namespace
 
-Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
-    // The built engine, or the command in GOMOKU_ENGINE (split at blanks,
-    // e.g. "wine build-windows/gomoku-move.exe").
-    std::vector<std::string> slova = slova_prikazu("GOMOKU_ENGINE", GOMOKU_MOVE);
+pid_t spust(const Start &start) {
+    std::vector<std::string> slova = start.argv;
     std::vector<char *> argv;
     for (std::string &slovo : slova) argv.push_back(slovo.data());
     argv.push_back(nullptr);
-    int roura[2];
-    if (pipe(roura) != 0) throw std::runtime_error("pipe failed");
+    // The environment with the changes, made here: the new process may not allocate.
+    std::vector<std::string> prostredi;
+    for (char **p = environ; *p; ++p) {
+        const std::string promenna = *p;
+        const std::string jmeno = promenna.substr(0, promenna.find('='));
+        bool menena = false;
+        for (const std::string &zmena : start.prostredi)
+            menena = menena || zmena.substr(0, zmena.find('=')) == jmeno;
+        if (!menena) prostredi.push_back(promenna);
+    }
+    for (const std::string &zmena : start.prostredi)
+        if (zmena.find('=') != std::string::npos) prostredi.push_back(zmena);
+    std::vector<char *> envp;
+    for (std::string &p : prostredi) envp.push_back(p.data());
+    envp.push_back(nullptr);
+    const int nic = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nic < 0 || argv.size() < 2) throw std::runtime_error("nothing to start");
     const pid_t dite = fork();
     if (dite < 0) throw std::runtime_error("fork failed");
     if (dite == 0) {
-        const int nic = open("/dev/null", O_RDONLY);
-        dup2(nic, 0);
-        dup2(roura[1], 1);
-        close(roura[0]);
-        close(roura[1]);
-        if (chdir(adresar.c_str()) != 0) _exit(126);
-        if (zapis_selze) {
-            const rlimit nic_zapsat = {0, 0};
-            setrlimit(RLIMIT_FSIZE, &nic_zapsat);
-            signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
+        if (start.skupina) setpgid(0, 0);
+        dup2(start.vstup >= 0 ? start.vstup : nic, 0);
+        const int cile[2] = {start.vystup, start.chyby};
+        for (int k = 0; k < 2; ++k) {
+            if (cile[k] == Start::ZAVRENY)
+                close(k + 1);
+            else if (cile[k] >= 0)
+                dup2(cile[k], k + 1);
         }
-        // In a sanitized build, a report must not pass for one of the engine's
-        // own exit codes; unsanitized engines ignore these variables.
-        pridej_volbu("ASAN_OPTIONS", "exitcode=86");
-        pridej_volbu("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1");
-        alarm(10); // a hung engine is killed and reported as such
-        execvp(argv[0], argv.data());
+        if (!start.adresar.empty() && chdir(start.adresar.c_str()) != 0) _exit(126);
+        if (start.rlimit_fsize >= 0) {
+            const rlimit mez = {static_cast<rlim_t>(start.rlimit_fsize),
+                                static_cast<rlim_t>(start.rlimit_fsize)};
+            setrlimit(RLIMIT_FSIZE, &mez);
+            signal(SIGXFSZ, SIG_IGN); // a write past it then fails with EFBIG
+        }
+        if (start.sigpipe_vychozi) signal(SIGPIPE, SIG_DFL);
+        if (start.alarm_s > 0) alarm(start.alarm_s);
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    close(nic);
+    // Set from both sides, so that it holds before either goes on.
+    if (start.skupina) setpgid(dite, dite);
+    return dite;
+}
+
+int pockej(pid_t pid) {
+    int stav = 0;
+    while (waitpid(pid, &stav, 0) < 0 && errno == EINTR) {
+    }
+    return stav;
+}
+
+std::string precti_do_konce(int fd) {
+    std::string text;
+    char blok[4096];
+    for (ssize_t n; (n = read(fd, blok, sizeof blok)) != 0;) {
+        if (n > 0) text.append(blok, static_cast<size_t>(n));
+        if (n < 0 && errno != EINTR) break;
+    }
+    close(fd);
+    return text;
+}
+
+Beh spust_engine_v(const std::string &adresar, bool zapis_selze) {
+    int roura[2];
+    if (pipe2(roura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    Start start;
+    // The built engine, or the command in GOMOKU_ENGINE (split at blanks,
+    // e.g. "wine build-windows/gomoku-move.exe").
+    start.argv = slova_prikazu("GOMOKU_ENGINE", GOMOKU_MOVE);
+    start.adresar = adresar;
+    start.vystup = roura[1];
+    if (zapis_selze) start.rlimit_fsize = 0; // a write fails with EFBIG
+    // In a sanitized build, a report must not pass for one of the engine's
+    // own exit codes; unsanitized engines ignore these variables.
+    start.prostredi = {s_volbou("ASAN_OPTIONS", "exitcode=86"),
+                       s_volbou("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1")};
+    start.alarm_s = 10; // a hung engine is killed and reported as such
+    const pid_t dite = spust(start);
     close(roura[1]);
     Beh beh;
-    char blok[4096];
-    for (;;) {
-        const ssize_t n = read(roura[0], blok, sizeof blok);
-        if (n > 0) {
-            beh.vystup.append(blok, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    close(roura[0]);
-    int stav = 0;
-    while (waitpid(dite, &stav, 0) < 0 && errno == EINTR) {
-    }
+    beh.vystup = precti_do_konce(roura[0]);
+    const int stav = pockej(dite);
     beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
     const std::string tah_dat = adresar + "/tah.dat";
     if (std::filesystem::is_regular_file(tah_dat)) beh.tah = precti_soubor(tah_dat);
@@ -251,27 +295,15 @@ Dobehl spust_program(const Spusteni &spusteni) {
         pipe2(vstup, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     const auto spusteno_v = std::chrono::steady_clock::now();
-    const pid_t dite = fork();
-    if (dite < 0) throw std::runtime_error("fork failed");
-    if (dite == 0) {
-        const int nic = open("/dev/null", O_RDONLY);
-        dup2(spusteni.vstup_otevreny ? vstup[0] : nic, 0);
-        dup2(vystup[1], 1);
-        dup2(chyby[1], 2);
-        if (chdir(spusteni.adresar.c_str()) != 0) _exit(126);
-        for (const std::string &p : spusteni.prostredi) putenv(strdup(p.c_str()));
-        if (spusteni.rlimit_fsize >= 0) {
-            const rlimit mez = {static_cast<rlim_t>(spusteni.rlimit_fsize),
-                                static_cast<rlim_t>(spusteni.rlimit_fsize)};
-            setrlimit(RLIMIT_FSIZE, &mez);
-            signal(SIGXFSZ, SIG_IGN);
-        }
-        std::vector<char *> argv;
-        for (const std::string &a : spusteni.argv) argv.push_back(strdup(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    Start start;
+    start.argv = spusteni.argv;
+    start.adresar = spusteni.adresar;
+    if (spusteni.vstup_otevreny) start.vstup = vstup[0];
+    start.vystup = vystup[1];
+    start.chyby = chyby[1];
+    start.prostredi = spusteni.prostredi;
+    start.rlimit_fsize = spusteni.rlimit_fsize;
+    const pid_t dite = spust(start);
     close(vystup[1]);
     close(chyby[1]);
     close(vstup[0]);

@@ -102,6 +102,31 @@ std::optional<std::pair<int, int>> tah_z_textu(const std::string &text);
 
 // ---- Programs run as a person or a script would run them ----
 
+// The one fork and exec of the tests: how a program is started. Its
+// standard streams are descriptors of the test's (make pipes close-on-exec:
+// nothing else of the test's reaches the program); the environment is the
+// test's with the changes; all is made before the fork, so the new process
+// only moves descriptors and calls exec.
+struct Start {
+    std::vector<std::string> argv;         // searched in PATH when argv[0] has no slash
+    std::string adresar;                   // where it starts; "": here
+    int vstup = -1;                        // standard input; -1: /dev/null
+    int vystup = ZDEDENY, chyby = ZDEDENY; // standard output and error; ZAVRENY: none
+    std::vector<std::string> prostredi;    // NAME=VALUE set, or NAME alone taken away
+    long rlimit_fsize = -1;       // a limit on the size of files it writes (SIGXFSZ ignored)
+    unsigned alarm_s = 0;         // killed by SIGALRM after this (0: never)
+    bool skupina = false;         // a process group of its own, which it leads
+    bool sigpipe_vychozi = false; // SIGPIPE at its default, whatever the test runner set
+    static constexpr int ZDEDENY = -2, ZAVRENY = -3;
+};
+// Starts it; throws std::runtime_error when it cannot. A program that
+// cannot be run exits 127 (126 when its directory cannot be entered).
+pid_t spust(const Start &start);
+// Its status as waitpid gives it, waited for through signals.
+int pockej(pid_t pid);
+// Reads the descriptor to its end, then closes it.
+std::string precti_do_konce(int fd);
+
 // Marks the processes a test starts: each one that inherits the environment
 // carries GOMOKU_TEST_ZNACKA=<a token of its own>, so a test finds every one
 // that is left without touching anyone else's. Whatever is left when it goes

@@ -56,6 +56,40 @@ TEST(Openings, TheJudgesOffsetsFromTheCentreAndPlainCellsAreToldApartByTheirShap
     }
 }
 
+// A file whose every line is one pair cannot say whether its pairs are
+// cells or offsets: read as cells unless --openings-notation offset (posuny)
+// is given, and a note says which. A file that tells, by any line, decides
+// for itself and needs no note.
+TEST(Openings, AFileOfSinglePairsIsReadAsAskedAndSaysHow) {
+    struct Pripad {
+        const char *text;
+        bool posuny;
+        std::vector<Zahajeni> zahajeni;
+        const char *poznamka; // part of the note; "" for none
+    };
+    const Pripad pripady[] = {
+        {"2,1\n0,0\n",
+         false,
+         {{{2, 1}}, {{0, 0}}},
+         "f: its lines of one x,y pair do not say "
+         "whether they are cells or offsets: read as "
+         "cells (--openings-notation offset"},
+        {"2,1\n0,0\n", true, {{{12, 11}}, {{10, 10}}}, "read as offsets from the centre (--openings-notation offset)"},
+        {"2,1\n0,0, 1,1\n", false, {{{12, 11}}, {{10, 10}, {11, 11}}}, ""},
+        {"2,1\n3,3 4,4\n", true, {{{2, 1}}, {{3, 3}, {4, 4}}}, ""},
+        {"k11\n", true, {{{10, 10}}}, ""},
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(std::string(p.text) + (p.posuny ? " offset" : " cells"));
+        std::string poznamka;
+        EXPECT_EQ(zapas::precti_zahajeni(p.text, "f", 20, p.posuny, &poznamka), p.zahajeni);
+        if (*p.poznamka == '\0')
+            EXPECT_EQ(poznamka, "");
+        else
+            EXPECT_NE(poznamka.find(p.poznamka), std::string::npos) << poznamka;
+    }
+}
+
 TEST(Openings, FaultsInTheJudgesFormatNameTheLine) {
     EXPECT_EQ(chyba("0,0, 1,1\n0,0, 1\n"),
               "f:2: an opening of dx,dy offsets needs an even count of numbers");

@@ -51,6 +51,10 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         Posudek posudek = posud_odpoved(hra.deska, odpoved, strana, nastaveni.pravidlo);
         const std::string kdo_hraje = std::string(jmeno_strany(strana)) + " (" +
                                       spoustec::bezpecny_text(hra.jmena[kdo]) + ")";
+        if (posudek.faul != Faul::ZADNY) {
+            hra.zakazany = Tah{odpoved.tah, strana, odpoved.ms};
+            hra.faul = posudek.faul;
+        }
         if (odpoved.druh != Odpoved::TAH) {
             hra.vitez = strana == 'x' ? 'o' : 'x';
             hra.prohra = odpoved.druh;
@@ -95,6 +99,7 @@ Hra hraj(Hrac *hraci[2], PravidloZahajeni pravidlo, const std::vector<Pole> &zah
     Pozorovatel &kdo = pozorovatel ? *pozorovatel : nikdo;
     Hra hra;
     hra.deska = Deska(nastaveni.rozmer);
+    hra.pravidlo = nastaveni.pravidlo;
     // The clocks of hraci[0] and hraci[1], whatever their colours.
     Hodiny hodiny[2] = {hodiny_hrace(hraci[0], nastaveni), hodiny_hrace(hraci[1], nastaveni)};
     int krizky = 0;

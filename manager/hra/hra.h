@@ -6,6 +6,7 @@
 #include "hra/hrac.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,10 +24,15 @@ struct Hra {
     std::vector<Tah> tahy;
     int zahajeni = 0; // how many of the moves are the opening's
     Deska deska;
-    char vitez = 0;                      // 'x', 'o', or 0 for a draw
-    Odpoved::Druh prohra = Odpoved::TAH; // why the loser lost, when not by a five
-    std::string duvod;                   // how the game ended, in words
-    std::vector<Pole> petka;             // the winning line, if any
+    Pravidlo pravidlo = Pravidlo::PET_A_VIC; // what it was judged by, which its records say
+    char vitez = 0;                          // 'x', 'o', or 0 for a draw
+    Odpoved::Druh prohra = Odpoved::TAH;     // why the loser lost, when not by a five
+    std::string duvod;                       // how the game ended, in words
+    std::vector<Pole> petka;                 // the winning line, if any
+    // The forbidden move that lost the game (renju), never on the board:
+    // the records keep it as their last move, so that it replays as a foul.
+    std::optional<Tah> zakazany;
+    Faul faul = Faul::ZADNY;
     // An opening rule's exchange: the exchange in words, and whether
     // hraci[1], the exchange's second player, took crosses.
     std::string vymena;

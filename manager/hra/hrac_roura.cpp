@@ -75,12 +75,12 @@ class HracRoury : public Hrac {
     bool posli(std::string_view radek) { return posli({radek}); }
     bool posli(std::initializer_list<std::string_view> kusy);
     Cteni cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy);
+    // A whole line of what was read (its first MEZ_RADKU bytes when longer,
+    // the rest dropped as it comes); false while there is none.
     bool vezmi_radek(std::string &radek, bool &dlouhy);
-    Cteni cti_dal(Hodiny::time_point do_kdy);
-    bool proces_skoncil(short udalosti) const;
-    [[noreturn]] void preruseno();
-    int docti();
-    int cekej(long zbyva, pollfd (&cekani)[4]);
+    // One wait for more of its output until do_kdy; false with konec CAS or
+    // KONEC when the wait is over.
+    bool cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec);
     Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
@@ -201,8 +201,6 @@ bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
     return true;
 }
 
-// A whole line of what was read into radek (its first MEZ_RADKU bytes, dlouhy
-// whether it was longer); false while there is none yet.
 bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
     for (;;) {
         const size_t konec = prijato_.find('\n');
@@ -228,71 +226,50 @@ bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
     }
 }
 
-// The manager is stopping: the brain is killed and the game abandoned.
-void HracRoury::preruseno() {
-    zapis('#', "killed: the manager is stopping");
-    zabij();
-    throw Preruseni{};
-}
-
-// Whether the brain's process has ended: its pidfd readable (udalosti, what
-// poll saw on it), or without one, its state.
-bool HracRoury::proces_skoncil(short udalosti) const {
-    if (konec_fd_ >= 0) return (udalosti & POLLIN) != 0;
-    siginfo_t stav{};
-    return waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_;
-}
-
-// Waits for more of the brain's output until do_kdy: RADEK once some was
-// read, CAS when the time is up, KONEC when the brain ended.
-HracRoury::Cteni HracRoury::cti_dal(Hodiny::time_point do_kdy) {
-    for (;;) {
-        const long zbyva =
-            std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
-        if (zbyva <= 0) return CAS;
-        pollfd cekani[4];
-        const int p = cekej(zbyva, cekani);
-        if (p < 0 && errno != EINTR) return KONEC;
-        if (p > 0 && (cekani[1].revents & POLLIN)) preruseno();
-        if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
-            if (proces_skoncil(cekani[2].revents)) return KONEC;
-            continue;
-        }
-        if (p <= 0) continue;
-        if (const int n = docti(); n >= 0) return n > 0 ? RADEK : KONEC;
-    }
-}
-
-// One wait of at most zbyva ms, as poll has it, on the brain's output, the
-// manager's stop, the brain's end and its error output. The brain's end
-// counts even when a child of it keeps the pipe open: its pidfd turns
-// readable when it exits (without one, it is looked at every 10 ms). Its
-// error output is drained meanwhile (poll passes over a missing one).
-int HracRoury::cekej(long zbyva, pollfd (&cekani)[4]) {
-    cekani[0] = {z_mozku_, POLLIN, 0};
-    cekani[1] = {nastaveni_.zastav, POLLIN, 0};
-    cekani[2] = {konec_fd_, POLLIN, 0};
-    cekani[3] = {z_chyb_, POLLIN, 0};
+bool HracRoury::cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec) {
+    const long zbyva =
+        std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
+    if (zbyva <= 0) return konec = CAS, false;
+    // The brain's end counts even when a child of it keeps the pipe open:
+    // its pidfd turns readable when it exits (without one, it is looked
+    // at every 10 ms).
+    // The manager's stop ends the wait too: the brain is killed and the
+    // game abandoned.
+    // Its error output is drained meanwhile (poll passes over a missing one).
+    pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
+                        {nastaveni_.zastav, POLLIN, 0},
+                        {konec_fd_, POLLIN, 0},
+                        {z_chyb_, POLLIN, 0}};
     const int p =
         poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
+    if (p < 0 && errno != EINTR) return konec = KONEC, false;
     if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
-    return p;
-}
-
-// What the brain's output holds now appended to what was read: how many
-// bytes, 0 at its end, -1 when the read was interrupted.
-int HracRoury::docti() {
+    if (p > 0 && (cekani[1].revents & POLLIN)) {
+        zapis('#', "killed: the manager is stopping");
+        zabij();
+        throw Preruseni{};
+    }
+    if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
+        siginfo_t stav{};
+        const bool skoncil =
+            (konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
+            (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             stav.si_pid == pid_);
+        return skoncil ? (konec = KONEC, false) : true;
+    }
+    if (p <= 0) return true;
     char blok[4096];
     const ssize_t n = read(z_mozku_, blok, sizeof blok);
-    if (n < 0 && errno == EINTR) return -1;
-    if (n <= 0) return 0;
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return konec = KONEC, false;
     prijato_.append(blok, static_cast<size_t>(n));
-    return static_cast<int>(n);
+    return true;
 }
 
 HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
+    Cteni konec = RADEK;
     while (!vezmi_radek(radek, dlouhy))
-        if (const Cteni c = cti_dal(do_kdy); c != RADEK) return c;
+        if (!cekej_na_vystup(do_kdy, konec)) return konec;
     return RADEK;
 }
 

@@ -3,6 +3,7 @@
 #include "hra/deska.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace zapas {
@@ -16,9 +17,9 @@ const std::vector<PopisPravidla> pravidla = {
     {Pravidlo::PRESNE_PET,      1, "exactly five",        "Standard",    "exactly five", false},
     {Pravidlo::RENJU,           4, "renju",               "Renju",
      "renju: crosses lose by a double three, double four or overline", true},
-    {Pravidlo::CARO_S_PRESAHEM, 8, "caro with overlines", "Caro",
+    {Pravidlo::CARO_S_PRESAHEM, 8, "caro with overlines", "Caro with overlines",
      "caro with overlines: five or more, not shut in at both ends", false},
-    {Pravidlo::CARO,            9, "caro",                "Caro5",
+    {Pravidlo::CARO,            9, "caro",                "Caro",
      "caro: exactly five, not shut in at both ends", false},
 };
 // clang-format on
@@ -189,6 +190,22 @@ std::optional<Pravidlo> pravidlo_se_jmenem(const std::string &jmeno) {
 }
 
 int kod(Pravidlo pravidlo) { return popis(pravidlo).kod; }
+
+std::optional<Pravidlo> pravidlo_z_sgf(const std::string &ru) {
+    const auto male = [](std::string text) {
+        for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const PopisPravidla &p : pravidla)
+        if (male(p.sgf) == male(ru)) return p.pravidlo;
+    return std::nullopt;
+}
+
+std::string seznam_ru() {
+    std::string text;
+    for (const PopisPravidla &p : pravidla) text += (text.empty() ? "" : ", ") + std::string(p.sgf);
+    return text;
+}
 
 std::string seznam_pravidel(bool vysvetleni) {
     std::string text;

@@ -49,6 +49,9 @@ const PopisPravidla &popis(Pravidlo pravidlo);
 std::optional<Pravidlo> pravidlo_s_kodem(int kod);
 std::optional<Pravidlo> pravidlo_se_jmenem(const std::string &jmeno);
 int kod(Pravidlo pravidlo);
+// The rule of an SGF's RU[] (the table's, in any case); "Freestyle, Standard, ..." for messages.
+std::optional<Pravidlo> pravidlo_z_sgf(const std::string &ru);
+std::string seznam_ru();
 
 enum class Faul { ZADNY, DVOJITA_TROJKA, DVOJITA_CTVERKA, PRESAH };
 // "double three", "double four", "overline"; "" for none.

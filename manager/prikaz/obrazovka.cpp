@@ -105,8 +105,12 @@ int prehraj(const PlanBehu &plan) {
     const Vzhled &vzhled = plan.vzhled;
     // The record's own size; --size has no say in it.
     const int rozmer = hra.deska.rozmer();
-    const std::string deska =
+    std::string deska =
         rozmer == ROZMER ? "" : ", on " + std::to_string(rozmer) + " x " + std::to_string(rozmer);
+    // The rule it is judged by: the record's own (an SGF's RU), else --rule.
+    if (hra.pravidlo != Pravidlo::PET_A_VIC)
+        deska +=
+            ", rule " + std::to_string(kod(hra.pravidlo)) + " (" + popis(hra.pravidlo).jmeno + ")";
     std::printf("%s (crosses) against %s (circles), %zu moves%s\n",
                 hra.jmena[0].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[0]).c_str(),
                 hra.jmena[1].empty() ? "?" : spoustec::bezpecny_text(hra.jmena[1]).c_str(),
@@ -119,6 +123,9 @@ int prehraj(const PlanBehu &plan) {
         std::fflush(stdout);
         if (pockej(plan.prodleva, plan.zadani.nastaveni.zastav)) return 1;
     }
+    if (hra.zakazany)
+        std::printf("\nmove %zu: %c %s forbidden (%ld ms)\n", hra.tahy.size() + 1,
+                    hra.zakazany->strana, text_pole(hra.zakazany->pole).c_str(), hra.zakazany->ms);
     std::printf("\nresult: %s\n", hra.duvod.c_str());
     return 0;
 }

@@ -357,7 +357,9 @@ std::string zahajeni_ze_souboru(const Volby &volby, bool turnaj, bool vymena, ui
                                 std::vector<Zahajeni> &zahajeni) {
     const int rozmer = volby.nastaveni.rozmer;
     if (!volby.soubor_zahajeni.empty()) {
-        zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer);
+        std::string poznamka;
+        zahajeni = nacti_zahajeni(volby.soubor_zahajeni, rozmer, volby.posuny_zahajeni, &poznamka);
+        if (!poznamka.empty()) std::fprintf(stderr, "gomoku-match: %s\n", poznamka.c_str());
     } else if (turnaj && !volby.zahajeni_dano && !vymena) {
         // Its openings were balanced by our engine's games on 20 x 20;
         // nothing says they are on another board.

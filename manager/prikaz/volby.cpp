@@ -106,6 +106,13 @@ void volby_zahajeni(CLI::App &app, Volby &volby, Slova &slova) {
                    "judge's dx,dy offsets from the centre (10,10 on 20 x 20), or pos notation "
                    "(k11j10: a column letter "
                    "from a, a row number from 1)");
+    app.add_option_function<std::string>(
+           "--openings-notation",
+           [&volby](const std::string &zapis) { volby.posuny_zahajeni = zapis == "offset"; },
+           "how a file whose every line is one x,y pair is read (it cannot tell): cells (the "
+           "default) or offset (the judge's offsets from the centre); a line says which")
+        ->check(CLI::IsMember({"cells", "offset"}))
+        ->type_name("TEXT");
     app.add_flag("--transform", volby.natocit,
                  "play each opening of the file or suite in its 8 orientations in turn "
                  "(rotations and reflections), so 8 times as many openings");
@@ -235,9 +242,9 @@ void skupiny(CLI::App &app) {
          {"--engine", "--each", "--about-names", "--protocol", "--memory", "--brain-folder",
           "--suspend", "--debug", "--workdir", "--keep"}},
         {"Games",
-         {"--human", "--games", "--opening", "--openings", "--transform", "--openings-order",
-          "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at", "--size", "--turn-ms",
-          "--match-ms", "--lf"}},
+         {"--human", "--games", "--opening", "--openings", "--openings-notation", "--transform",
+          "--openings-order", "--opening-rule", "--seed", "--rule", "--exact-five", "--draw-at",
+          "--size", "--turn-ms", "--match-ms", "--lf"}},
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
           "--resume", "--merge", "--allow-partial", "--jobs"}},
@@ -263,6 +270,7 @@ void pravidla_mezi_volbami(CLI::App &app) {
     app.get_option("--resume")->needs("--save");
     app.get_option("--log")->needs("--save");
     app.get_option("--allow-partial")->needs("--merge");
+    app.get_option("--openings-notation")->needs("--openings");
     app.get_option("--sprt")->excludes("--shard");
     for (const auto &[jmeno, jeho] : REZIMY) {
         CLI::Option *rezim = app.get_option(jmeno);

@@ -31,6 +31,7 @@ struct Volby {
     int kamenu = 4;                        // --opening random:K, K; none: 0
     bool zahajeni_dano = false;            // --opening given
     std::string soubor_zahajeni;           // --openings
+    bool posuny_zahajeni = false;          // --openings-notation offset: one-pair lines are offsets
     bool natocit = false;                  // --transform
     bool nahodne_poradi = false;           // --openings-order random
     PravidloZahajeni pravidlo_zahajeni = PravidloZahajeni::ZADNE; // --opening-rule

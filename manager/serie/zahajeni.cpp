@@ -160,14 +160,21 @@ bool prazdny(const std::string &radek) {
 }
 
 // How a one-move line is read: as the file's first line of cells or offsets
-// that decides it.
-Zapis vychozi_zapis(const std::vector<std::string> &radky) {
+// that decides it; in a file of none, as cells, or offsets with posuny, and
+// then *poznamka says which.
+Zapis vychozi_zapis(const std::vector<std::string> &radky, bool posuny, std::string &poznamka) {
+    bool jednotlive = false; // a line of one pair that the file must decide
     for (const std::string &radek : radky) {
         if (prazdny(radek)) continue;
         const Zapis zapis = zapis_radku(radek);
         if (zapis != Zapis::NEJASNY && zapis != Zapis::POS) return zapis;
+        jednotlive |= zapis == Zapis::NEJASNY;
     }
-    return Zapis::BUNKY;
+    if (jednotlive)
+        poznamka = posuny ? "read as offsets from the centre (--openings-notation offset)"
+                          : "read as cells (--openings-notation offset reads them as offsets "
+                            "from the centre)";
+    return posuny ? Zapis::POSUNY : Zapis::BUNKY;
 }
 
 // The stones of a line of the judge's dx,dy offsets from the centre stred.
@@ -233,10 +240,16 @@ Zahajeni over_tahy(const std::vector<std::pair<Pole, std::string>> &tahy, int ro
 
 } // namespace
 
-std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
-                                      int rozmer) {
+std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno, int rozmer,
+                                      bool posuny, std::string *poznamka) {
     const std::vector<std::string> radky = radky_textu(text);
-    const Zapis vychozi = vychozi_zapis(radky);
+    std::string jak;
+    const Zapis vychozi = vychozi_zapis(radky, posuny, jak);
+    if (!jak.empty() && poznamka)
+        *poznamka = jmeno +
+                    ": its lines of one x,y pair do not say whether they are cells or "
+                    "offsets: " +
+                    jak;
     std::vector<Zahajeni> vsechna;
     for (size_t cislo = 0; cislo < radky.size(); ++cislo) {
         const std::string &radek = radky[cislo];
@@ -256,9 +269,10 @@ std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string
     return vsechna;
 }
 
-std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer) {
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer, bool posuny,
+                                     std::string *poznamka) {
     return precti_zahajeni(spoustec::precti_cely(soubor, MEZ_ZAHAJENI, "an openings file"), soubor,
-                           rozmer);
+                           rozmer, posuny, poznamka);
 }
 
 Pole natocene(Pole p, int natoceni, int rozmer) {

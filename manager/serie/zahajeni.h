@@ -43,17 +43,20 @@ Zahajeni nahodne_zahajeni(int k, uint64_t seminko, uint64_t poradi, int rozmer =
 // Otherwise the line's shape tells: two or more moves with a comma between
 // every two numbers, or a negative number, are offsets. A line of one move
 // of plain numbers ("3,4") is read as the file's first cells or offsets line
-// that tells; in a file of no such line, as a cell. Every opening is checked:
+// that tells; in a file of no such line, as a cell, or with posuny as an
+// offset, and *poznamka (when given) says how it was read. Every opening is checked:
 // no more stones than the board has cells, every stone on the board, none
 // played twice, no five (five or more of one side in a row). Throws
 // std::runtime_error naming the file and line of the first fault.
 std::vector<Zahajeni> precti_zahajeni(const std::string &text, const std::string &jmeno,
-                                      int rozmer = ROZMER);
+                                      int rozmer = ROZMER, bool posuny = false,
+                                      std::string *poznamka = nullptr);
 // An openings file of 16 MiB holds a million openings of ten stones; a
 // larger one is refused unread.
 constexpr size_t MEZ_ZAHAJENI = 16u << 20;
 // The same, read from a file: a regular file of at most MEZ_ZAHAJENI bytes.
-std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer = ROZMER);
+std::vector<Zahajeni> nacti_zahajeni(const std::string &soubor, int rozmer = ROZMER,
+                                     bool posuny = false, std::string *poznamka = nullptr);
 
 // The orientations of an opening on a rozmer x rozmer board, about the
 // board's centre (between cells on an even size), with n = rozmer - 1 and

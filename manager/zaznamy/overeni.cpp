@@ -37,6 +37,13 @@ bool pred_remizou_windows(const Hra &hra) {
 // The winner by the board and the claim into hra.vitez; "" or why the claim
 // contradicts the board.
 std::string vitez_z_desky(Hra &hra, std::optional<char> vitez, int kod) {
+    if (hra.zakazany) {
+        if (vitez && *vitez != 'o')
+            return "crosses' last move " + pole_zaznamu(hra.zakazany->pole) + " is forbidden (" +
+                   text_faulu(hra.faul) + "), so circles won";
+        hra.vitez = 'o';
+        return "";
+    }
     const char na_rade = na_tahu(hra.tahy.size());
     if (!hra.petka.empty()) {
         const char strana = hra.deska[hra.petka[0]];
@@ -86,12 +93,17 @@ std::string slova_vysledku(const Hra &hra, int kod, bool z_kodu) {
 
 std::string zahraj(Hra &hra, Pole p, long ms, Pravidlo pravidlo) {
     if (!hra.deska.na_plose(p)) return "is off the board";
+    if (hra.zakazany) return "comes after a forbidden move, which lost the game";
     if (hra.deska[p] != '-') return "is on an occupied cell";
     if (!hra.petka.empty()) return "comes after the game was won";
     const char strana = na_tahu(hra.tahy.size());
     Posudek posudek = posud(hra.deska, p, strana, pravidlo);
-    if (posudek.faul != Faul::ZADNY)
-        return "is forbidden for crosses (" + std::string(text_faulu(posudek.faul)) + ")";
+    // The foul ends the game: the record's last move, never on the board.
+    if (posudek.faul != Faul::ZADNY) {
+        hra.zakazany = Tah{p, strana, ms};
+        hra.faul = posudek.faul;
+        return "";
+    }
     hra.deska[p] = strana;
     hra.tahy.push_back({p, strana, ms});
     hra.petka = std::move(posudek.petka);
@@ -107,6 +119,11 @@ std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf
                         ? "none (no five, the board not full, and the record gives no result)"
                         : "none (no five, the board not full, and the record ends with end code "
                           "-1: saved from a window, or by the judge)";
+        return "";
+    }
+    if (hra.zakazany) {
+        hra.prohra = Odpoved::NEPLATNY;
+        hra.duvod = kdo(hra, 'x') + " lose: " + zakazany_tah(hra.zakazany->pole, hra.faul);
         return "";
     }
     if (hra.vitez != 0 && bez_petky)

@@ -57,6 +57,10 @@ std::string pgn(const Hra &hra, int kolo, const std::string &zaznam, const std::
     // The board's size, where it is not the field's 20 x 20.
     if (hra.deska.rozmer() != ROZMER)
         text << "[BoardSize \"" << hra.deska.rozmer() << 'x' << hra.deska.rozmer() << "\"]\n";
+    // The rule, where it is not five or more, by its name and code.
+    if (hra.pravidlo != Pravidlo::PET_A_VIC)
+        text << "[Rule \"" << popis(hra.pravidlo).jmeno << "\"]\n[RuleCode \"" << kod(hra.pravidlo)
+             << "\"]\n";
     text << "[Result \"" << vysledek << "\"]\n[Termination \"" << konec_hry(hra)
          << "\"]\n[PlyCount \"" << hra.tahy.size() << "\"]\n[Record \"" << tag(zaznam)
          << "\"]\n\n{";

@@ -32,6 +32,10 @@ std::string psq(const Hra &hra) {
     text << "Piskvorky " << n << 'x' << n << ", 11:11, 0\n";
     for (const Tah &tah : hra.tahy)
         text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << '\n';
+    // A forbidden move last, as played: a reader by the rule sees the foul.
+    if (hra.zakazany)
+        text << hra.zakazany->pole.x + 1 << ',' << hra.zakazany->pole.y + 1 << ','
+             << hra.zakazany->ms << '\n';
     // A name is one line, escaped like everything an engine shows.
     text << spoustec::bezpecny_text(hra.jmena[0]) << '\n'
          << spoustec::bezpecny_text(hra.jmena[1]) << '\n';
@@ -208,6 +212,7 @@ void CteniPsq::zadny_konec(size_t i) const {
 Hra CteniPsq::precti(size_t s) const {
     Hra hra;
     hra.deska = Deska(rozmer);
+    hra.pravidlo = pravidlo;
     for (size_t j = 1; j < s; ++j) {
         int x = 0, y = 0;
         long ms = 0;

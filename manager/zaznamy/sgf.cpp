@@ -39,7 +39,10 @@ std::string sgf(const Hra &hra, const std::vector<std::pair<int, std::string>> &
     std::ostringstream text;
     text << "(;FF[4]GM[4]SZ[" << hra.deska.rozmer() << "]CA[UTF-8]PB["
          << sgf_text(spoustec::bezpecny_text(hra.jmena[0])) << "]PW["
-         << sgf_text(spoustec::bezpecny_text(hra.jmena[1])) << "]RE[" << re_hry(hra) << "]\n";
+         << sgf_text(spoustec::bezpecny_text(hra.jmena[1])) << "]RE[" << re_hry(hra) << "]";
+    // Five or more, the default of every reader, is left out: such records stay as they were.
+    if (hra.pravidlo != Pravidlo::PET_A_VIC) text << "RU[" << popis(hra.pravidlo).sgf << "]";
+    text << "\n";
     for (size_t i = 0; i < hra.tahy.size(); ++i) {
         const Tah &tah = hra.tahy[i];
         std::string poznamka = std::to_string(tah.ms) + " ms";
@@ -49,6 +52,12 @@ std::string sgf(const Hra &hra, const std::vector<std::pair<int, std::string>> &
         text << ';' << (tah.strana == 'x' ? 'B' : 'W') << '[' << static_cast<char>('a' + tah.pole.x)
              << static_cast<char>('a' + tah.pole.y) << "]C[" << sgf_text(poznamka) << "]\n";
     }
+    // A forbidden move last, as played, its foul said beside its time.
+    if (hra.zakazany)
+        text << ';' << (hra.zakazany->strana == 'x' ? 'B' : 'W') << '['
+             << static_cast<char>('a' + hra.zakazany->pole.x)
+             << static_cast<char>('a' + hra.zakazany->pole.y) << "]C[" << hra.zakazany->ms
+             << " ms, forbidden: " << text_faulu(hra.faul) << "]\n";
     // A message given with no move (a loss) stays with the game.
     std::string zbytek;
     for (const auto &[n, zprava] : zpravy)
@@ -206,6 +215,17 @@ void komentar(CteniSgf &c, const Kus &kus) {
         c.ms_uzlu = ms;
 }
 
+// RU[]: the rule the game was played by, which its moves are judged by.
+void ru(CteniSgf &c, const Kus &kus) {
+    const std::string &h = kus.hodnoty[0];
+    if (!c.hra.tahy.empty()) throw c.lexer.vadny("RU[" + ukaz(h) + "] comes after the first move");
+    const std::optional<Pravidlo> pravidlo = pravidlo_z_sgf(h);
+    if (!pravidlo)
+        throw c.lexer.vadny("RU[" + ukaz(h) + "] is not a rule read here (" + seznam_ru() + ")");
+    c.pravidlo = *pravidlo;
+    c.hra.pravidlo = *pravidlo;
+}
+
 void tah(CteniSgf &c, const Kus &kus) {
     const std::string &h = kus.hodnoty[0];
     const char barva = kus.jmeno[0];
@@ -235,9 +255,9 @@ struct Obsluha {
     void (*obsluz)(CteniSgf &, const Kus &);
 };
 constexpr Obsluha OBSLUHY[] = {
-    {"GM", gm},        {"SZ", sz},        {"PB", pb},        {"PW", pw},
-    {"RE", re},        {"C", komentar},   {"B", tah},        {"W", tah},
-    {"AB", nastaveni}, {"AW", nastaveni}, {"AE", nastaveni},
+    {"GM", gm}, {"SZ", sz},        {"PB", pb},        {"PW", pw},
+    {"RE", re}, {"RU", ru},        {"C", komentar},   {"B", tah},
+    {"W", tah}, {"AB", nastaveni}, {"AW", nastaveni}, {"AE", nastaveni},
 };
 
 void obsluz(CteniSgf &c, const Kus &kus) {
