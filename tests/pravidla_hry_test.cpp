@@ -408,8 +408,14 @@ TEST(RulesOfTheGame, TheSeriesFileCarriesTheRule) {
     EXPECT_NE(precteno.poznamka.find("read as --rule 9"), std::string::npos);
 }
 
-// Every brain ends with its game, and its directories with it.
-class RuleMatch : public ZapasVeSlozce {};
+// The game of EachCodeThroughAWholeGame: the code, and its verdict in the
+// words of each place that says it.
+struct HraPodleKodu {
+    const char *kod;
+    std::string vysledek; // on the screen, in the game's JSON and results.pgn
+    std::string znovu;    // --replay's result line, of the .sgf and of the .psq with --rule
+    const char *ru;       // the SGF's RU, "" for none
+};
 
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
@@ -421,6 +427,63 @@ std::string prvni_board(const std::string &log) {
     return log.substr(od + 6, po == std::string::npos ? std::string::npos : po - od - 6);
 }
 
+// Every brain ends with its game, and its directories with it.
+class RuleMatch : public ZapasVeSlozce {
+  protected:
+    // The game on the screen, saved into rec<code>: its result line.
+    void na_obrazovce(const HraPodleKodu &p, const std::vector<std::string> &mozky) {
+        const Dobehl d = match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"),
+                                mozky[0], mozky[1], "--save", std::string("rec") + p.kod});
+        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
+        EXPECT_TRUE(obsahuje(d.vystup, "result: " + p.vysledek + "\n")) << d.vystup;
+    }
+    // The same game as a series of one, with --json: its line, the game's
+    // JSON and the summary's.
+    void v_serii(const HraPodleKodu &p, const std::vector<std::string> &mozky) {
+        const std::string slozka = std::string("series") + p.kod;
+        const Dobehl d = match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"),
+                                mozky[0], mozky[1], "--save", slozka, "--json", slozka + ".json"});
+        EXPECT_TRUE(obsahuje(d.vystup, "{" + p.vysledek + "}\n")) << d.vystup;
+        const auto hra =
+            nlohmann::json::parse(precti_soubor(adresar_.soubor(slozka) + "/game-001.json"));
+        EXPECT_EQ(hra.at("reason"), p.vysledek);
+        EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(slozka + ".json")),
+                             "\"reason\": \"" + p.vysledek + "\""));
+    }
+    // The records of the screen's game: the rule in the SGF and results.pgn,
+    // the verdict in results.pgn and again in each --replay.
+    void zaznamy(const HraPodleKodu &p) {
+        const std::string zaznamy = adresar_.soubor(std::string("rec") + p.kod) + "/";
+        const std::string pgn = precti_soubor(zaznamy + "results.pgn");
+        const std::string sgf = precti_soubor(zaznamy + "game-001.sgf");
+        const bool s_pravidlem = *p.ru != '\0';
+        EXPECT_TRUE(obsahuje(pgn, "{" + p.vysledek + "; moves: ")) << pgn;
+        EXPECT_EQ(obsahuje(sgf, "RU["), s_pravidlem) << sgf;
+        EXPECT_EQ(obsahuje(sgf, std::string("RU[") + p.ru + "]"), s_pravidlem) << sgf;
+        EXPECT_EQ(obsahuje(pgn, "[RuleCode \"" + std::string(p.kod) + "\"]"), s_pravidlem);
+        // The SGF replays by its RU; the .psq, which holds no rule, by --rule.
+        const std::vector<std::string> znovu[] = {
+            {"--replay", zaznamy + "game-001.sgf"},
+            {"--replay", zaznamy + "game-001.psq", "--rule", p.kod}};
+        for (const std::vector<std::string> &argumenty : znovu) {
+            SCOPED_TRACE(argumenty[1]);
+            const Dobehl r = match(argumenty);
+            EXPECT_TRUE(skoncil_s(r, 0)) << r.chyby;
+            EXPECT_TRUE(obsahuje(r.vystup, "\nresult: " + p.znovu + "\n")) << r.vystup;
+        }
+    }
+    // What the brains were sent: the code, and their first BOARD.
+    void logy(const HraPodleKodu &p) {
+        const std::string cerny = precti_soubor(adresar_.soubor("pbrain-black.log"));
+        const std::string bily = precti_soubor(adresar_.soubor("pbrain-white.log"));
+        EXPECT_TRUE(obsahuje(cerny, std::string("INFO rule ") + p.kod + "\n")) << cerny;
+        EXPECT_TRUE(obsahuje(bily, std::string("INFO rule ") + p.kod + "\n")) << bily;
+        // Circles move first after the opening; crosses then know circles' move too.
+        EXPECT_EQ(prvni_board(bily), "4,1,2\n10,10,1\n2,1,2\n");
+        EXPECT_EQ(prvni_board(cerny), "4,1,1\n10,10,2\n2,1,1\n19,5,2\n");
+    }
+};
+
 // One game under each code, from the opening 4,1 10,10 2,1 (crosses, circles,
 // crosses: not the board's row order): crosses fill row 1 from 0,1 to 5,1,
 // their last stone 3,1 making six; circles go down column 19 from 19,5 and
@@ -428,71 +491,33 @@ std::string prvni_board(const std::string &log) {
 // written from the rules: six win under five or more and caro with
 // overlines (nothing shuts row 1 in), are an overline of crosses under
 // renju, forbidden, and under exactly five and caro with exactly five are
-// no win, so circles' five comes. Every brain is told the code given, and
-// its first BOARD lists the stones in the order of play.
+// no win, so circles' five comes. The verdict is one table across the
+// screen, a series, the JSON, the records and the replays; every brain is
+// told the code given, and its first BOARD lists the stones in the order of
+// play.
 TEST_F(RuleMatch, EachCodeThroughAWholeGame) {
-    struct Hra {
-        const char *kod;
-        std::string vysledek; // on the screen, in the game's JSON and results.pgn
-        std::string znovu;    // --replay's result line, of the .sgf and of the .psq with --rule
-        const char *ru;       // the SGF's RU, "" for none
-    };
     const std::string sest = "crosses (pbrain-black) win with six in a row";
     const std::string sest_znovu = "crosses (pbrain-black) won with six in a row";
     const std::string pet = "circles (pbrain-white) win with five in a row";
     const std::string pet_znovu = "circles (pbrain-white) won with five in a row";
     const std::string faul = "crosses (pbrain-black) lose: forbidden move 4,2 (d2), overline";
-    const Hra hry[] = {
+    const HraPodleKodu hry[] = {
         {"0", sest, sest_znovu, ""},   {"1", pet, pet_znovu, "Standard"},
         {"4", faul, faul, "Renju"},    {"8", sest, sest_znovu, "Caro with overlines"},
         {"9", pet, pet_znovu, "Caro"},
     };
     zapis_soubor(adresar_.soubor("openings.txt"), "4,1 10,10 2,1\n");
-    for (const Hra &p : hry) {
+    for (const HraPodleKodu &p : hry) {
         SCOPED_TRACE(std::string("--rule ") + p.kod);
         for (const char *jmeno : {"pbrain-black.log", "pbrain-white.log"})
             fs::remove(adresar_.soubor(jmeno));
-        const std::string cerny = skriptovany_mozek("pbrain-black", "0,1 1,1 5,1 3,1 10,15 12,15");
-        const std::string bily = skriptovany_mozek("pbrain-white", "19,5 19,6 19,7 19,8 19,9");
-        const std::string slozka = std::string("rec") + p.kod;
-        const Dobehl d = match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"),
-                                cerny, bily, "--save", slozka});
-        EXPECT_TRUE(skoncil_s(d, 0)) << d.chyby;
-        EXPECT_TRUE(obsahuje(d.vystup, "result: " + p.vysledek + "\n")) << d.vystup;
-        const std::string zaznamy = adresar_.soubor(slozka) + "/";
-        // The same game as a series of one, with --json: its line, the game's
-        // JSON and the summary's.
-        const Dobehl serie =
-            match({"--rule", p.kod, "--openings", adresar_.soubor("openings.txt"), cerny, bily,
-                   "--save", slozka + "s", "--json", slozka + ".json"});
-        EXPECT_TRUE(obsahuje(serie.vystup, "{" + p.vysledek + "}\n")) << serie.vystup;
-        EXPECT_EQ(nlohmann::json::parse(precti_soubor(adresar_.soubor(slozka + "s/game-001.json")))
-                      .at("reason"),
-                  p.vysledek);
-        EXPECT_TRUE(obsahuje(precti_soubor(adresar_.soubor(slozka + ".json")),
-                             "\"reason\": \"" + p.vysledek + "\""));
-        const std::string pgn = precti_soubor(zaznamy + "results.pgn");
-        EXPECT_TRUE(obsahuje(pgn, "{" + p.vysledek + "; moves: ")) << pgn;
-        const std::string sgf = precti_soubor(zaznamy + "game-001.sgf");
-        EXPECT_EQ(obsahuje(sgf, "RU["), *p.ru != '\0') << sgf;
-        EXPECT_TRUE(obsahuje(sgf, std::string("RU[") + p.ru + "]") || *p.ru == '\0') << sgf;
-        EXPECT_EQ(obsahuje(pgn, "[RuleCode \"" + std::string(p.kod) + "\"]"), *p.ru != '\0');
-        // The SGF replays by its RU; the .psq, which holds no rule, by --rule.
-        for (const std::vector<std::string> &znovu :
-             {std::vector<std::string>{"--replay", zaznamy + "game-001.sgf"},
-              std::vector<std::string>{"--replay", zaznamy + "game-001.psq", "--rule", p.kod}}) {
-            SCOPED_TRACE(znovu[1]);
-            const Dobehl r = match(znovu);
-            EXPECT_TRUE(skoncil_s(r, 0)) << r.chyby;
-            EXPECT_TRUE(obsahuje(r.vystup, "\nresult: " + p.znovu + "\n")) << r.vystup;
-        }
-        const std::string log_cerneho = precti_soubor(adresar_.soubor("pbrain-black.log"));
-        const std::string log_bileho = precti_soubor(adresar_.soubor("pbrain-white.log"));
-        for (const std::string &log : {log_cerneho, log_bileho})
-            EXPECT_TRUE(obsahuje(log, std::string("INFO rule ") + p.kod + "\n")) << log;
-        // Circles move first after the opening; crosses then know circles' move too.
-        EXPECT_EQ(prvni_board(log_bileho), "4,1,2\n10,10,1\n2,1,2\n");
-        EXPECT_EQ(prvni_board(log_cerneho), "4,1,1\n10,10,2\n2,1,1\n19,5,2\n");
+        const std::vector<std::string> mozky = {
+            skriptovany_mozek("pbrain-black", "0,1 1,1 5,1 3,1 10,15 12,15"),
+            skriptovany_mozek("pbrain-white", "19,5 19,6 19,7 19,8 19,9")};
+        na_obrazovce(p, mozky);
+        logy(p);
+        v_serii(p, mozky);
+        zaznamy(p);
     }
 }
 
