@@ -464,6 +464,21 @@ TEST(Bridge, RefusesASwap2BoardItCannotReadWithAnErrorAndGoesOn) {
     EXPECT_EQ(most.ukonci(), 0);
 }
 
+// Built with AddressSanitizer: its shadow memory alone takes more than any
+// address-space limit the test would set, and it keeps freed memory in
+// quarantine, so neither the limit nor the bridge's peak tells anything.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POD_ASAN = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool POD_ASAN = true;
+#else
+constexpr bool POD_ASAN = false;
+#endif
+#else
+constexpr bool POD_ASAN = false;
+#endif
+
 // The largest memory the process has held (VmHWM), in KB, or -1.
 long nejvic_pameti_kb(pid_t pid) {
     const std::string stav = precti_soubor("/proc/" + std::to_string(pid) + "/status");
@@ -511,7 +526,9 @@ TEST(Bridge, ALongLineOrAnEndlessBlockIsRefusedAtOnceInConstantMemory) {
         SCOPED_TRACE(engine ? "another engine" : "in-process");
         SpusteniMostu spusteni;
         if (engine) spusteni.engine = GOMOKU_MOVE;
-        spusteni.prikaz = {"sh", "-c", "ulimit -v 131072 && exec \"$0\"", prikaz_mostu().back()};
+        spusteni.prikaz = {"sh", "-c",
+                           std::string(POD_ASAN ? "" : "ulimit -v 131072 && ") + "exec \"$0\"",
+                           prikaz_mostu().back()};
         Most most(spusteni);
         most.posli("START 20");
         ASSERT_EQ(most.radek(), "OK");
@@ -547,7 +564,9 @@ TEST(Bridge, ALongLineOrAnEndlessBlockIsRefusedAtOnceInConstantMemory) {
         most.posli("DONE");
         const long na_konci = nejvic_pameti_kb(most.pid());
         EXPECT_GT(na_zacatku, 0);
-        EXPECT_LT(na_konci - na_zacatku, 4 * 1024) << "KB more than at the start";
+        if (!POD_ASAN) {
+            EXPECT_LT(na_konci - na_zacatku, 4 * 1024) << "KB more than at the start";
+        }
         EXPECT_EQ(most.ukonci(), 0);
     }
 }

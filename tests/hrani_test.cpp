@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -728,6 +729,13 @@ TEST(MergeTime, HundredSharesOfHundredGamesMergeWellUnderASecond) {
     EXPECT_EQ(s.soucty.her(), 10000);
     EXPECT_EQ(s.soucty.statistiky()[0].vyher, 5000);
     EXPECT_TRUE(s.chybi.empty());
+    // The manager's stop raised (SIGTERM): the merge ends at the next game.
+    const int stop = eventfd(1, EFD_CLOEXEC);
+    const auto pred_stopem = std::chrono::steady_clock::now();
+    EXPECT_THROW(zapas::sluc(slozky, false, stop), zapas::Preruseni);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pred_stopem).count(),
+              sekund / 2);
+    close(stop);
     std::printf("merged 100 shares of 100 games in %.3f s\n", sekund);
 #if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
 #if defined(__has_feature)

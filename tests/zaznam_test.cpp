@@ -4,7 +4,11 @@
 // manager's and the judge's .psq records, whose result comes from the board.
 #include "support.h"
 
+#include "serie/partie.h"
 #include "zaznamy/zaznam.h"
+#include "zaznamy/zaznamy_serie.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +111,11 @@ TEST(Records, AWorkedGameIsWrittenInEveryFormatAsWrittenOutByHand) {
     EXPECT_EQ(zapas::psq(hra), VZOR_PSQ);
     EXPECT_EQ(zapas::sgf(hra, zpravy), VZOR_SGF);
     EXPECT_EQ(zapas::csv(hra), VZOR_CSV);
+    // c-gomoku-cli's encoding: no header, 2 a win, 1 a draw, 0 a loss.
+    EXPECT_EQ(zapas::csv(hra, zapas::FormatVzorku::C_GOMOKU_CLI),
+              "j10k10,j11,2\nj10k10j11,k11,0\nj10k10j11k11,j12,2\nj10k10j11k11j12,k12,0\n"
+              "j10k10j11k11j12k12,j13,2\nj10k10j11k11j12k12j13,k13,0\n"
+              "j10k10j11k11j12k12j13k13,j9,2\n");
     EXPECT_EQ(zapas::pgn(hra, 3, "game-001.psq", "2026.12.25"), vzor_pgn("2026.12.25"));
 
     Adresar adresar;
@@ -489,3 +498,233 @@ TEST(Records, AGameDrawnByAStoneLimitIsSavedAndReplayedAsADraw) {
 }
 
 } // namespace
+
+namespace {
+
+// One way a game ends, as a series saves it: its moves (column, row from 0),
+// the winner and why the loser lost, and what every reader must give back.
+struct Konec {
+    const char *popis;
+    std::vector<zapas::Pole> tahy;
+    char vitez;
+    zapas::Odpoved::Druh prohra;
+    int zahajeni = 0; // the exchange's stones among the moves
+    const char *re;   // SGF's RE
+    int kod;          // the .psq's end code
+};
+
+// Crosses along row 0 from column 0, circles along row 2, n moves.
+std::vector<zapas::Pole> rady(int n) {
+    std::vector<zapas::Pole> tahy;
+    for (int i = 0; i < n; ++i) tahy.push_back({i / 2, i % 2 == 0 ? 0 : 2});
+    return tahy;
+}
+
+// n moves with no row of five: each side in blocks of four along its rows.
+std::vector<zapas::Pole> bez_petky(int n) {
+    std::vector<zapas::Pole> tahy;
+    for (int i = 0; i < n; ++i) {
+        const int k = i / 2;
+        tahy.push_back({k % 4 + 5 * (k / 40), (i % 2 == 0 ? 0 : 1) + k / 4 % 10 * 2});
+    }
+    return tahy;
+}
+
+std::vector<zapas::Pole> plna_deska() {
+    std::vector<zapas::Pole> tahy;
+    for (const std::string &t : tahy_plne_desky()) {
+        int x = 0, y = 0;
+        std::sscanf(t.c_str(), "%d,%d", &x, &y);
+        tahy.push_back({x - 1, y - 1});
+    }
+    return tahy;
+}
+
+// The folder of a series of two engines playing these games in schedule
+// order, saved as the series saves them; the engines' expected sums.
+struct Slozka {
+    std::string cesta;
+    int vyhry[2] = {}, prohry[2] = {}, remizy = 0, casy[2] = {}, neplatne[2] = {}, pady[2] = {};
+};
+
+Slozka uloz_serii(const std::string &cesta, zapas::Serie serie, const std::vector<Konec> &konce) {
+    using zapas::Odpoved;
+    serie.enginy = {"A", "B"};
+    serie.her_na_dvojici = static_cast<int>(konce.size());
+    serie.zahajeni = {{}};
+    fs::create_directories(cesta);
+    EXPECT_EQ(zapas::zapis_serii(cesta, serie, false), 1);
+    const auto rozvrh = zapas::rozvrh_serie(serie);
+    Slozka s{cesta};
+    for (size_t i = 0; i < konce.size(); ++i) {
+        const Konec &k = konce[i];
+        zapas::OdehranaHra o{rozvrh[static_cast<int>(i)], {}};
+        o.hra.deska = zapas::Deska(serie.rozmer);
+        o.hra.jmena[0] = serie.enginy[o.partie.krizky];
+        o.hra.jmena[1] = serie.enginy[o.partie.kolecka];
+        for (const zapas::Pole p : k.tahy) {
+            const char strana = zapas::na_tahu(o.hra.tahy.size());
+            o.hra.deska[p] = strana;
+            o.hra.tahy.push_back({p, strana, 5});
+        }
+        o.hra.petka = k.prohra == Odpoved::TAH && k.vitez
+                          ? zapas::petka(o.hra.deska, k.tahy.back(), serie.pravidlo)
+                          : std::vector<zapas::Pole>{};
+        o.hra.zahajeni = k.zahajeni;
+        if (serie.pravidlo_zahajeni != zapas::PravidloZahajeni::ZADNE)
+            o.hra.vymena = "the exchange";
+        o.hra.vitez = k.vitez;
+        o.hra.prohra = k.prohra;
+        o.hra.duvod = k.popis;
+        o.zaznam = static_cast<int>(i) + 1;
+        zapas::uloz_hru(cesta, o);
+        zapas::uloz_zaznamy(o.hra, fs::path(cesta) / zapas::jmeno_zaznamu(o.zaznam),
+                            static_cast<int>(i) + 1);
+        const int kx = o.partie.krizky, ko = o.partie.kolecka;
+        if (!k.vitez) {
+            ++s.remizy;
+            continue;
+        }
+        const int vitez = k.vitez == 'x' ? kx : ko, porazeny = k.vitez == 'x' ? ko : kx;
+        ++s.vyhry[vitez], ++s.prohry[porazeny];
+        s.casy[porazeny] += k.prohra == Odpoved::CAS;
+        s.neplatne[porazeny] += k.prohra == Odpoved::NEPLATNY;
+        s.pady[porazeny] += k.prohra == Odpoved::PAD;
+    }
+    return s;
+}
+
+} // namespace
+
+// Every way a game of a series ends is saved and read back by every reader
+// as it was: the .psq and the SGF (moves, winner, end code, RE), the .json
+// (the loss too), the PGN entry (its result), and --merge's tables.
+TEST(Records, EveryWayAGameEndsRoundTripsThroughEveryFormatAndMerge) {
+    using zapas::Odpoved;
+    Adresar adresar;
+    zapas::Serie volna;
+    zapas::Serie s_mezi = volna;
+    s_mezi.remiza = 30;
+    zapas::Serie renju = volna;
+    renju.pravidlo = zapas::Pravidlo::RENJU;
+    zapas::Serie swap2 = volna;
+    swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
+    const std::vector<zapas::Pole> tri = rady(3), pet = rady(5);
+    const struct {
+        const char *jmeno;
+        zapas::Serie serie;
+        std::vector<Konec> konce;
+    } slozky[] = {
+        {"free",
+         volna,
+         {{"five", rady(9), 'x', Odpoved::TAH, 0, "B+", 0},
+          {"circles' five",
+           {{0, 0}, {0, 2}, {1, 5}, {1, 2}, {2, 5}, {2, 2}, {3, 5}, {3, 2}, {9, 9}, {4, 2}},
+           'o',
+           Odpoved::TAH,
+           0,
+           "W+",
+           0},
+          {"full board", plna_deska(), 0, Odpoved::TAH, 0, "0", 0},
+          {"time", tri, 'x', Odpoved::CAS, 0, "B+T", 15},
+          {"crash", rady(2), 'o', Odpoved::PAD, 0, "W+F", -2},
+          {"illegal", rady(4), 'o', Odpoved::NEPLATNY, 0, "W+F", -2},
+          {"resigned", pet, 'x', Odpoved::VZDAL, 0, "B+R", 0}}},
+        {"limit", s_mezi, {{"the draw limit", bez_petky(30), 0, Odpoved::TAH, 0, "0", 0}}},
+        {"renju", renju, {{"a foul of crosses", rady(4), 'o', Odpoved::NEPLATNY, 0, "W+F", -2}}},
+        {"swap2",
+         swap2,
+         {{"no proposal", {}, 'o', Odpoved::NEPLATNY, 0, "W+F", -2},
+          {"no answer to three stones", tri, 'x', Odpoved::CAS, 3, "B+T", 15},
+          {"no choice at five stones", pet, 'x', Odpoved::NEPLATNY, 5, "B+F", -2},
+          {"a five after the exchange", rady(9), 'x', Odpoved::TAH, 4, "B+", 0}}},
+    };
+    for (const auto &slozka : slozky) {
+        SCOPED_TRACE(slozka.jmeno);
+        const Slozka s = uloz_serii(adresar.soubor(slozka.jmeno), slozka.serie, slozka.konce);
+        const std::vector<zapas::OdehranaHra> hry =
+            zapas::nacti_hry(s.cesta, zapas::serie_ve_slozce(s.cesta).at(0).serie, 1);
+        ASSERT_EQ(hry.size(), slozka.konce.size());
+        const std::string pgn = precti_soubor(s.cesta + "/results.pgn");
+        for (size_t i = 0; i < slozka.konce.size(); ++i) {
+            const Konec &k = slozka.konce[i];
+            SCOPED_TRACE(k.popis);
+            const std::string jmeno = s.cesta + "/" + zapas::jmeno_zaznamu(static_cast<int>(i) + 1);
+            const zapas::Hra psq = zapas::nacti_psq(jmeno, slozka.serie.pravidlo);
+            const zapas::Hra sgf =
+                zapas::nacti_sgf(fs::path(jmeno).replace_extension(".sgf"), slozka.serie.pravidlo);
+            for (const zapas::Hra *h : {&psq, &sgf, &hry[i].hra}) {
+                ASSERT_EQ(h->tahy.size(), k.tahy.size());
+                for (size_t t = 0; t < k.tahy.size(); ++t) EXPECT_EQ(h->tahy[t].pole, k.tahy[t]);
+                EXPECT_EQ(h->vitez, k.vitez);
+            }
+            EXPECT_EQ(hry[i].hra.prohra, k.prohra);
+            // c-gomoku-cli's samples leave out a game lost by time, a crash
+            // or an illegal answer.
+            const bool chybou = k.prohra == Odpoved::CAS || k.prohra == Odpoved::PAD ||
+                                k.prohra == Odpoved::NEPLATNY;
+            EXPECT_EQ(zapas::csv(hry[i].hra, zapas::FormatVzorku::C_GOMOKU_CLI).empty(),
+                      chybou || static_cast<int>(k.tahy.size()) == k.zahajeni);
+            EXPECT_EQ(hry[i].hra.zahajeni, k.zahajeni);
+            const std::string psq_text = precti_soubor(jmeno);
+            EXPECT_EQ(psq_text.substr(psq_text.rfind('\n', psq_text.size() - 2) + 1),
+                      std::to_string(k.kod) + "\n");
+            EXPECT_NE(precti_soubor(fs::path(jmeno).replace_extension(".sgf"))
+                          .find(std::string("RE[") + k.re + "]"),
+                      std::string::npos);
+            const std::string vysledek = k.vitez == 'x'   ? "1-0"
+                                         : k.vitez == 'o' ? "0-1"
+                                                          : "1/2-1/2";
+            EXPECT_NE(pgn.find("[Round \"" + std::to_string(i + 1) + "\"]\n[White \"" +
+                               hry[i].hra.jmena[0] + "\"]\n[Black \"" + hry[i].hra.jmena[1] +
+                               "\"]\n[Result \"" + vysledek + "\"]"),
+                      std::string::npos)
+                << pgn;
+        }
+        const VystupPrikazu sloucene =
+            match(adresar.cesta(),
+                  std::string("--merge ") + slozka.jmeno + " --json " + slozka.jmeno + ".json");
+        ASSERT_EQ(sloucene.kod, 0) << sloucene.text;
+        const nlohmann::json j = nlohmann::json::parse(
+            precti_soubor(adresar.soubor(std::string(slozka.jmeno) + ".json")));
+        for (int e = 0; e < 2; ++e) {
+            const nlohmann::json &en = j.at("engines").at(e);
+            EXPECT_EQ(en.at("wins"), s.vyhry[e]) << e;
+            EXPECT_EQ(en.at("losses"), s.prohry[e]) << e;
+            EXPECT_EQ(en.at("draws"), s.remizy) << e;
+            EXPECT_EQ(en.at("timeouts"), s.casy[e]) << e;
+            EXPECT_EQ(en.at("illegal"), s.neplatne[e]) << e;
+            EXPECT_EQ(en.at("crashes"), s.pady[e]) << e;
+        }
+    }
+}
+
+// An SGF collection, one game tree a game (as c-gomoku-cli writes every game
+// of a run into one file): --replay draws each, --game N only the Nth.
+TEST(Records, AnSgfCollectionIsReplayedGameByGameOrOneGame) {
+    Adresar adresar;
+    const std::string prvni = "(;GM[4]SZ[15]PB[a]PW[b]RE[W+T];B[hh];W[ii])\n";
+    const std::string druha = "(;GM[4]SZ[15]PB[c]PW[d]RE[B+]\n;B[aa];W[ab];B[ba];W[bb];B[ca]"
+                              ";W[cb];B[da];W[db](;B[ea])(;B[ee]))\n";
+    zapis_soubor(adresar.soubor("all.sgf"), prvni + druha);
+    const VystupPrikazu vse = match(adresar.cesta(), "--replay all.sgf");
+    ASSERT_EQ(vse.kod, 0) << vse.text;
+    EXPECT_EQ(
+        vse.text.rfind("game 1 of 2: a (crosses) against b (circles), 2 moves, on 15 x 15\n", 0),
+        0u)
+        << vse.text;
+    EXPECT_TRUE(obsahuje(vse.text,
+                         "\nresult: circles (b) won (end code 15: crosses (a) ran out of "
+                         "time)\n\ngame 2 of 2: c (crosses) against d (circles), 9 moves"))
+        << vse.text;
+    EXPECT_EQ(vysledek(vse.text), "crosses (c) won with five in a row");
+    const VystupPrikazu druhou = match(adresar.cesta(), "--replay all.sgf --game 2");
+    ASSERT_EQ(druhou.kod, 0) << druhou.text;
+    EXPECT_EQ(druhou.text.rfind("c (crosses) against d (circles), 9 moves", 0), 0u) << druhou.text;
+    EXPECT_EQ(match(adresar.cesta(), "--replay all.sgf --game 3").text,
+              "gomoku-match: all.sgf holds 2 games, not game 3\n");
+    zapis_soubor(adresar.soubor("bad.sgf"), prvni + "(;GM[4]RE[W+];B[jj])");
+    EXPECT_EQ(match(adresar.cesta(), "--replay bad.sgf").text,
+              "gomoku-match: bad.sgf: game 2: the result contradicts the board: no five, and "
+              "circles were to move, so only they can have lost\n");
+}

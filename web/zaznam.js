@@ -22,11 +22,39 @@
       throw new Error(`${jmenoSouboru}: larger than ${NEJVETSI_ZAZNAM} bytes, too large for a .psq record`);
   }
 
-  // A move line as the manager's scanf("%d,%d,%ld") takes it: blanks before
-  // each number, nothing after the last.
+  // A move line as the manager reads it: blanks before each number, nothing
+  // after the last; the column and row must fit 32 bits and the time 64, or
+  // the move is refused (a 4294967297 does not wrap to 1).
   const TAH = /^[ \t\n\v\f\r]*([+-]?\d+),[ \t\n\v\f\r]*([+-]?\d+),[ \t\n\v\f\r]*([+-]?\d+)$/;
+  const vRozsahu = (cislo, bitu) => {
+    const n = BigInt(cislo), mez = 1n << BigInt(bitu - 1);
+    return n >= -mez && n < mez;
+  };
   const jeVysledek = (r) => r === "0" || r === "1" || r === "2";
   const jeKod = (r) => r === "0" || r === "15" || r === "-2" || r === "-1";
+  // The judge's server's last line: "result,tournament".
+  const jeSoudce = (r) => /^[012],/.test(r);
+  // The Windows manager declares a draw at width x height - 25 stones only;
+  // its batch games end with 0 whatever the end.
+  const REMIZA_WINDOWS = ROZMER * ROZMER - 25;
+
+  // A record saved by a Windows editor, as bytes one character each: a UTF-8
+  // byte-order mark dropped, UTF-16 (by its mark, either byte order) made UTF-8.
+  function jakoUtf8(text) {
+    if (text.startsWith("\xEF\xBB\xBF")) return text.slice(3);
+    const le = text.startsWith("\xFF\xFE");
+    if (!le && !text.startsWith("\xFE\xFF")) return text;
+    let znaky = "";
+    for (let i = 2; i + 1 < text.length; i += 2) {
+      const a = text.charCodeAt(i), b = text.charCodeAt(i + 1);
+      znaky += String.fromCharCode(le ? a | (b << 8) : (a << 8) | b);
+    }
+    // Half a surrogate pair becomes U+FFFD, as the manager makes it.
+    const bajty = new TextEncoder().encode(znaky.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD"));
+    let vysledek = "";
+    for (const b of bajty) vysledek += String.fromCharCode(b);
+    return vysledek;
+  }
 
   // The result from what the record claims (vitez "x", "o", null a draw, or
   // undefined: only the end code kod) and the board. Returns the game's end
@@ -47,9 +75,10 @@
       if (vitez === naRade) throw rozpor(`no five, and ${strany(vitez)} were to move, so only they can have lost`);
       return { vitez, bezVysledku: false };
     }
-    if (kod === 15 || kod === -2) return { vitez: naRade === "x" ? "o" : "x", bezVysledku: false };
-    // 0: a normal end with no five on a board not full, a stone limit's draw;
-    // -1: saved from a window or by the judge, the end not on the board.
+    if (kod === 15 || kod === -2 || (kod === 0 && tahy.length < REMIZA_WINDOWS))
+      return { vitez: naRade === "x" ? "o" : "x", bezVysledku: false };
+    // 0 at the Windows manager's limit: its draw; -1: saved from a window,
+    // the end not on the board.
     return { vitez: null, bezVysledku: kod === -1 };
   }
 
@@ -58,7 +87,7 @@
   // the first fault. The end is the names, our result and the end code (4
   // lines), the names and a result or an end code (3), or an end code alone.
   function prectiPsq(text, jmenoSouboru) {
-    const radky = text.split("\n");
+    const radky = jakoUtf8(text).split("\n");
     if (radky[radky.length - 1] === "") radky.pop();
     for (let j = 0; j < radky.length; j++) if (radky[j].endsWith("\r")) radky[j] = radky[j].slice(0, -1);
     const vadny = (i, co) => new Error(`${jmenoSouboru}:${i + 1}: ${co}`);
@@ -69,11 +98,13 @@
     while (n > 1 && radky[n - 1] === "") n--;
     let i = 1;
     while (i < n && TAH.test(radky[i])) i++;
+    const odSoudce = n >= 2 && radky[n - 2] === "-1" && jeSoudce(radky[n - 1]);
     const sedi = (s) => {
       const k = n - s;
       return (k === 1 && jeKod(radky[n - 1])) ||
         (k === 3 && (jeVysledek(radky[n - 1]) || jeKod(radky[n - 1]))) ||
-        (k === 4 && jeVysledek(radky[n - 2]) && jeKod(radky[n - 1]));
+        (k === 4 && jeVysledek(radky[n - 2]) && jeKod(radky[n - 1])) ||
+        (k === 4 && odSoudce);
     };
     // Where the end may begin, most likely first: our own four lines (a name
     // that looks like a move taken as the name), what follows the moves, then
@@ -101,6 +132,8 @@
       let vyhra = [];
       for (let j = 1; j < s; j++) {
         const m = TAH.exec(radky[j]);
+        if (!vRozsahu(m[1], 32) || !vRozsahu(m[2], 32) || !vRozsahu(m[3], 64))
+          throw vadny(j, `move ${radky[j]}: a number out of range`);
         const x = Number(m[1]) - 1, y = Number(m[2]) - 1;
         if (!naPlose(x, y)) throw vadny(j, `move ${radky[j]} is off the board`);
         if (deska[y * ROZMER + x] !== "-") throw vadny(j, `move ${radky[j]} is on an occupied cell`);
@@ -116,7 +149,10 @@
       const posledni = radky[n - 1];
       const zVysledku = (r) => (r === "1" ? "x" : r === "2" ? "o" : null);
       let vitez, kod = 0;
-      if (n - s === 4) {
+      if (odSoudce) {
+        vitez = zVysledku(posledni[0]);
+        kod = -1;
+      } else if (n - s === 4) {
         vitez = zVysledku(radky[n - 2]);
         kod = Number(posledni);
       } else if (n - s === 3 && (posledni === "1" || posledni === "2")) {
@@ -124,7 +160,7 @@
       } else {
         kod = Number(posledni);
       }
-      const radek = n - s === 4 ? n - 2 : n - 1;
+      const radek = n - s === 4 && !odSoudce ? n - 2 : n - 1;
       const rozpor = (proc) => vadny(radek, `the result ${radky[radek]} contradicts the board: ${proc}`);
       const konec = urciVysledek(deska, tahy, vyhra, vitez, kod, rozpor);
       return { tahy, jmena, vitez: konec.vitez, petka: vyhra, kod, bezVysledku: konec.bezVysledku };

@@ -96,6 +96,19 @@ class Vymena {
         return krok.strana == 'x' ? krok.kdo : 1 - krok.kdo;
     }
 
+    // An answer of a count of cells the step does not take, and what it said
+    // (more than the cells read from it, such as "7,7,8,7,9,9").
+    std::string spatny_pocet(const KrokVymeny &krok, const OdpovedVymeny &odpoved) const {
+        const size_t n = odpoved.pole.size();
+        std::string kolik;
+        for (const size_t k : {krok.zustava, krok.dalsi})
+            if (k > 0) kolik += (kolik.empty() ? "" : " or ") + std::to_string(k);
+        const std::string text = odpoved.text.empty() ? "" : " (\"" + odpoved.text + "\")";
+        return "answered " + std::to_string(n) + " " + pravidlo_.jmeno +
+               (n == 1 ? " cell" : " cells") + text + ", not " + kolik +
+               (krok.prohodit ? " or SWAP" : "");
+    }
+
     // Why the answer does not fit the step, or "".
     std::string chyba_odpovedi(const KrokVymeny &krok, const OdpovedVymeny &odpoved) const {
         const std::string nazev = pravidlo_.jmeno;
@@ -104,15 +117,7 @@ class Vymena {
                                  : "answered SWAP where it must place " +
                                        kamenu_slovy(std::max(krok.zustava, krok.dalsi));
         const size_t n = odpoved.pole.size();
-        if (n == 0 || (n != krok.zustava && n != krok.dalsi)) {
-            std::string kolik;
-            for (const size_t k : {krok.zustava, krok.dalsi})
-                if (k > 0) kolik += (kolik.empty() ? "" : " or ") + std::to_string(k);
-            // What it said, when that is more than the cells read from it.
-            const std::string text = odpoved.text.empty() ? "" : " (\"" + odpoved.text + "\")";
-            return "answered " + std::to_string(n) + " " + nazev + (n == 1 ? " cell" : " cells") +
-                   text + ", not " + kolik + (krok.prohodit ? " or SWAP" : "");
-        }
+        if (n == 0 || (n != krok.zustava && n != krok.dalsi)) return spatny_pocet(krok, odpoved);
         for (size_t i = 0; i < n; ++i) {
             const Pole p = odpoved.pole[i];
             const auto pred = odpoved.pole.begin() + static_cast<long>(i);

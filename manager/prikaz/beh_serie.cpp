@@ -83,7 +83,13 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
 }
 
 int sluc_slozky(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
-    const Sloucene hry = sluc(plan.slozky, plan.castecne);
+    Sloucene hry;
+    try {
+        hry = sluc(plan.slozky, plan.castecne, hlidac.zastav());
+    } catch (const Preruseni &) {
+        std::fprintf(stderr, "gomoku-match: stopped while reading the folders\n");
+        return 1;
+    }
     const Serie &serie = hry.serie;
     Souhrn souhrn = souhrn_skladu(serie, hry.soucty, hry.hry, std::nullopt, hry.naplanovano);
     souhrn.castecny = !hry.chybi.empty();

@@ -100,8 +100,10 @@ class NaObrazovce : public PozorovatelPartie {
 
 } // namespace
 
-int prehraj(const PlanBehu &plan) {
-    const Hra hra = nacti_zaznam(plan.zaznam, plan.zadani.nastaveni.pravidlo);
+namespace {
+
+// One game of a record drawn move by move; 1 when stopped.
+int prehraj_hru(const PlanBehu &plan, const Hra &hra) {
     const Vzhled &vzhled = plan.vzhled;
     // The record's own size; --size has no say in it.
     const int rozmer = hra.deska.rozmer();
@@ -130,6 +132,25 @@ int prehraj(const PlanBehu &plan) {
     return 0;
 }
 
+} // namespace
+
+int prehraj(const PlanBehu &plan) {
+    const std::vector<Hra> hry = nacti_zaznamy(plan.zaznam, plan.zadani.nastaveni.pravidlo);
+    const size_t pocet = hry.size();
+    if (plan.hra_sbirky > static_cast<int>(pocet))
+        throw std::runtime_error(plan.zaznam + " holds " + std::to_string(pocet) +
+                                 (pocet == 1 ? " game" : " games") + ", not game " +
+                                 std::to_string(plan.hra_sbirky));
+    if (plan.hra_sbirky > 0)
+        return prehraj_hru(plan, hry[static_cast<size_t>(plan.hra_sbirky) - 1]);
+    // A collection's games one after another, each under its number.
+    for (size_t k = 0; k < pocet; ++k) {
+        if (pocet > 1) std::printf("%sgame %zu of %zu: ", k ? "\n" : "", k + 1, pocet);
+        if (prehraj_hru(plan, hry[k]) != 0) return 1;
+    }
+    return 0;
+}
+
 int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     const ZadaniSerie &zadani = plan.zadani;
     Partie partie;
@@ -145,6 +166,7 @@ int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     partie.slozky[0] = "x", partie.slozky[1] = "o";
     partie.znacky[0] = "A", partie.znacky[1] = plan.clovek.empty() ? "B" : "A";
     partie.denik = zadani.denik;
+    partie.vzorky = zadani.vzorky;
     partie.nadpis = "a single game";
     partie.ulozit = zadani.ulozit;
     partie.cislo = zadani.prvni_zaznam;

@@ -498,6 +498,8 @@ std::string naplanuj_hry(const Volby &volby, int zastav, PlanBehu &plan) {
     zadani.ulozit = volby.ulozit;
     zadani.pokracovat = volby.pokracovat;
     zadani.denik = volby.denik;
+    zadani.vzorky =
+        volby.format_vzorku == "c-gomoku-cli" ? FormatVzorku::C_GOMOKU_CLI : FormatVzorku::NASE;
     zadani.sprt = volby.sprt;
     zadani.pracovni = volby.pracovni;
     // A series finds or makes its series file, which numbers its records; a
@@ -543,6 +545,7 @@ std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
     if (!volby.prehrat.empty()) {
         plan.rezim = Rezim::PREHRAT;
         plan.zaznam = volby.prehrat;
+        plan.hra_sbirky = volby.hra_sbirky;
         return "";
     }
     if (!volby.sloucit.empty()) {

@@ -51,6 +51,7 @@ struct PlanBehu {
     int interval_hodnoceni = 0;      // the score every N games, 0: only at the end
     std::string json, html;          // the summaries' files
     std::string zaznam;              // --replay: the record
+    int hra_sbirky = 0;              // --game: its game to show, from 1; 0 every game
     std::vector<std::string> slozky; // --merge: the folders
     bool castecne = false;           // --merge --allow-partial
     Vzhled vzhled;                   // how the screen draws

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -219,13 +220,22 @@ void volby_vysledku(CLI::App &app, Volby &volby) {
                  "write each game's I/O log into the --save folder as game-NNN.log: every "
                  "line to and from a pipe brain, and what a file engine was given and answered "
                  "at each move, with the time (at most 1 MiB a game)");
+    app.add_option("--samples-format", volby.format_vzorku,
+                   "the .csv training samples of --save: gomoku-match (a header, results 1, 0, "
+                   "-1) or c-gomoku-cli (its encoding: no header, results 2 a win, 1 a draw, 0 a "
+                   "loss, no samples of a game lost by time, a crash or an illegal move)")
+        ->check(CLI::IsMember({"gomoku-match", "c-gomoku-cli"}));
     app.add_option("--json", volby.json, "write the results as JSON into this file");
     app.add_option("--html", volby.html,
                    "write a page of the settings, tables and games into this file (one file, "
                    "offline), each game stepped through on a board");
     app.add_option("--replay", volby.prehrat,
                    "draw a saved .psq or .sgf game move by move, judged by --rule; with only "
-                   "--rule, --exact-five, --workdir and the Screen options");
+                   "--rule, --exact-five, --game, --workdir and the Screen options");
+    app.add_option("--game", volby.hra_sbirky,
+                   "with --replay of an SGF collection (one game tree a game, as c-gomoku-cli "
+                   "writes them): the game to draw, from 1")
+        ->check(CLI::Range(1, 1000000));
     app.add_flag("--no-color", volby.bez_barev, "plain characters, no colours");
     app.add_flag("--wide", volby.siroke,
                  "the tables of results with every column of their own (130 columns; by "
@@ -248,7 +258,9 @@ void skupiny(CLI::App &app) {
         {"Series and tournaments",
          {"--tournament", "--sprt", "--rating-interval", "--rounds", "--repeat", "--shard",
           "--resume", "--merge", "--allow-partial", "--jobs"}},
-        {"Results", {"--save", "--log", "--json", "--html", "--replay", "--wide"}},
+        {"Results",
+         {"--save", "--log", "--samples-format", "--json", "--html", "--replay", "--game",
+          "--wide"}},
         {"Screen", {"--no-color", "--delay-ms"}},
     };
     for (const auto &[skupina, jmena] : skupiny)
@@ -261,7 +273,7 @@ void skupiny(CLI::App &app) {
 // scratch, go with every mode, so that a wrapper may always give them.
 const char *const KAZDEMU[] = {"--no-color", "--delay-ms", "--workdir"};
 const std::pair<const char *, std::vector<const char *>> REZIMY[] = {
-    {"--replay", {"--rule", "--exact-five"}},
+    {"--replay", {"--rule", "--exact-five", "--game"}},
     {"--merge", {"--allow-partial", "--json", "--html", "--save", "--wide"}},
 };
 
@@ -269,6 +281,8 @@ const std::pair<const char *, std::vector<const char *>> REZIMY[] = {
 void pravidla_mezi_volbami(CLI::App &app) {
     app.get_option("--resume")->needs("--save");
     app.get_option("--log")->needs("--save");
+    app.get_option("--samples-format")->needs("--save");
+    app.get_option("--game")->needs("--replay");
     app.get_option("--allow-partial")->needs("--merge");
     app.get_option("--openings-notation")->needs("--openings");
     app.get_option("--sprt")->excludes("--shard");

@@ -55,10 +55,12 @@ struct Volby {
     bool castecne = false;             // --allow-partial: merge with games missing
     std::string json, html;
     NastaveniMozku mozek;
-    std::string slozka_mozku;   // --brain-folder
-    long pamet_mb = 0;          // --memory
-    bool jmena_z_about = false; // --about-names
-    bool denik = false;         // --log: each game's I/O log beside its records
+    std::string slozka_mozku;                   // --brain-folder
+    long pamet_mb = 0;                          // --memory
+    bool jmena_z_about = false;                 // --about-names
+    bool denik = false;                         // --log: each game's I/O log beside its records
+    std::string format_vzorku = "gomoku-match"; // --samples-format
+    int hra_sbirky = 0; // --game: the game of an SGF collection --replay shows, from 1; 0 all
 };
 
 // Reads the command line into volby: -1 to go on, else the exit code (0

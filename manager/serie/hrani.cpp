@@ -45,6 +45,7 @@ Partie partie_serie(const ZadaniSerie &z, const MistoRozvrhu &p, bool ulozit) {
     };
     for (int i = 0; i < 2; ++i) partie.slozky[i] = partie.znacky[i] = znacka(enginy[i]);
     partie.denik = z.denik;
+    partie.vzorky = z.vzorky;
     partie.nadpis = "game " + std::to_string(p.poradi + 1) + " of the schedule";
     if (ulozit) partie.ulozit = z.ulozit;
     partie.cislo = z.prvni_zaznam + p.poradi;
@@ -133,7 +134,7 @@ class Beh {
                 const fs::path zaznam = fs::path(z_.ulozit) / jmeno_zaznamu(o.zaznam);
                 std::error_code chyba;
                 if (!fs::exists(zaznam, chyba))
-                    uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true);
+                    uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true, z_.vzorky);
                 v_.soucty.pridej(o);
                 v_.hry.ulozena(o.partie.poradi, slozka_);
             });

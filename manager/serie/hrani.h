@@ -9,6 +9,7 @@
 #include "serie/serie.h"
 #include "serie/sklad_her.h"
 #include "vysledky/prubezne.h"
+#include "zaznamy/vzorky.h"
 
 #include <atomic>
 #include <filesystem>
@@ -34,14 +35,15 @@ struct ZadaniSerie {
     // Per engine: a worker keeps its brain from game to game (restart=off),
     // in a working directory of the worker's own; none when empty.
     std::vector<bool> drzet;
-    int her_naraz = 1;        // games at once
-    Dil dil;                  // the share of the schedule to play
-    std::string ulozit;       // the records' folder, or ""
-    int prvni_zaznam = 1;     // the number of the series' first record there
-    bool pokracovat = false;  // --resume: games saved there are not played again
-    bool denik = false;       // --log: each game's I/O log game-NNN.log there (denik.h)
-    std::optional<Sprt> sprt; // stop once the test decides (two engines)
-    std::string pracovni;     // where the games' working directories go
+    int her_naraz = 1;       // games at once
+    Dil dil;                 // the share of the schedule to play
+    std::string ulozit;      // the records' folder, or ""
+    int prvni_zaznam = 1;    // the number of the series' first record there
+    bool pokracovat = false; // --resume: games saved there are not played again
+    bool denik = false;      // --log: each game's I/O log game-NNN.log there (denik.h)
+    FormatVzorku vzorky = FormatVzorku::NASE; // --samples-format: the .csv's
+    std::optional<Sprt> sprt;                 // stop once the test decides (two engines)
+    std::string pracovni;                     // where the games' working directories go
     // Keep the games not saved (in a file in pracovni) for a summary
     // written after the series; saved games are always read back.
     bool schovat = false;

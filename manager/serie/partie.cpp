@@ -60,7 +60,7 @@ void uloz_partii(const Partie &partie, OdehranaHra &o) {
         if (partie.json) uloz_hru(partie.ulozit, o);
         uloz_zaznamy(o.hra, fs::path(partie.ulozit) / jmeno_zaznamu(o.zaznam), partie.kolo,
                      partie.zpravy ? o.zpravy : std::vector<std::pair<int, std::string>>{},
-                     partie.doplnit);
+                     partie.doplnit, partie.vzorky);
     } catch (const ChybaSpravce &) {
         throw;
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 
 #include "hra/hra.h"
 #include "serie/rozpis.h"
+#include "zaznamy/vzorky.h"
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,7 @@ struct Partie {
     // Whether the game saves them; a series saves them itself (uloz_partii)
     // as it counts the game, so results.pgn holds its games in that order.
     bool ulozit_hned = true;
+    FormatVzorku vzorky = FormatVzorku::NASE; // --samples-format
 };
 
 // What watches a game played whole: its moves (Pozorovatel), and the steps

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <poll.h>
 #include <stdexcept>
 #include <utility>
 
@@ -21,7 +22,8 @@ std::string hry_text(const std::vector<int> &mista) {
 // One merge as it reads the folders, then what the whole lacks.
 class Slucovani {
   public:
-    explicit Slucovani(std::string prvni_slozka) : prvni_slozka_(std::move(prvni_slozka)) {}
+    Slucovani(std::string prvni_slozka, int zastav)
+        : prvni_slozka_(std::move(prvni_slozka)), zastav_(zastav) {}
 
     // Every series saved in the folder.
     void pridej_slozku(const std::string &slozka) {
@@ -75,8 +77,12 @@ class Slucovani {
         const int zdroj = v_.hry.slozka(slozka, ulozena.prvni);
         zapis_dily(Zdroj{std::move(jmeno), ulozena.dily}, zdroj);
         const std::vector<Dil> &dily = zdroje_.back().dily;
-        projdi_hry(slozka, v_.serie, ulozena.prvni,
-                   [&](OdehranaHra &&o) { pridej_hru(std::move(o), zdroj, dily); });
+        projdi_hry(slozka, v_.serie, ulozena.prvni, [&](OdehranaHra &&o) {
+            // A merge of many games ends at the stop, between two of them.
+            pollfd stop{zastav_, POLLIN, 0};
+            if (zastav_ >= 0 && poll(&stop, 1, 0) > 0) throw Preruseni{};
+            pridej_hru(std::move(o), zdroj, dily);
+        });
     }
 
     // The shares the series records: of one split, each in one folder.
@@ -170,6 +176,7 @@ class Slucovani {
     const std::string &nazev(int zdroj) const { return zdroje_[static_cast<size_t>(zdroj)].nazev; }
 
     std::string prvni_slozka_;
+    int zastav_;
     Sloucene v_;
     bool mam_serii_ = false;
     Rozvrh rozvrh_;
@@ -201,8 +208,8 @@ std::string rozsahy(const std::vector<int> &mista) {
     return text;
 }
 
-Sloucene sluc(const std::vector<std::string> &slozky, bool castecne) {
-    Slucovani slucovani(slozky.empty() ? "" : slozky[0]);
+Sloucene sluc(const std::vector<std::string> &slozky, bool castecne, int zastav) {
+    Slucovani slucovani(slozky.empty() ? "" : slozky[0], zastav);
     for (const std::string &slozka : slozky) slucovani.pridej_slozku(slozka);
     return slucovani.dokonci(castecne);
 }

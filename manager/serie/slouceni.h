@@ -24,7 +24,8 @@ struct Sloucene {
     std::vector<std::string> chybejici; // the same in words, a line each
     int dilu = 0;                       // N of the shares the folders record, 0 when none does
 };
-Sloucene sluc(const std::vector<std::string> &slozky, bool castecne = false);
+// The event zastav raised (hlidac.h) stops the merge with Preruseni.
+Sloucene sluc(const std::vector<std::string> &slozky, bool castecne = false, int zastav = -1);
 
 // 1-based game numbers of the places, as ranges: "1-4, 9, 11-12".
 std::string rozsahy(const std::vector<int> &mista);

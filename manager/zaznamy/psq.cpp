@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -60,15 +61,29 @@ bool je_soudce(const std::string &r) {
     return r.size() >= 2 && je_vysledek(r.substr(0, 1)) && r[1] == ',';
 }
 
-// A number of the line from od up to the character konec (or the line's
-// end), in range for T; none when anything else stands there.
-template <typename T> std::optional<T> cislo(const std::string &radek, size_t &od, char konec) {
+// Steps over a number of the line at od (blanks and a sign before its
+// digits) and the character konec after it ('\0': the line's end there);
+// the number's text into cislo_text when given.
+bool cislo_na(const std::string &radek, size_t &od, char konec, std::string *cislo_text = nullptr) {
+    size_t i = od;
+    while (i < radek.size() && std::strchr(" \t\n\v\f\r", radek[i]) && radek[i] != '\0') ++i;
+    const size_t zacatek = i;
+    if (i < radek.size() && (radek[i] == '+' || radek[i] == '-')) ++i;
+    const size_t cislice = i;
+    while (i < radek.size() && radek[i] >= '0' && radek[i] <= '9') ++i;
+    if (i == cislice) return false;
+    if (konec == '\0' ? i != radek.size() : i >= radek.size() || radek[i] != konec) return false;
+    if (cislo_text) *cislo_text = radek.substr(zacatek, i - zacatek);
+    od = i + 1;
+    return true;
+}
+
+// The number of the text a move line holds, in range for T (a '+' dropped).
+template <typename T> std::optional<T> cislo(std::string text) {
+    if (text[0] == '+') text.erase(0, 1);
     T n{};
-    const char *zacatek = radek.data() + od, *end = radek.data() + radek.size();
-    const auto [kde, chyba] = std::from_chars(zacatek, end, n);
-    if (chyba != std::errc() || (kde != end && *kde != konec) || (kde == end && konec != 0))
-        return std::nullopt;
-    od = static_cast<size_t>(kde - radek.data()) + 1;
+    const auto [kde, chyba] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (chyba != std::errc() || kde != text.data() + text.size()) return std::nullopt;
     return n;
 }
 
@@ -122,26 +137,22 @@ struct CteniPsq {
     std::runtime_error vadny(size_t i, const std::string &co) const {
         return std::runtime_error(cesta.string() + ":" + std::to_string(i + 1) + ": " + co);
     }
-    // "x,y,t": three numbers, a sign allowed before each.
+    // "x,y,t": three numbers, blanks and a sign allowed before each.
     bool je_tah(size_t j) const {
-        const std::string &r = radky[j];
-        int carek = 0;
-        for (size_t i = 0; i < r.size(); ++i) {
-            const bool zacatek = i == 0 || r[i - 1] == ',';
-            if (r[i] == ',' && !zacatek)
-                ++carek;
-            else if (!(r[i] >= '0' && r[i] <= '9') && !(r[i] == '-' && zacatek))
-                return false;
-        }
-        return carek == 2 && r.back() >= '0' && r.back() <= '9';
+        size_t od = 0;
+        for (int pole = 0; pole < 3; ++pole)
+            if (!cislo_na(radky[j], od, pole < 2 ? ',' : '\0')) return false;
+        return true;
     }
     // The move's numbers, each in range (a 4294967297 does not wrap to 1).
     bool cisla_tahu(size_t j, int &x, int &y, long &ms) const {
         size_t od = 0;
-        const auto sx = cislo<int>(radky[j], od, ',');
-        const auto sy = sx ? cislo<int>(radky[j], od, ',') : std::nullopt;
-        const auto t = sy ? cislo<long>(radky[j], od, 0) : std::nullopt;
-        if (!t) return false;
+        std::string texty[3];
+        for (int pole = 0; pole < 3; ++pole)
+            cislo_na(radky[j], od, pole < 2 ? ',' : '\0', &texty[pole]);
+        const auto sx = cislo<int>(texty[0]), sy = cislo<int>(texty[1]);
+        const auto t = cislo<long>(texty[2]);
+        if (!sx || !sy || !t) return false;
         x = *sx, y = *sy, ms = *t;
         return true;
     }

@@ -101,11 +101,12 @@ class Lexer {
                         "\" at byte " + std::to_string(i_ + 1));
         return vlastnost();
     }
-    // Whether the text begins a tree, and steps over its "(".
+    // Whether a tree begins here, and steps over its "(".
     bool zacatek() {
         mezery();
         if (i_ >= text_.size() || text_[i_] != '(') return false;
         ++i_;
+        uzlu_ = 0;
         return true;
     }
 
@@ -267,19 +268,52 @@ void obsluz(CteniSgf &c, const Kus &kus) {
 
 } // namespace
 
-// The first game tree's main line: a "(" inside it goes on into the first
-// variation, the first ")" ends the game.
-Hra sgf_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidlo) {
-    Lexer lexer(text, cesta);
-    if (!lexer.zacatek()) throw lexer.vadny("not an SGF record (it must begin with \"(\")");
+namespace {
+
+// The game tree whose "(" the lexer has passed: its main line (a "(" inside
+// it goes on into the first variation, the first ")" ends the game); the
+// other variations are passed over, up to the tree's own ")".
+Hra strom(Lexer &lexer, Pravidlo pravidlo) {
     CteniSgf cteni{lexer, pravidlo};
+    int hloubka = 1;
     for (Kus kus = lexer.dalsi(); kus.druh != Kus::KONEC; kus = lexer.dalsi()) {
+        if (kus.druh == Kus::STROM) ++hloubka;
         if (kus.druh == Kus::UZEL) cteni.tah_uzlu = false, cteni.ms_uzlu = -1;
         if (kus.druh == Kus::VLASTNOST) obsluz(cteni, kus);
+    }
+    for (--hloubka; hloubka > 0;) {
+        const Kus::Druh druh = lexer.dalsi().druh;
+        hloubka += druh == Kus::STROM ? 1 : druh == Kus::KONEC ? -1 : 0;
     }
     const std::string proc = urci_vysledek(cteni.hra, cteni.vitez, cteni.kod, true);
     if (!proc.empty()) throw lexer.vadny("the result contradicts the board: " + proc);
     return std::move(cteni.hra);
+}
+
+} // namespace
+
+Hra sgf_z_textu(const std::string &text, const fs::path &cesta, Pravidlo pravidlo) {
+    Lexer lexer(text, cesta);
+    if (!lexer.zacatek()) throw lexer.vadny("not an SGF record (it must begin with \"(\")");
+    return strom(lexer, pravidlo);
+}
+
+std::vector<Hra> sbirka_sgf(const std::string &text, const fs::path &cesta, Pravidlo pravidlo) {
+    Lexer lexer(text, cesta);
+    if (!lexer.zacatek()) throw lexer.vadny("not an SGF record (it must begin with \"(\")");
+    std::vector<Hra> hry;
+    do {
+        try {
+            hry.push_back(strom(lexer, pravidlo));
+        } catch (const std::runtime_error &e) {
+            if (hry.empty()) throw;
+            // Which game of the collection, after the file's name.
+            const std::string co = e.what();
+            throw std::runtime_error(cesta.string() + ": game " + std::to_string(hry.size() + 1) +
+                                     co.substr(cesta.string().size()));
+        }
+    } while (lexer.zacatek());
+    return hry;
 }
 
 Hra nacti_sgf(const fs::path &cesta, Pravidlo pravidlo) {

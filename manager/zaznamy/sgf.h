@@ -25,4 +25,10 @@ Hra nacti_sgf(const std::filesystem::path &cesta, Pravidlo pravidlo = Pravidlo::
 Hra sgf_z_textu(const std::string &text, const std::filesystem::path &cesta,
                 Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
+// Every game of a collection, one game tree after another (as c-gomoku-cli
+// writes all the games of a run into one file); a refusal after the first
+// names the game ("FILE: game 3: ...").
+std::vector<Hra> sbirka_sgf(const std::string &text, const std::filesystem::path &cesta,
+                            Pravidlo pravidlo = Pravidlo::PET_A_VIC);
+
 } // namespace zapas

@@ -28,13 +28,25 @@ bool je_sgf(const fs::path &cesta) {
 } // namespace
 
 void uloz_zaznamy(const Hra &hra, const fs::path &cesta_psq, int kolo,
-                  const std::vector<std::pair<int, std::string>> &zpravy, bool doplnit) {
+                  const std::vector<std::pair<int, std::string>> &zpravy, bool doplnit,
+                  FormatVzorku vzorky) {
     fs::path cesta = cesta_psq;
     zapis(cesta.replace_extension(".sgf"), sgf(hra, zpravy), doplnit);
-    zapis(cesta.replace_extension(".csv"), csv(hra), doplnit);
+    zapis(cesta.replace_extension(".csv"), csv(hra, vzorky), doplnit);
     pripoj_pgn(cesta_psq.parent_path() / "results.pgn", hra, kolo, cesta_psq.filename().string(),
                doplnit);
     uloz_psq(hra, cesta_psq, doplnit);
+}
+
+std::vector<Hra> nacti_zaznamy(const fs::path &cesta, Pravidlo pravidlo) {
+    const std::string text =
+        precti_zaznam(cesta, je_sgf(cesta) ? "an SGF record" : "a .psq record");
+    const size_t prvni = text.find_first_not_of(" \t\r\n");
+    if (je_sgf(cesta) || (prvni != std::string::npos && text[prvni] == '('))
+        return sbirka_sgf(text, cesta, pravidlo);
+    std::vector<Hra> hry;
+    hry.push_back(psq_z_textu(text, cesta, pravidlo));
+    return hry;
 }
 
 Hra nacti_zaznam(const fs::path &cesta, Pravidlo pravidlo) {

@@ -23,11 +23,15 @@ namespace zapas {
 // game found saved without its .psq, or a game of a resumed series played
 // where records of one that did not count were left), the files there are
 // replaced and the PGN entry is appended only when results.pgn lacks it.
+// The samples in the format vzorky.
 void uloz_zaznamy(const Hra &hra, const std::filesystem::path &cesta_psq, int kolo,
-                  const std::vector<std::pair<int, std::string>> &zpravy = {},
-                  bool doplnit = false);
+                  const std::vector<std::pair<int, std::string>> &zpravy = {}, bool doplnit = false,
+                  FormatVzorku vzorky = FormatVzorku::NASE);
 
 // A .psq or an SGF record, by the extension .sgf or a first character "(".
 Hra nacti_zaznam(const std::filesystem::path &cesta, Pravidlo pravidlo = Pravidlo::PET_A_VIC);
+// Its every game: a .psq holds one, an SGF collection one a game tree.
+std::vector<Hra> nacti_zaznamy(const std::filesystem::path &cesta,
+                               Pravidlo pravidlo = Pravidlo::PET_A_VIC);
 
 } // namespace zapas

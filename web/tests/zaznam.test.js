@@ -78,6 +78,10 @@ const ODMITNUTE = [
     'r.psq:6: the end code must be 0, 15, -2 or -1, not "more"'],
   ["a line after the end code", zaznam(["10,10"], ["A", "B", "2", "0", "more"]), "r.psq:7: unexpected line after the end code"],
   ["an end code alone that is no end code", zaznam(["10,10"], ["7"]), "r.psq:3: the two names and the result are missing"],
+  ["a column that wraps past 32 bits", zaznam(["4294967297,2"], ["A", "B", "1", "0"]),
+    "r.psq:2: move 4294967297,2,0: a number out of range"],
+  ["a time past 64 bits", [HLAVA, "1,2,99999999999999999999", "A", "B", "1", "0"].join("\n"),
+    "r.psq:2: move 1,2,99999999999999999999: a number out of range"],
 ];
 
 test("bad records are refused with the line at fault and why", () => {
@@ -101,8 +105,8 @@ const PRECTENE = [
   ["blanks before the numbers, signs", [HLAVA, " +10, 10,\t7", "A", "B", "1", ""].join("\n"), [[9, 9]], ["A", "B"], "x"],
   ["names that look like moves", zaznam(["10,10"], ["1,2,3", "4,5,6", "1"]), [[9, 9]], ["1,2,3", "4,5,6"], "x"],
   ["no final line end", zaznam(["10,10"], ["A", "B", "1"]).slice(0, -1), [[9, 9]], ["A", "B"], "x"],
-  ["a draw by a stone limit (--draw-at), an older record", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "0"]),
-    [[9, 9], [10, 10], [11, 11]], ["A", "B"], null],
+  ["names and 0 before 375 stones (the Windows manager's batch game): circles to move lost",
+    zaznam(["10,10", "11,11", "12,12"], ["A", "B", "0"]), [[9, 9], [10, 10], [11, 11]], ["A", "B"], "x"],
   ["as gomoku-match writes it now, the end code last", zaznam(["10,10", "11,11"], ["A", "B", "2", "15"]),
     [[9, 9], [10, 10]], ["A", "B"], "o"],
   ["names that look like moves, the end code last", zaznam(["10,10"], ["1,2,3", "4,5,6", "1", "0"]),
@@ -120,10 +124,17 @@ test("good records are read move by move, with their names and result", () => {
 
 // The Windows manager's records and the judge's: the last line an end code
 // (0 a normal end, 15 a timeout, -2 an error, -1 saved from its window or by
-// the judge), the names there or not. The result comes from the board: a
-// five wins; a full board, or 0 with room left (its draw at 375 stones, a
-// stone limit), is a draw; 15 and -2 lose for the side to move; -1 with no
-// five and room left says nothing.
+// the judge), the names there or not; the judge's server's end with -1 and
+// "result,tournament". The result comes from the board: a five wins; a full
+// board, or 0 at its draw at 375 stones, is a draw; 15, -2 and 0 before 375
+// stones (its batch games write 0 after a timeout too) lose for the side to
+// move; -1 with no five and room left says nothing.
+// A text in UTF-16 with its byte-order mark, one character a byte.
+const utf16 = (text, le) =>
+  (le ? "\xFF\xFE" : "\xFE\xFF") +
+  [...Buffer.from(text, "utf16le").toString("latin1")]
+    .map((c, i, vse) => (le ? c : vse[i % 2 ? i - 1 : i + 1]))
+    .join("");
 const DRUHY_WINDOWS = [
   ["a batch game, a five", zaznam(PETKA_KRIZKU, ["A", "B", "0"]), ["A", "B"], "x", false],
   ["a tournament game, a five of circles", zaznam(PETKA_KOLECEK, ["A", "B", "0"]), ["A", "B"], "o", false],
@@ -137,6 +148,16 @@ const DRUHY_WINDOWS = [
   ["no names, a timeout of crosses", zaznam(["10,10", "11,11"], ["15"]), ["", ""], "o", false],
   ["no names, 375 stones", zaznam(PLNA_TAHY.slice(0, 375), ["0"]), ["", ""], null, false],
   ["CR LF line ends", zaznam(PETKA_KOLECEK, ["A", "B", "0"]).replace(/\n/g, "\r\n"), ["A", "B"], "o", false],
+  ["a batch game lost on time by circles", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "0"]), ["A", "B"], "x", false],
+  ["no names, 374 stones, crosses to move", zaznam(PLNA_TAHY.slice(0, 374), ["0"]), ["", ""], "o", false],
+  ["the judge's, circles won", zaznam(["10,10", "11,11"], ["A", "B", "-1", "2,cup 2027"]), ["A", "B"], "o", false],
+  ["the judge's, a five", zaznam(PETKA_KRIZKU, ["A", "B", "-1", "1,cup"]), ["A", "B"], "x", false],
+  ["the judge's, a draw", zaznam(["10,10", "11,11", "12,12"], ["A", "B", "-1", "0,cup"]), ["A", "B"], null, false],
+  ["a UTF-8 byte-order mark", "\xEF\xBB\xBF" + zaznam(["10,10", "11,11", "12,12"], ["Ann\xC3\xA9", "B", "15"]),
+    ["Ann\xC3\xA9", "B"], "x", false],
+  ["UTF-16, little-endian", utf16(zaznam(["10,10", "11,11", "12,12"], ["Ann\u00e9", "B", "15"]).replace(/\n/g, "\r\n"), true),
+    ["Ann\xC3\xA9", "B"], "x", false],
+  ["UTF-16, big-endian", utf16(zaznam(["10,10", "11,11"], ["A", "B", "-2"]), false), ["A", "B"], "o", false],
 ];
 
 test("the Windows manager's and the judge's records are read, the result from the board", () => {
