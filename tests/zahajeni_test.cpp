@@ -74,7 +74,10 @@ TEST(Openings, AFileOfSinglePairsIsReadAsAskedAndSaysHow) {
          "f: its lines of one x,y pair do not say "
          "whether they are cells or offsets: read as "
          "cells (--openings-notation offset"},
-        {"2,1\n0,0\n", true, {{{12, 11}}, {{10, 10}}}, "read as offsets from the centre (--openings-notation offset)"},
+        {"2,1\n0,0\n",
+         true,
+         {{{12, 11}}, {{10, 10}}},
+         "read as offsets from the centre (--openings-notation offset)"},
         {"2,1\n0,0, 1,1\n", false, {{{12, 11}}, {{10, 10}, {11, 11}}}, ""},
         {"2,1\n3,3 4,4\n", true, {{{2, 1}}, {{3, 3}, {4, 4}}}, ""},
         {"k11\n", true, {{{10, 10}}}, ""},

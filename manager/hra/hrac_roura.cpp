@@ -85,6 +85,8 @@ class HracRoury : public Hrac {
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
     bool zacni_proces(const Dotaz &dotaz, Odpoved &odpoved);
+    std::string prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const;
+    void precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpoved &odpoved);
     // The loss: the brain is killed unless it only answered wrong. False.
     bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
     static const std::string &dlouha_odpoved();
@@ -528,16 +530,11 @@ std::string prikaz_board(const Deska &deska, const std::vector<Pole> &poradi, ch
     return prikaz + "\nDONE";
 }
 
-Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
-    const char strana = dotaz.strana;
-    const long zbyva_ms = dotaz.zbyva_ms, limit = dotaz.limit_ms;
-    Odpoved odpoved;
-    if (!zacni(dotaz, odpoved)) return odpoved;
-    bool dlouhy = false;
-    std::string radek;
-
-    // The stones the brain does not know yet.
-    const char souper = strana == 'x' ? 'o' : 'x';
+// The command that asks for the move: BEGIN on an empty board, TURN with the
+// opponent's move when that is all the brain does not know, else BOARD.
+std::string HracRoury::prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const {
+    if (deska.kamenu() == 0) return "BEGIN";
+    const char souper = dotaz.strana == 'x' ? 'o' : 'x';
     Pole novy{};
     int novych = 0;
     bool jen_pridane = true;
@@ -548,18 +545,35 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
                 novy = {x, y}, ++novych;
                 jen_pridane &= znama_[{x, y}] == '-';
             }
-    std::string prikaz;
-    if (deska.kamenu() == 0) {
-        prikaz = "BEGIN";
-    } else if (jen_pridane && novych == 1 && deska[novy] == souper) {
-        prikaz = "TURN " + text_pole(novy);
-    } else {
-        prikaz = prikaz_board(deska, dotaz.poradi, strana);
-    }
+    if (jen_pridane && novych == 1 && deska[novy] == souper) return "TURN " + text_pole(novy);
+    return prikaz_board(deska, dotaz.poradi, dotaz.strana);
+}
+
+// The answer line read in time: a move, or the loss it is.
+void HracRoury::precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpoved &odpoved) {
+    if (dlouhy) return (void)prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved());
+    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
+        return (void)prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\"");
+    Pole tah;
+    if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
+        return (void)prohra(odpoved, Odpoved::NEPLATNY,
+                            "no move in its answer \"" + ukazka(radek) + "\"");
+    odpoved.tah = tah;
+    odpoved.druh = Odpoved::TAH;
+    dopis_denik();
+}
+
+Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
+    const long limit = dotaz.limit_ms;
+    Odpoved odpoved;
+    if (!zacni(dotaz, odpoved)) return odpoved;
     // One write: the brain wakes once for the clock and the command.
-    if (!posli({"INFO time_left ", std::to_string(zbyva_ms), "\n", prikaz}))
+    if (!posli(
+            {"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz_tahu(deska, dotaz)}))
         return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     const auto zacatek = Hodiny::now();
+    bool dlouhy = false;
+    std::string radek;
     const Cteni c =
         odpoved_mozku(zacatek + std::chrono::milliseconds(limit), radek, dlouhy, odpoved);
     odpoved.ms = ms_od(zacatek);
@@ -568,17 +582,7 @@ Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
                odpoved;
     if (c == KONEC) return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
     znama_ = deska;
-    if (dlouhy) return prohra(odpoved, Odpoved::NEPLATNY, dlouha_odpoved()), odpoved;
-    if (slovo(radek, "ERROR") || slovo(radek, "UNKNOWN"))
-        return prohra(odpoved, Odpoved::NEPLATNY, "answered \"" + ukazka(radek) + "\""), odpoved;
-    Pole tah;
-    if (!precti_tah(radek, tah) || radek.find_first_not_of(" \t0123456789,-") != std::string::npos)
-        return prohra(odpoved, Odpoved::NEPLATNY,
-                      "no move in its answer \"" + ukazka(radek) + "\""),
-               odpoved;
-    odpoved.tah = tah;
-    odpoved.druh = Odpoved::TAH;
-    dopis_denik();
+    precti_odpoved_tahu(radek, dlouhy, odpoved);
     return odpoved;
 }
 
