@@ -217,6 +217,49 @@ test("a game judges as Python's Game", () => {
   assert.throws(() => new Game().cell("0", 0), chyba(TypeError, /^a move is two numbers/));
 });
 
+// The five rule's table (tests/five-rule-cases.txt, the verdicts written as
+// data) that the manager's referee, Python's Game and pravidla.js are run
+// against too: the codes a Game plays, 0 and 1 (exactFive), on 20 x 20.
+// The drawn stones are played in turn, with stones far below the drawing to
+// even the count, and '*' last.
+function pripadyPetky() {
+  const text = fs.readFileSync(path.join(process.env.GOMOKU_ROOT, "tests", "five-rule-cases.txt"), "utf8");
+  const pripady = [];
+  let pripad = null;
+  for (const radek of [...text.split("\n"), ""]) {
+    if (radek === "") {
+      if (pripad) pripady.push(pripad);
+      pripad = null;
+    } else if (!radek.startsWith("#")) {
+      pripad ??= { kresba: [] };
+      const m = /^(\w+): (.*)$/.exec(radek);
+      if (m) pripad[m[1]] = m[2];
+      else pripad.kresba.push(radek);
+    }
+  }
+  return pripady.filter((p) => (p.rule === "0" || p.rule === "1") && !p.size);
+}
+
+test("a game judges the five rule's table", () => {
+  const pripady = pripadyPetky();
+  assert.ok(pripady.length >= 8);
+  for (const p of pripady) {
+    const kameny = { x: [], o: [] };
+    let tah = null;
+    p.kresba.forEach((radek, y) => [...radek].forEach((c, x) => (c === "*" ? (tah = [x, y]) : kameny[c]?.push([x, y]))));
+    const naskok = p.side === "x" ? 0 : 1; // crosses' stones beyond circles' before '*'
+    for (let i = 0; kameny.x.length - kameny.o.length < naskok; i++) kameny.x.push([19 - 2 * i, 19]);
+    for (let i = 0; kameny.x.length - kameny.o.length > naskok; i++) kameny.o.push([19 - 2 * i, 17]);
+    const hra = new Game({ exactFive: p.rule === "1" });
+    for (let i = 0; i < kameny.x.length + kameny.o.length; i++) hra.play(...(i % 2 === 0 ? kameny.x : kameny.o)[i >> 1]);
+    assert.equal(hra.turn, p.side, p.case);
+    hra.play(...tah);
+    const delka = Number(p.five);
+    assert.equal(hra.five ? hra.five.length : 0, delka, p.case);
+    assert.equal(hra.winner, delka ? p.side : null, p.case);
+  }
+});
+
 test("four with a gap, or a line broken by the other side, is no five", () => {
   const hra = new Game();
   for (const [x, y] of [[0, 0], [4, 0], [1, 0], [0, 5], [2, 0], [0, 7], [3, 0], [0, 9], [5, 0]]) hra.play(x, y);
