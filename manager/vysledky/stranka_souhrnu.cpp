@@ -72,10 +72,9 @@ std::string data_tahu(const Hra &hra) {
     return text;
 }
 
-// What the series' file holds, as rows of a table: the engines and their
-// settings, the schedule, the rules, the openings, and the test.
-void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
-    const Serie &serie = souhrn.serie;
+// The engines' table: each one's letter, name, the settings that decide a
+// game, and its file with the file's SHA-256 where the series has them.
+void zapis_enginy(std::ostream &h, const Serie &serie) {
     h << "<section id=\"nastaveni\"><h2>Settings</h2>\n<table class=\"nastaveni\">"
       << "<tr><th class=n>engine</th><th class=n>name</th><th class=n>settings that decide a game"
       << "</th>" << (serie.otisky.empty() ? "" : "<th class=n>its file, SHA-256</th>") << "</tr>\n";
@@ -93,7 +92,31 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
         }
         h << "</td></tr>\n";
     }
-    h << "</table>\n<table class=\"nastaveni\">\n<tr><th>tournament</th><td>"
+    h << "</table>\n";
+}
+
+// How many openings, and their stones in a fold-out list.
+void zapis_zahajeni(std::ostream &h, const ZahajeniSerie &zahajeni) {
+    h << "<tr><th>openings</th><td>" << zahajeni.size();
+    if (!zahajeni.empty()) {
+        h << "<details><summary>their stones, crosses first (column,row from 0)</summary><ol>";
+        for (const Zahajeni &z : zahajeni) {
+            h << "<li>";
+            for (size_t i = 0; i < z.size(); ++i) h << (i ? " " : "") << z[i].x << "," << z[i].y;
+            if (z.empty()) h << "an empty board";
+            h << "</li>";
+        }
+        h << "</ol></details>";
+    }
+    h << "</td></tr>\n";
+}
+
+// What the series' file holds, as rows of a table: the engines and their
+// settings, the schedule, the rules, the openings, and the test.
+void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
+    const Serie &serie = souhrn.serie;
+    zapis_enginy(h, serie);
+    h << "<table class=\"nastaveni\">\n<tr><th>tournament</th><td>"
       << (serie.druh == DruhTurnaje::GAUNTLET ? "gauntlet" : "round-robin") << ", "
       << serie.her_na_dvojici << " games per pairing, " << souhrn.her_celkem
       << " games scheduled</td></tr>\n<tr><th>board</th><td>" << serie.rozmer << " &times; "
@@ -106,18 +129,8 @@ void zapis_nastaveni(std::ostream &h, const Souhrn &souhrn) {
         h << "a full board";
     else
         h << "a draw at " << serie.remiza << " stones";
-    h << "</td></tr>\n<tr><th>openings</th><td>" << serie.zahajeni.size();
-    if (!serie.zahajeni.empty()) {
-        h << "<details><summary>their stones, crosses first (column,row from 0)</summary><ol>";
-        for (const Zahajeni &z : serie.zahajeni) {
-            h << "<li>";
-            for (size_t i = 0; i < z.size(); ++i) h << (i ? " " : "") << z[i].x << "," << z[i].y;
-            if (z.empty()) h << "an empty board";
-            h << "</li>";
-        }
-        h << "</ol></details>";
-    }
     h << "</td></tr>\n";
+    zapis_zahajeni(h, serie.zahajeni);
     if (souhrn.sprt) {
         const Sprt &test = souhrn.sprt->first;
         char text[160];
