@@ -108,6 +108,16 @@
     return hra;
   }
 
+  // A game saved unfinished played on: the record's moves (from 0), the
+  // person's as theirs and the others as the engine's, so that a move can be
+  // taken back; the engine moves at once when it is its turn.
+  function pokracujHru(clovek, tahy, motor, hodiny) {
+    const hra = { clovek, tahy: [], deska: prazdnaDeska(), konec: null, zahajeni: null, kamenuZahajeni: 0 };
+    for (const t of tahy) poloz(hra, t.x, t.y, t.ms, naTahu(hra) === clovek ? "person" : "engine");
+    if (!hra.konec && naTahu(hra) !== hra.clovek) tahEnginu(hra, motor, hodiny);
+    return hra;
+  }
+
   const popisZahajeni = (hra) =>
     hra.zahajeni ? `Opening: ${hra.kamenuZahajeni} random stones near the centre, seed ${hra.zahajeni.seminko}.` : "";
 
@@ -143,7 +153,7 @@
 
   const api = {
     JMENO_ENGINU, NAZEV_STRANY, jakNalezen, souborPlochy, prectiTah, nahodneZahajeni,
-    novaHra, popisZahajeni, naTahu, tahCloveka, muzeVratit, vrat, vysledek,
+    novaHra, pokracujHru, popisZahajeni, naTahu, tahCloveka, muzeVratit, vrat, vysledek,
   };
   if (vNode) module.exports = api;
   else vnejsi.gomokuHra = api;

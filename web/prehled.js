@@ -143,11 +143,18 @@
       $("krok-zacatek").disabled = $("krok-zpet").disabled = krok === 0;
       $("krok-vpred").disabled = $("krok-konec").disabled = krok === tahy.length;
       for (const r of radky) r.classList.toggle("ukazana", r === radek);
+      // The number box says which game is shown, however it was picked.
+      $("cislo-hry").value = radek.dataset.hra;
     };
     const krok = (kam) => {
       if (!ukazana) return;
       ukazana.krok = Math.max(0, Math.min(ukazana.tahy.length, kam));
+      const aktivni = dokument.activeElement;
       vykresli();
+      // A step button disabled at the first or last move would drop the
+      // focus to nowhere: it goes to the step the other way.
+      if (aktivni && aktivni.disabled)
+        $(ukazana.krok === 0 ? "krok-vpred" : "krok-zpet").focus();
     };
     const ukaz = (radek) => {
       try {

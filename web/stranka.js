@@ -79,10 +79,10 @@ function vratTahy() {
   vykresli();
 }
 
-// A record holds a result, so only a finished game is saved: a game half
-// played has none that would be true.
+// A game in progress is saved too, as the Windows manager saves one: its
+// record says it is unfinished (no result), and opening it plays on.
 function stahni() {
-  if (zaznam || !hra.konec) return;
+  if (zaznam || !hra) return;
   const text = gomokuZapis.zaznamHry(hra, JMENO_CLOVEKA, JMENO_ENGINU);
   const odkaz = document.createElement("a");
   odkaz.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
@@ -129,6 +129,21 @@ function otevriZaznam(soubor) {
     $("prehravani").scrollIntoView({ block: "nearest" });
   };
   cteni.readAsArrayBuffer(soubor);
+}
+
+// An unfinished game opened is played on from its last move: the person
+// takes the side the record names them on (else the side chosen).
+function hrajDal() {
+  if (!zaznam || !zaznam.bezVysledku) return;
+  const zvolena = document.querySelector('input[name="strana"]:checked').value;
+  const clovek = zaznam.jmena[0] === JMENO_CLOVEKA ? "x" : zaznam.jmena[1] === JMENO_CLOVEKA ? "o" : zvolena;
+  for (const volba of document.querySelectorAll('input[name="strana"]')) volba.checked = volba.value === clovek;
+  hra = gomokuHra.pokracujHru(clovek, zaznam.tahy, motor, hodiny);
+  zaznam = null;
+  znacka = null;
+  $("info-zahajeni").textContent = "";
+  casTahu = hodiny();
+  vykresli();
 }
 
 function krokZaznamu(kam) {
@@ -183,8 +198,9 @@ function vykresli() {
   stav.classList.remove("chyba");
   $("prehravani").hidden = !zaznam;
   $("zpet").disabled = !!zaznam || !gomokuHra.muzeVratit(hra);
-  $("stahni").disabled = !!zaznam || !hra.konec;
-  $("stahni").title = $("stahni").disabled ? "a game can be saved once it has ended" : "";
+  $("stahni").disabled = !!zaznam;
+  $("stahni").title = !hra.konec ? "the game so far, saved as unfinished: open it to play on" : "";
+  $("hraj-dal").hidden = !zaznam || !zaznam.bezVysledku;
   delete document.body.dataset.vysledek;
   if (zaznam) {
     document.body.dataset.stav = "prehravani";
@@ -246,6 +262,7 @@ async function start() {
   $("krok-zpet").addEventListener("click", () => krokZaznamu(zaznam.krok - 1));
   $("krok-vpred").addEventListener("click", () => krokZaznamu(zaznam.krok + 1));
   $("krok-konec").addEventListener("click", () => krokZaznamu(zaznam.tahy.length));
+  $("hraj-dal").addEventListener("click", hrajDal);
   $("konec-prehravani").addEventListener("click", () => {
     zaznam = null;
     vykresli();

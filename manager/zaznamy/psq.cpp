@@ -169,6 +169,7 @@ struct CteniPsq {
     size_t konec_tahu() const;
     std::vector<size_t> zacatky_konce(size_t i) const;
     [[noreturn]] void zadny_konec(size_t i) const;
+    void konec_zaznamu(size_t s, std::optional<char> &vitez, int &kod) const;
     Hra precti(size_t s) const;
 };
 
@@ -219,6 +220,27 @@ void CteniPsq::zadny_konec(size_t i) const {
     throw vadny(std::min(i, radky.size()), "the two names and the result are missing");
 }
 
+// What the end from line s says: the result claimed (none when only an end
+// code is given) and the end code. Ours end with the result, or the result
+// and the end code; the Windows manager's with an end code; the judge's with
+// -1 and its result line. "0" alone is either an older draw of ours or a
+// normal end of the Windows manager's, read as its.
+void CteniPsq::konec_zaznamu(size_t s, std::optional<char> &vitez, int &kod) const {
+    const auto strana = [](char r) { return r == '1' ? 'x' : r == '2' ? 'o' : '\0'; };
+    const std::string &posledni = radky[n - 1];
+    if (soudce()) {
+        vitez = strana(posledni[0]);
+        kod = -1;
+    } else if (n - s == 4) {
+        vitez = strana(radky[n - 2][0]);
+        kod = std::stoi(posledni);
+    } else if (n - s == 3 && (posledni == "1" || posledni == "2")) {
+        vitez = strana(posledni[0]);
+    } else {
+        kod = std::stoi(posledni);
+    }
+}
+
 // The game when its end begins at line s; throws when it is no game by the rules.
 Hra CteniPsq::precti(size_t s) const {
     Hra hra;
@@ -238,25 +260,10 @@ Hra CteniPsq::precti(size_t s) const {
                                : "move " + radky[j] + " " + proc);
     }
     if (n - s >= 3) hra.jmena[0] = radky[s], hra.jmena[1] = radky[s + 1];
-    // Ours end with the result, or the result and the end code; the Windows
-    // manager's and the judge's with an end code. "0" is either: a draw, or
-    // a normal end, whose winner the board shows.
     std::optional<char> vitez;
     int kod = 0;
-    const std::string &posledni = radky[n - 1];
     const bool od_soudce = soudce();
-    if (od_soudce) {
-        vitez = posledni[0] == '1' ? 'x' : posledni[0] == '2' ? 'o' : 0;
-        kod = -1;
-    } else if (n - s == 4) {
-        const std::string &r = radky[n - 2];
-        vitez = r == "1" ? 'x' : r == "2" ? 'o' : 0;
-        kod = std::stoi(posledni);
-    } else if (n - s == 3 && (posledni == "1" || posledni == "2")) {
-        vitez = posledni == "1" ? 'x' : 'o';
-    } else {
-        kod = std::stoi(posledni);
-    }
+    konec_zaznamu(s, vitez, kod);
     const size_t radek_vysledku = n - s == 4 && !od_soudce ? n - 2 : n - 1;
     const std::string proc = urci_vysledek(hra, vitez, kod);
     if (!proc.empty())

@@ -294,8 +294,10 @@ class BrowserTest(unittest.TestCase):
             if self.state() == "konec":
                 break
             self.assertEqual(self.state(), "tah-cloveka")
-            # A game under way has no true result to save yet.
-            self.assertFalse(self.browser.find_element(By.ID, "stahni").is_enabled())
+            # A game under way is saved too, its record saying it is unfinished.
+            self.assertTrue(self.browser.find_element(By.ID, "stahni").is_enabled())
+            if turn == 1:
+                self.download_unfinished()
             before = self.cells()
             x, y = self.person_move(before)
             self.click_cell(x, y)
@@ -345,6 +347,25 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(self.state(), "tah-cloveka")
         self.click_cell(*person)
         self.assertEqual(self.check_engine_answer(before, "o"), answer)
+
+    def download_unfinished(self):
+        """A game in progress downloads as unfinished: the names, then -1; the manager reads it so."""
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+        self.click("stahni")
+        self.wait_for(lambda: any(n.endswith(".psq") for n in os.listdir(self.downloads)),
+                      "the unfinished game's download")
+        record = os.path.join(self.downloads, next(n for n in os.listdir(self.downloads)
+                                                   if n.endswith(".psq")))
+        with open(record) as f:
+            lines = f.read().splitlines()
+        self.assertEqual(lines[-3:], ["human", "gomoku-move", "-1"])
+        self.assertEqual(len(lines), 4 + len(self.moves()))
+        run = subprocess.run([MATCH, "--replay", record, "--no-color", "--delay-ms", "0"],
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("result: none (", run.stdout)
+        os.remove(record)
 
     def download_and_replay(self, final, five):
         for name in os.listdir(self.downloads):

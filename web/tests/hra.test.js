@@ -265,3 +265,25 @@ test("the rules hold on a board of another size", () => {
   assert.equal(naPlose(7, 0, 7), false);
   assert.equal(naPlose(19, 19), true);
 });
+
+// An unfinished game opened from its record is played on from its last move:
+// the person's stones are theirs to take back, and the engine moves at once
+// when it is its turn.
+test("a game saved unfinished is played on from its moves", () => {
+  const zaznam = [{ x: 9, y: 9, ms: 5 }, { x: 10, y: 10, ms: 7 }, { x: 3, y: 3, ms: 2 }];
+  // The person on crosses: circles, the engine, are to move and answer at once.
+  const motor = scenar(["0,0"]);
+  const hra = gomokuHra.pokracujHru("x", zaznam, motor, hodiny());
+  assert.deepEqual(hra.tahy.map((t) => [t.x, t.y, t.kdo]),
+    [[9, 9, "person"], [10, 10, "engine"], [3, 3, "person"], [0, 0, "engine"]]);
+  assert.equal(bunka(hra, 0, 0), "o");
+  assert.equal(hra.konec, null);
+  assert.equal(motor.zbyva.length, 0);
+  // Taking back goes to the person's turn before their last move.
+  assert.ok(vrat(hra));
+  assert.deepEqual(hra.tahy.map((t) => [t.x, t.y]), [[9, 9], [10, 10]]);
+  // The person on circles of the same record: their turn, no engine move.
+  const druha = gomokuHra.pokracujHru("o", zaznam, scenar([]), hodiny());
+  assert.equal(druha.tahy.length, 3);
+  assert.equal(gomokuHra.naTahu(druha), "o");
+});

@@ -112,6 +112,8 @@ class ResultsPageTest(unittest.TestCase):
         row.find_elements(By.TAG_NAME, "td")[1].click()
         info = self.text("info-hry")
         self.assertIn(f"Game {number}: ", info)
+        # The number box follows the game picked from its row.
+        self.assertEqual(self.browser.find_element(By.ID, "cislo-hry").get_attribute("value"), str(number))
         # A game opens at its end, its last move's five shown.
         self.assertIn(f"move {len(moves)} of {len(moves)}", info)
         self.assertEqual(len(self.stones()), len(moves))
@@ -129,6 +131,16 @@ class ResultsPageTest(unittest.TestCase):
         # The arrow keys step too, and the slider jumps to any move.
         self.browser.find_element(By.ID, "krok-vpred").send_keys(Keys.ARROW_LEFT)
         self.assertEqual(len(self.stones()), 7)
+        # Back to move 0 from the step back, which then cannot step: the focus
+        # stays on a control (the step on), and the keys still step.
+        back = self.browser.find_element(By.ID, "krok-zpet")
+        back.click()
+        for _ in range(6):
+            self.browser.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.stones(), {})
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "krok-vpred")
+        self.browser.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(len(self.stones()), 1)
         self.js("const k = document.getElementById('krok'); k.value = 12;"
                 " k.dispatchEvent(new Event('input'))")
         self.assertEqual(self.stones(), {moves[i]: "xo"[i % 2] for i in range(12)})

@@ -77,3 +77,16 @@ test("a download is named after its local time, every field two digits", () => {
   assert.equal(jmenoStazeneho(new Date(2026, 0, 5, 7, 8, 9)), "gomoku-20260105-070809.psq");
   assert.equal(jmenoStazeneho(new Date(2026, 11, 31, 23, 59, 58)), "gomoku-20261231-235958.psq");
 });
+
+// A game in progress is saved as the Windows manager saves one: the names,
+// then -1 with no result; the page's reader takes it back unfinished.
+test("a game in progress is saved unfinished and read back so", () => {
+  const h = hra("o", ["9,9", "10,10", "11,11"], null);
+  const text = zaznamHry(h, "human", "gomoku-move");
+  assert.equal(text, `${HLAVA}\n10,10,1\n11,11,2\n12,12,3\ngomoku-move\nhuman\n-1\n`);
+  const z = prectiPsq(text, "game.psq");
+  assert.equal(z.bezVysledku, true);
+  assert.equal(z.vitez, null);
+  assert.deepEqual(z.jmena, ["gomoku-move", "human"]);
+  assert.deepEqual(z.tahy.map((t) => [t.x, t.y]), [[9, 9], [10, 10], [11, 11]]);
+});
