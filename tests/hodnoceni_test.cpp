@@ -1,7 +1,10 @@
 // Ratings: the Elo figures, the likelihood of superiority and the SPRT,
-// against values worked out by hand (the formulas are in hodnoceni.h; the
-// numbers below were computed separately, to full precision, and written in).
+// against values worked out by hand (the formulas are in hodnoceni.h, sprt.h and
+// spolecne_hodnoceni.h; the numbers below were computed separately, to full precision, and written
+// in).
 #include "vysledky/hodnoceni.h"
+#include "vysledky/spolecne_hodnoceni.h"
+#include "vysledky/sprt.h"
 
 #include <gtest/gtest.h>
 

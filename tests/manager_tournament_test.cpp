@@ -9,6 +9,7 @@
 
 #include "opustene.h"
 #include "vysledky/hodnoceni.h"
+#include "vysledky/sprt.h"
 
 #include <nlohmann/json.hpp>
 

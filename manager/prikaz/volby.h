@@ -11,7 +11,7 @@
 #include "prikaz/volby_enginu.h"
 #include "serie/rozpis.h"
 #include "spoustec.h"
-#include "vysledky/hodnoceni.h"
+#include "vysledky/sprt.h"
 
 #include <cstdint>
 #include <optional>

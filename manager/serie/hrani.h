@@ -9,6 +9,7 @@
 #include "serie/serie.h"
 #include "serie/sklad_her.h"
 #include "vysledky/prubezne.h"
+#include "vysledky/sprt.h"
 #include "zaznamy/vzorky.h"
 
 #include <atomic>

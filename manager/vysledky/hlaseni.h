@@ -5,6 +5,7 @@
 
 #include "serie/serie.h"
 #include "vysledky/prubezne.h"
+#include "vysledky/sprt.h"
 
 #include <optional>
 #include <string>

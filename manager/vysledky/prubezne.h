@@ -2,7 +2,7 @@
 // of games, kept up to date as games finish.
 #pragma once
 
-#include "vysledky/hodnoceni.h"
+#include "vysledky/spolecne_hodnoceni.h"
 
 #include <map>
 #include <string>

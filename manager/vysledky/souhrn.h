@@ -5,6 +5,7 @@
 
 #include "serie/serie.h"
 #include "vysledky/hodnoceni_serie.h"
+#include "vysledky/sprt.h"
 
 #include <cstdio>
 #include <functional>
