@@ -185,6 +185,60 @@ VerdiktSprt sprt(const Sprt &test, const Dvojice &dvojice) {
     return verdikt;
 }
 
+namespace {
+
+// A finite number and nothing else.
+bool cislo_sprt(const std::string &kus, double &x) {
+    char *konec = nullptr;
+    x = std::strtod(kus.c_str(), &konec);
+    return !kus.empty() && *konec == '\0' && std::isfinite(x);
+}
+
+// ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA into t; "" or what is wrong.
+std::string sprt_z_cisel(const std::vector<std::string> &kusy, Sprt &t) {
+    std::vector<double> cisla(kusy.size());
+    for (size_t i = 0; i < kusy.size(); ++i)
+        if (!cislo_sprt(kusy[i], cisla[i])) return "\"" + kusy[i] + "\" is not a number";
+    if (cisla.size() != 2 && cisla.size() != 4) return "give ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA";
+    t.elo0 = cisla[0], t.elo1 = cisla[1];
+    if (cisla.size() == 4) t.alfa = cisla[2], t.beta = cisla[3];
+    return "";
+}
+
+// One KEY=VALUE of the test into t; "" or what is wrong.
+std::string klic_sprt(const std::string &klic, const std::string &hodnota, Sprt &t) {
+    if (klic == "model") {
+        if (hodnota != "logistic" && hodnota != "normalized")
+            return "model=" + hodnota + ": must be logistic or normalized";
+        t.normalizovane = hodnota == "normalized";
+        return "";
+    }
+    double x = 0;
+    if (!cislo_sprt(hodnota, x)) return klic + "=" + hodnota + ": not a number";
+    (klic == "elo0" ? t.elo0 : klic == "elo1" ? t.elo1 : klic == "alpha" ? t.alfa : t.beta) = x;
+    return "";
+}
+
+// elo0=,elo1=[,alpha=,beta=,model=] into t, each key once; "" or what is wrong.
+std::string sprt_z_klicu(const std::vector<std::string> &kusy, Sprt &t) {
+    std::map<std::string, std::string> klice;
+    for (const std::string &kus : kusy) {
+        const size_t rovnitko = kus.find('=');
+        if (rovnitko == std::string::npos)
+            return "\"" + kus + "\" is not KEY=VALUE (elo0, elo1, alpha, beta, model)";
+        const std::string klic = kus.substr(0, rovnitko), hodnota = kus.substr(rovnitko + 1);
+        if (klic != "elo0" && klic != "elo1" && klic != "alpha" && klic != "beta" &&
+            klic != "model")
+            return "unknown key \"" + klic + "\" (elo0, elo1, alpha, beta, model)";
+        if (!klice.emplace(klic, hodnota).second) return klic + " given twice";
+        if (std::string chyba = klic_sprt(klic, hodnota, t); !chyba.empty()) return chyba;
+    }
+    if (!klice.count("elo0") || !klice.count("elo1")) return "elo0= and elo1= are required";
+    return "";
+}
+
+} // namespace
+
 std::string precti_sprt(const std::string &text, Sprt &test) {
     std::vector<std::string> kusy;
     for (size_t od = 0; od <= text.size();) {
@@ -192,45 +246,10 @@ std::string precti_sprt(const std::string &text, Sprt &test) {
         kusy.push_back(text.substr(od, carka - od));
         od = carka + 1;
     }
-    const auto cislo = [](const std::string &kus, double &x) {
-        char *konec = nullptr;
-        x = std::strtod(kus.c_str(), &konec);
-        return !kus.empty() && *konec == '\0' && std::isfinite(x);
-    };
     Sprt t;
-    if (kusy[0].find('=') == std::string::npos) {
-        std::vector<double> cisla(kusy.size());
-        for (size_t i = 0; i < kusy.size(); ++i)
-            if (!cislo(kusy[i], cisla[i])) return "\"" + kusy[i] + "\" is not a number";
-        if (cisla.size() != 2 && cisla.size() != 4) return "give ELO0,ELO1 or ELO0,ELO1,ALPHA,BETA";
-        t.elo0 = cisla[0], t.elo1 = cisla[1];
-        if (cisla.size() == 4) t.alfa = cisla[2], t.beta = cisla[3];
-    } else {
-        std::map<std::string, std::string> klice;
-        for (const std::string &kus : kusy) {
-            const size_t rovnitko = kus.find('=');
-            if (rovnitko == std::string::npos)
-                return "\"" + kus + "\" is not KEY=VALUE (elo0, elo1, alpha, beta, model)";
-            const std::string klic = kus.substr(0, rovnitko), hodnota = kus.substr(rovnitko + 1);
-            if (klic != "elo0" && klic != "elo1" && klic != "alpha" && klic != "beta" &&
-                klic != "model")
-                return "unknown key \"" + klic + "\" (elo0, elo1, alpha, beta, model)";
-            if (!klice.emplace(klic, hodnota).second) return klic + " given twice";
-            if (klic == "model") {
-                if (hodnota != "logistic" && hodnota != "normalized")
-                    return "model=" + hodnota + ": must be logistic or normalized";
-                t.normalizovane = hodnota == "normalized";
-                continue;
-            }
-            double x = 0;
-            if (!cislo(hodnota, x)) return klic + "=" + hodnota + ": not a number";
-            (klic == "elo0"    ? t.elo0
-             : klic == "elo1"  ? t.elo1
-             : klic == "alpha" ? t.alfa
-                               : t.beta) = x;
-        }
-        if (!klice.count("elo0") || !klice.count("elo1")) return "elo0= and elo1= are required";
-    }
+    const std::string chyba =
+        kusy[0].find('=') == std::string::npos ? sprt_z_cisel(kusy, t) : sprt_z_klicu(kusy, t);
+    if (!chyba.empty()) return chyba;
     if (!(t.elo0 < t.elo1)) return "elo0 must be below elo1";
     if (!(t.alfa > 0 && t.alfa < 0.5) || !(t.beta > 0 && t.beta < 0.5))
         return "alpha and beta must lie between 0 and 0.5";
