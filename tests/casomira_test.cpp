@@ -3,6 +3,7 @@
 // each move, the tolerance, and the move that loses.
 #include "hra/casomira.h"
 #include "hra/hra.h"
+#include "hra/hrac.h"
 #include "prikaz/volby_enginu.h"
 #include "zaznamy/zaznamy_serie.h"
 

@@ -261,7 +261,10 @@ def check_command(root, build, page, command, version, presets):
                 fail(f"{page}: cpack makes ./build/packages/gomoku-move_{version}_amd64.deb, "
                      f"not {deb}: {command}")
     elif program.startswith("build/"):
-        if os.path.isdir(build) and not os.path.exists(os.path.join(root, program)):
+        # The pages name the default build's folder; another build (sanitize,
+        # posix) leaves parts out and lives elsewhere.
+        default = os.path.realpath(build) == os.path.realpath(os.path.join(root, "build"))
+        if default and not os.path.exists(os.path.join(root, program)):
             fail(f"{page}: no {program} is built: {command}")
 
 

@@ -4,6 +4,7 @@
 // game makes of the answers, and the stones a game of the rule can hold
 // when its exchange is over. The steps of swap2 are written here as data.
 #include "hra/hra.h"
+#include "hra/hrac.h"
 #include "hra/pravidla_zahajeni.h"
 #include "pevna_vymena.h"
 

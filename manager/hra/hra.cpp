@@ -1,5 +1,6 @@
 #include "hra/hra.h"
 
+#include "hra/hrac.h"
 #include "hra/vymena.h"
 #include "spoustec.h"
 

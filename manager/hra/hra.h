@@ -3,7 +3,9 @@
 #pragma once
 
 #include "hra/deska.h"
-#include "hra/hrac.h"
+#include "hra/odpoved.h"
+#include "hra/pravidla_hry.h"
+#include "hra/pravidla_zahajeni.h"
 
 #include <functional>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace zapas {
+
+class Hrac;
+struct Nastaveni;
 
 struct Tah {
     Pole pole;

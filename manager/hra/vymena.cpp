@@ -1,6 +1,7 @@
 #include "hra/vymena.h"
 
 #include "hra/hra.h"
+#include "hra/hrac.h"
 #include "spoustec.h"
 
 #include <algorithm>

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "hlidac.h"
-#include "prikaz/plan_behu.h"
 
 namespace zapas {
+
+struct PlanBehu;
 
 // Plays the series planned and shows its tables; writes --json and --html.
 // The exit code: 0, or 1 when the manager itself failed.

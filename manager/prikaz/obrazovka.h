@@ -3,9 +3,10 @@
 #pragma once
 
 #include "hlidac.h"
-#include "prikaz/plan_behu.h"
 
 namespace zapas {
+
+struct PlanBehu;
 
 // --replay: the saved game, drawn a move at a time with the plan's pause
 // between.

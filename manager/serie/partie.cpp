@@ -1,6 +1,7 @@
 #include "serie/partie.h"
 
 #include "hra/denik.h"
+#include "hra/hrac.h"
 #include "opustene.h"
 #include "spoustec.h"
 #include "zaznamy/zaznam.h"

@@ -1,5 +1,6 @@
 #include "serie/slouceni.h"
 
+#include "hra/hrac.h"
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 

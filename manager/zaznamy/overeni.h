@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hra/hra.h"
+#include "hra/pravidla_hry.h"
 
 #include <cstddef>
 #include <filesystem>
