@@ -551,7 +551,9 @@ Slozka uloz_serii(const std::string &cesta, zapas::Serie serie, const std::vecto
     using zapas::Odpoved;
     serie.enginy = {"A", "B"};
     serie.her_na_dvojici = static_cast<int>(konce.size());
-    serie.zahajeni = {{}};
+    // No opening stones; one (empty) opening a pair of games, as the
+    // command line makes them.
+    serie.zahajeni = zapas::ZahajeniSerie::v_kruhu({{}}, (konce.size() + 1) / 2);
     fs::create_directories(cesta);
     EXPECT_EQ(zapas::zapis_serii(cesta, serie, false), 1);
     const auto rozvrh = zapas::rozvrh_serie(serie);
@@ -610,10 +612,13 @@ TEST(Records, EveryWayAGameEndsRoundTripsThroughEveryFormatAndMerge) {
     zapas::Serie swap2 = volna;
     swap2.pravidlo_zahajeni = zapas::PravidloZahajeni::SWAP2;
     const std::vector<zapas::Pole> tri = rady(3), pet = rady(5);
+    // Engines that would lose at once if a game were played.
+    for (const char *jmeno : {"A", "B"}) zapis_skript(adresar.soubor(jmeno), "echo 0,0 > tah.dat");
     const struct {
         const char *jmeno;
         zapas::Serie serie;
         std::vector<Konec> konce;
+        const char *volby; // the command line's options of the series
     } slozky[] = {
         {"free",
          volna,
@@ -629,15 +634,23 @@ TEST(Records, EveryWayAGameEndsRoundTripsThroughEveryFormatAndMerge) {
           {"time", tri, 'x', Odpoved::CAS, 0, "B+T", 15},
           {"crash", rady(2), 'o', Odpoved::PAD, 0, "W+F", -2},
           {"illegal", rady(4), 'o', Odpoved::NEPLATNY, 0, "W+F", -2},
-          {"resigned", pet, 'x', Odpoved::VZDAL, 0, "B+R", 0}}},
-        {"limit", s_mezi, {{"the draw limit", bez_petky(30), 0, Odpoved::TAH, 0, "0", 0}}},
-        {"renju", renju, {{"a foul of crosses", rady(4), 'o', Odpoved::NEPLATNY, 0, "W+F", -2}}},
+          {"resigned", pet, 'x', Odpoved::VZDAL, 0, "B+R", 0}},
+         "--opening none"},
+        {"limit",
+         s_mezi,
+         {{"the draw limit", bez_petky(30), 0, Odpoved::TAH, 0, "0", 0}},
+         "--opening none --draw-at 30"},
+        {"renju",
+         renju,
+         {{"a foul of crosses", rady(4), 'o', Odpoved::NEPLATNY, 0, "W+F", -2}},
+         "--opening none --rule 4"},
         {"swap2",
          swap2,
          {{"no proposal", {}, 'o', Odpoved::NEPLATNY, 0, "W+F", -2},
           {"no answer to three stones", tri, 'x', Odpoved::CAS, 3, "B+T", 15},
           {"no choice at five stones", pet, 'x', Odpoved::NEPLATNY, 5, "B+F", -2},
-          {"a five after the exchange", rady(9), 'x', Odpoved::TAH, 4, "B+", 0}}},
+          {"a five after the exchange", rady(9), 'x', Odpoved::TAH, 4, "B+", 0}},
+         "--opening-rule swap2"},
     };
     for (const auto &slozka : slozky) {
         SCOPED_TRACE(slozka.jmeno);
@@ -687,6 +700,16 @@ TEST(Records, EveryWayAGameEndsRoundTripsThroughEveryFormatAndMerge) {
         ASSERT_EQ(sloucene.kod, 0) << sloucene.text;
         const nlohmann::json j = nlohmann::json::parse(
             precti_soubor(adresar.soubor(std::string(slozka.jmeno) + ".json")));
+        // --resume of the same series finds every game played, plays none,
+        // and gives the same tables.
+        const VystupPrikazu dal = match(
+            adresar.cesta(), std::string("./A ./B --games ") + std::to_string(slozka.konce.size()) +
+                                 " --save " + slozka.jmeno + " --resume --json " + slozka.jmeno +
+                                 "-resumed.json " + slozka.volby);
+        ASSERT_EQ(dal.kod, 0) << dal.text;
+        const nlohmann::json jd = nlohmann::json::parse(
+            precti_soubor(adresar.soubor(std::string(slozka.jmeno) + "-resumed.json")));
+        EXPECT_EQ(jd.at("engines"), j.at("engines")) << dal.text;
         for (int e = 0; e < 2; ++e) {
             const nlohmann::json &en = j.at("engines").at(e);
             EXPECT_EQ(en.at("wins"), s.vyhry[e]) << e;

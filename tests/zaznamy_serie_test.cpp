@@ -277,6 +277,18 @@ TEST(Results, AGamesStatedResultIsJudgedAgainFromItsMoves) {
                                     ": the result disagrees with the moves: " + rozpor);
         }
     }
+    // An opening of more stones than the draw limit is set whole, and the
+    // game is a draw at once.
+    {
+        zapas::Serie mala = serie;
+        mala.remiza = 1;
+        Adresar adresar;
+        json jen_zahajeni = pet; // its two opening stones alone
+        while (jen_zahajeni["moves"].size() > 2)
+            jen_zahajeni["moves"].erase(jen_zahajeni["moves"].size() - 1);
+        zapis_soubor(adresar.soubor("game-001.json"), obe(jen_zahajeni, "draw", "").dump());
+        EXPECT_EQ(zapas::nacti_hry(adresar.cesta(), mala, 1).size(), 1u);
+    }
     // By the series' rule: six in a row is no five where exactly five wins.
     json sest = pet;
     sest["moves"][10] = {5, 0, 1}; // crosses' fifth stone one further: 0-3 and 5 on row 1

@@ -171,9 +171,10 @@ std::string prehraj(const Hra &hra, Hra &znovu, Pravidlo pravidlo, int mez) {
     for (size_t i = 0; i < hra.tahy.size(); ++i) {
         const Tah &tah = hra.tahy[i];
         const std::string cislo = "move " + std::to_string(i + 1);
-        if (!znovu.petka.empty()) return cislo + " comes after five in a row";
-        if (znovu.deska.kamenu() >= mez)
+        // The opening's stones are all set before the game looks at the limit.
+        if (static_cast<int>(i) >= hra.zahajeni && znovu.deska.kamenu() >= mez)
             return cislo + " comes after the draw limit of " + std::to_string(mez) + " stones";
+        if (!znovu.petka.empty()) return cislo + " comes after five in a row";
         if (static_cast<int>(i) < hra.zahajeni) {
             if (!znovu.deska.na_plose(tah.pole) || znovu.deska[tah.pole] != '-')
                 return cislo + " is not on an empty cell";
