@@ -29,6 +29,7 @@ MistoRozvrhu Rozvrh::operator[](int poradi) const {
 std::vector<MistoRozvrhu> rozpis(DruhTurnaje druh, int enginu, int her_na_dvojici) {
     const Rozvrh rozvrh(druh, enginu, her_na_dvojici);
     std::vector<MistoRozvrhu> partie;
+    partie.reserve(static_cast<size_t>(rozvrh.size()));
     for (int p = 0; p < rozvrh.size(); ++p) partie.push_back(rozvrh[p]);
     return partie;
 }
