@@ -89,13 +89,13 @@ Soucty secti(size_t n, const std::vector<Stretnuti> &stretnuti) {
     return s;
 }
 
-Skupiny skupiny_ze_souctu(const Soucty &s) {
+using Dosah = std::vector<std::vector<char>>;
+
+// Who scored against whom, directly or through others; and who played.
+Dosah dosah_souctu(const Soucty &s, std::vector<char> &hral) {
     const size_t n = s.body.size();
-    Skupiny vysledek;
-    vysledek.skupina.assign(n, 0);
-    // Who scored against whom, directly or through others.
-    std::vector<std::vector<char>> dosah(n, std::vector<char>(n, 0));
-    std::vector<char> hral(n, 0);
+    Dosah dosah(n, std::vector<char>(n, 0));
+    hral.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         dosah[i][i] = 1;
         for (size_t j = 0; j < n; ++j) {
@@ -107,81 +107,144 @@ Skupiny skupiny_ze_souctu(const Soucty &s) {
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < n; ++j)
                 if (dosah[i][k] && dosah[k][j]) dosah[i][j] = 1;
-    // The components, each named by its earliest engine.
-    std::vector<size_t> zastupci, zastupce(n, n);
+    return dosah;
+}
+
+// The components of engines that played, each named by its earliest engine
+// (zastupce[i]: i's; n for one without a game); their names in order.
+std::vector<size_t> komponenty(const Dosah &dosah, const std::vector<char> &hral,
+                               std::vector<size_t> &zastupce) {
+    const size_t n = dosah.size();
+    std::vector<size_t> zastupci;
+    zastupce.assign(n, n);
     for (size_t i = 0; i < n; ++i) {
         if (!hral[i] || zastupce[i] < n) continue;
         zastupci.push_back(i);
         for (size_t j = i; j < n; ++j)
             if (dosah[i][j] && dosah[j][i]) zastupce[j] = i;
     }
-    // Numbered from the top: next the earliest component that no component
-    // still unnumbered reaches.
+    return zastupci;
+}
+
+// Whether no component still unnumbered but x reaches component x.
+bool nikdo_nad(const Dosah &dosah, const std::vector<size_t> &zastupci,
+               const std::vector<int> &cislo, size_t x) {
+    for (size_t y = 0; y < zastupci.size(); ++y)
+        if (y != x && !cislo[y] && dosah[zastupci[y]][zastupci[x]]) return false;
+    return true;
+}
+
+// The components numbered from the top: next the earliest that no component
+// still unnumbered reaches.
+std::vector<int> cisla_komponent(const Dosah &dosah, const std::vector<size_t> &zastupci) {
     const size_t m = zastupci.size();
     std::vector<int> cislo(m, 0);
     for (int dalsi = 1; dalsi <= static_cast<int>(m); ++dalsi)
-        for (size_t x = 0; x < m; ++x) {
-            if (cislo[x]) continue;
-            bool volna = true;
-            for (size_t y = 0; y < m; ++y)
-                if (y != x && !cislo[y] && dosah[zastupci[y]][zastupci[x]]) volna = false;
-            if (!volna) continue;
-            cislo[x] = dalsi;
-            break;
-        }
-    vysledek.pocet = static_cast<int>(m);
-    for (size_t i = 0; i < n; ++i)
-        if (zastupce[i] < n)
-            for (size_t x = 0; x < m; ++x)
-                if (zastupci[x] == zastupce[i]) vysledek.skupina[i] = cislo[x];
-    vysledek.nad.assign(m, std::vector<char>(m, 0));
+        for (size_t x = 0; x < m; ++x)
+            if (!cislo[x] && nikdo_nad(dosah, zastupci, cislo, x)) {
+                cislo[x] = dalsi;
+                break;
+            }
+    return cislo;
+}
+
+// nad[g][h]: groups g + 1 and h + 1 met, and g + 1 took every point.
+void nad_skupinami(const Soucty &s, Skupiny &skupiny) {
+    const size_t n = s.body.size();
+    skupiny.nad.assign(static_cast<size_t>(skupiny.pocet),
+                       std::vector<char>(static_cast<size_t>(skupiny.pocet), 0));
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) {
-            const int g = vysledek.skupina[i], h = vysledek.skupina[j];
+            const int g = skupiny.skupina[i], h = skupiny.skupina[j];
             if (g && h && g != h && s.her[i][j] > 0 && s.body[j][i] == 0)
-                vysledek.nad[static_cast<size_t>(g - 1)][static_cast<size_t>(h - 1)] = 1;
+                skupiny.nad[static_cast<size_t>(g - 1)][static_cast<size_t>(h - 1)] = 1;
         }
+}
+
+Skupiny skupiny_ze_souctu(const Soucty &s) {
+    const size_t n = s.body.size();
+    std::vector<char> hral;
+    const Dosah dosah = dosah_souctu(s, hral);
+    std::vector<size_t> zastupce;
+    const std::vector<size_t> zastupci = komponenty(dosah, hral, zastupce);
+    const std::vector<int> cislo = cisla_komponent(dosah, zastupci);
+    Skupiny vysledek;
+    vysledek.pocet = static_cast<int>(zastupci.size());
+    vysledek.skupina.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t x = 0; x < zastupci.size(); ++x)
+            if (zastupce[i] < n && zastupci[x] == zastupce[i]) vysledek.skupina[i] = cislo[x];
+    nad_skupinami(s, vysledek);
     return vysledek;
 }
 
-// Rates the engines clenove (ascending) among themselves into vysledek,
-// anchored at the first of them or at their average.
-void ohodnot_skupinu(const std::vector<size_t> &clenove, const Soucty &soucty,
-                     const std::vector<Stretnuti> &stretnuti, bool prvni_nula,
-                     std::vector<OdhadElo> &vysledek) {
-    const size_t n = soucty.body.size();
-    const Matice &body = soucty.body, &her = soucty.her;
-    // Newton's method on the group's log-likelihood, which is concave: the
-    // gradient is c (points - expected points), the information the
-    // Laplacian of c^2 games e (1 - e) for each opponent.
-    const size_t m = clenove.size();
-    const double c = std::log(10.0) / 400;
-    std::vector<double> elo(m, 0);
-    const auto ocekavane = [&](size_t i, size_t j) { return skore_z_elo(elo[i] - elo[j]); };
-    const auto informace = [&] {
+// One group's ratings: the engines clenove (ascending) among themselves,
+// anchored at the first of them or at their average. Newton's method on the
+// group's log-likelihood, which is concave: the gradient is c (points -
+// expected points), the information the Laplacian of c^2 games e (1 - e)
+// for each opponent.
+class HodnoceniSkupiny {
+  public:
+    HodnoceniSkupiny(const std::vector<size_t> &clenove, const Soucty &soucty, bool prvni_nula)
+        : clenove_(clenove), soucty_(soucty), prvni_nula_(prvni_nula), elo_(clenove.size(), 0) {}
+
+    // Steps until the gradient vanishes, at most 200.
+    void najdi() {
+        for (int krok = 0; krok < 200; ++krok) {
+            double nejvic = 0;
+            const std::vector<double> g = gradient(nejvic);
+            if (nejvic < 1e-12) break;
+            udelej_krok(g);
+        }
+    }
+
+    // The ratings with their intervals into vysledek, from the sandwich
+    // estimate H^-1 J H^-1 of the spread seen in stretnuti.
+    void zapis(const std::vector<Stretnuti> &stretnuti, std::vector<OdhadElo> &vysledek) const {
+        const Matice hi = inverze_laplace(informace(), prvni_nula_);
+        const Matice kovariance = soucin(soucin(hi, rozptyl(stretnuti)), hi);
+        for (size_t i = 0; i < clenove_.size(); ++i) {
+            const double sirka = Z95 * std::sqrt(std::max(kovariance[i][i], 0.0));
+            const double x = elo_[i] + 0.0;
+            vysledek[clenove_[i]] = {x, x - sirka, x + sirka};
+        }
+    }
+
+  private:
+    static constexpr double C = 0.005756462732485115; // ln 10 / 400
+
+    double ocekavane(size_t i, size_t j) const { return skore_z_elo(elo_[i] - elo_[j]); }
+    double her(size_t i, size_t j) const { return soucty_.her[clenove_[i]][clenove_[j]]; }
+    double body(size_t i, size_t j) const { return soucty_.body[clenove_[i]][clenove_[j]]; }
+
+    Matice informace() const {
+        const size_t m = clenove_.size();
         Matice h(m, std::vector<double>(m, 0));
         for (size_t i = 0; i < m; ++i)
             for (size_t j = 0; j < m; ++j) {
                 if (i == j) continue;
                 const double e = ocekavane(i, j);
-                const double w = c * c * her[clenove[i]][clenove[j]] * e * (1 - e);
+                const double w = C * C * her(i, j) * e * (1 - e);
                 h[i][j] -= w, h[i][i] += w;
             }
         return h;
-    };
-    for (int krok = 0; krok < 200; ++krok) {
+    }
+
+    std::vector<double> gradient(double &nejvic) const {
+        const size_t m = clenove_.size();
         std::vector<double> g(m, 0);
-        double nejvic = 0;
         for (size_t i = 0; i < m; ++i) {
             for (size_t j = 0; j < m; ++j)
-                if (i != j)
-                    g[i] += c * (body[clenove[i]][clenove[j]] -
-                                 her[clenove[i]][clenove[j]] * ocekavane(i, j));
+                if (i != j) g[i] += C * (body(i, j) - her(i, j) * ocekavane(i, j));
             nejvic = std::max(nejvic, std::abs(g[i]));
         }
-        if (nejvic < 1e-12) break;
-        const Matice hi = inverze_laplace(informace(), prvni_nula);
-        // A full step may overshoot far from the answer: at most 400 Elo.
+        return g;
+    }
+
+    // A Newton step; a full one may overshoot far from the answer: at most 400 Elo.
+    void udelej_krok(const std::vector<double> &g) {
+        const size_t m = clenove_.size();
+        const Matice hi = inverze_laplace(informace(), prvni_nula_);
         std::vector<double> d(m, 0);
         double nejdal = 0;
         for (size_t i = 0; i < m; ++i) {
@@ -189,33 +252,49 @@ void ohodnot_skupinu(const std::vector<size_t> &clenove, const Soucty &soucty,
             nejdal = std::max(nejdal, std::abs(d[i]));
         }
         const double zkraceni = nejdal > 400 ? 400 / nejdal : 1;
-        for (size_t i = 0; i < m; ++i) elo[i] += zkraceni * d[i];
+        for (size_t i = 0; i < m; ++i) elo_[i] += zkraceni * d[i];
     }
-    // The spread seen: per pairing, the sum over its pairs (and lone games)
-    // of (points - expected points)^2, times c^2.
-    Matice j_(m, std::vector<double>(m, 0));
-    std::vector<size_t> misto(n, m);
-    for (size_t i = 0; i < m; ++i) misto[clenove[i]] = i;
-    for (const Stretnuti &s : stretnuti) {
-        const size_t a = misto.at(static_cast<size_t>(s.a)), b = misto.at(static_cast<size_t>(s.b));
-        if (a == m || b == m || a == b) continue;
-        const double e = ocekavane(a, b);
+
+    // c^2 times the squared deviation from the expectation of one pairing's
+    // results: its pairs and its lone games.
+    static double odchylky(const Stretnuti &s, double e) {
         double w = s.jednotlive.vyhry * (1 - e) * (1 - e) +
                    s.jednotlive.remizy * (0.5 - e) * (0.5 - e) + s.jednotlive.prohry * e * e;
         for (size_t k = 0; k < s.dvojice.size(); ++k) {
             const double odchylka = static_cast<double>(k) / 2 - 2 * e;
             w += s.dvojice[k] * odchylka * odchylka;
         }
-        w *= c * c;
-        j_[a][b] -= w, j_[b][a] -= w, j_[a][a] += w, j_[b][b] += w;
+        return w * C * C;
     }
-    const Matice hi = inverze_laplace(informace(), prvni_nula);
-    const Matice kovariance = soucin(soucin(hi, j_), hi);
-    for (size_t i = 0; i < m; ++i) {
-        const double sirka = Z95 * std::sqrt(std::max(kovariance[i][i], 0.0));
-        const double x = elo[i] + 0.0;
-        vysledek[clenove[i]] = {x, x - sirka, x + sirka};
+
+    // The spread seen, as a Laplacian over the group's pairings.
+    Matice rozptyl(const std::vector<Stretnuti> &stretnuti) const {
+        const size_t m = clenove_.size();
+        Matice j_(m, std::vector<double>(m, 0));
+        std::vector<size_t> misto(soucty_.body.size(), m);
+        for (size_t i = 0; i < m; ++i) misto[clenove_[i]] = i;
+        for (const Stretnuti &s : stretnuti) {
+            const size_t a = misto.at(static_cast<size_t>(s.a));
+            const size_t b = misto.at(static_cast<size_t>(s.b));
+            if (a == m || b == m || a == b) continue;
+            const double w = odchylky(s, ocekavane(a, b));
+            j_[a][b] -= w, j_[b][a] -= w, j_[a][a] += w, j_[b][b] += w;
+        }
+        return j_;
     }
+
+    const std::vector<size_t> &clenove_;
+    const Soucty &soucty_;
+    bool prvni_nula_;
+    std::vector<double> elo_;
+};
+
+void ohodnot_skupinu(const std::vector<size_t> &clenove, const Soucty &soucty,
+                     const std::vector<Stretnuti> &stretnuti, bool prvni_nula,
+                     std::vector<OdhadElo> &vysledek) {
+    HodnoceniSkupiny skupina(clenove, soucty, prvni_nula);
+    skupina.najdi();
+    skupina.zapis(stretnuti, vysledek);
 }
 
 } // namespace

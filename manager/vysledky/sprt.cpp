@@ -193,7 +193,7 @@ std::string precti_sprt(const std::string &text, Sprt &test) {
         od = carka + 1;
     }
     Sprt t;
-    const std::string chyba =
+    std::string chyba =
         kusy[0].find('=') == std::string::npos ? sprt_z_cisel(kusy, t) : sprt_z_klicu(kusy, t);
     if (!chyba.empty()) return chyba;
     if (!(t.elo0 < t.elo1)) return "elo0 must be below elo1";
