@@ -484,9 +484,9 @@ bool HracRoury::zacni_proces(const Dotaz &dotaz, Odpoved &odpoved) {
 // anything else or too late is killed: the next game starts another.
 std::string HracRoury::znovu() {
     if (!prohral_.empty() || !bezi_ || pid_ <= 0) {
-        const std::string proc = !prohral_.empty() ? "it lost: " + prohral_
-                                 : bezi_           ? "it ended"
-                                                   : "it was not started";
+        std::string proc = !prohral_.empty() ? "it lost: " + prohral_
+                           : bezi_           ? "it ended"
+                                             : "it was not started";
         zabij();
         return proc;
     }

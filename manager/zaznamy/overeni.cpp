@@ -60,7 +60,7 @@ std::string vitez_z_desky(Hra &hra, std::optional<char> vitez, int kod) {
         hra.vitez = *vitez;
     } else {
         const bool prohral = kod == 15 || kod == -2 || (kod == 0 && pred_remizou_windows(hra));
-        hra.vitez = prohral ? druha_strana(na_rade) : 0;
+        hra.vitez = prohral ? druha_strana(na_rade) : '\0';
     }
     return "";
 }
@@ -111,7 +111,7 @@ std::string zahraj(Hra &hra, Pole p, long ms, Pravidlo pravidlo) {
 }
 
 std::string urci_vysledek(Hra &hra, std::optional<char> vitez, int kod, bool sgf) {
-    const std::string proc = vitez_z_desky(hra, vitez, kod);
+    std::string proc = vitez_z_desky(hra, vitez, kod);
     if (!proc.empty()) return proc;
     const bool bez_petky = hra.petka.empty();
     if (!vitez && bez_petky && !hra.deska.plna() && kod != 0 && kod != 15 && kod != -2) {
@@ -194,7 +194,7 @@ std::string rozpor_hry(const Hra &hra, Pravidlo pravidlo, int remiza) {
     const int bunek = hra.deska.rozmer() * hra.deska.rozmer();
     const int mez = std::min(remiza, bunek);
     Hra znovu;
-    const std::string proc = prehraj(hra, znovu, pravidlo, mez);
+    std::string proc = prehraj(hra, znovu, pravidlo, mez);
     if (!proc.empty()) return proc;
     const std::string rika = ", but the record says " + rekl(hra);
     if (!znovu.petka.empty()) {
