@@ -60,7 +60,7 @@ std::string vitez_z_desky(Hra &hra, std::optional<char> vitez, int kod) {
         hra.vitez = *vitez;
     } else {
         const bool prohral = kod == 15 || kod == -2 || (kod == 0 && pred_remizou_windows(hra));
-        hra.vitez = prohral ? druha_strana(na_rade) : char{0};
+        hra.vitez = prohral ? druha_strana(na_rade) : '\0';
     }
     return "";
 }
