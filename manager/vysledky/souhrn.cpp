@@ -305,15 +305,11 @@ std::string elo_text(double elo) { return std::isnan(elo) ? "-" : radek("%+.1f",
 
 } // namespace
 
-std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
-                              const Prubezne &soucty) {
-    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
-                             "elo", "elo, 95 % interval");
-    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
-            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
-    // A field split into groups lists each group under its heading.
-    const bool skupiny = hodnoceni.spolecne && !hodnoceni.skupiny.spojene();
-    std::vector<size_t> poradi(statistiky.size());
+namespace {
+
+// The rows' order: a field split into groups lists each group together.
+std::vector<size_t> poradi_radku(size_t radku, const Hodnoceni &hodnoceni, bool skupiny) {
+    std::vector<size_t> poradi(radku);
     for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
     if (skupiny) {
         std::stable_sort(poradi.begin(), poradi.end(), [&](size_t x, size_t y) {
@@ -324,6 +320,52 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
             return klic(x) < klic(y);
         });
     }
+    return poradi;
+}
+
+// The joint ratings' note, and the pairs of each pairing when there are any.
+std::string poznamka_spolecnych(const Hodnoceni &hodnoceni, const Prubezne &soucty, bool skupiny) {
+    std::string text;
+    bool dvojice = false;
+    for (const Stretnuti &s : soucty.stretnuti())
+        for (const int k : s.dvojice) dvojice = dvojice || k > 0;
+    if (skupiny)
+        text += radek(
+            "elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw half "
+            "a win and half a loss), within each of %d groups of engines that scored against "
+            "each other both ways round (between two groups that met, one took every point): "
+            "%s; ratings of two groups do not compare; intervals from the %s\n",
+            hodnoceni.skupiny.pocet,
+            hodnoceni.prvni_nula
+                ? "the first engine's group with the first engine at 0, every other averaging 0"
+                : "each group averaging 0",
+            dvojice ? "pairs of games" : "games");
+    else
+        text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a "
+                      "draw half a win and half a loss), %s; intervals from the %s\n",
+                      hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
+                      dvojice ? "pairs of games" : "games");
+    if (dvojice) {
+        text += "pairs of each pairing (LL, LD, DD/WL, WD, WW of the first engine):";
+        for (const Stretnuti &s : soucty.stretnuti())
+            text += radek(" %s-%s %d, %d, %d, %d, %d;", znacka(s.a).c_str(), znacka(s.b).c_str(),
+                          s.dvojice[0], s.dvojice[1], s.dvojice[2], s.dvojice[3], s.dvojice[4]);
+        text.back() = '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const Hodnoceni &hodnoceni,
+                              const Prubezne &soucty) {
+    std::string text = radek("\n| %-24s | %8s | %7s | %7s | %19s |\n", "engine", "score", "score %",
+                             "elo", "elo, 95 % interval");
+    text += "|" + std::string(26, '-') + "|" + std::string(10, '-') + "|" + std::string(9, '-') +
+            "|" + std::string(9, '-') + "|" + std::string(21, '-') + "|\n";
+    // A field split into groups lists each group under its heading.
+    const bool skupiny = hodnoceni.spolecne && !hodnoceni.skupiny.spojene();
+    const std::vector<size_t> poradi = poradi_radku(statistiky.size(), hodnoceni, skupiny);
     int skupina = -1;
     for (const size_t i : poradi) {
         const Statistika &s = statistiky[i];
@@ -341,36 +383,7 @@ std::string tabulka_hodnoceni(const std::vector<Statistika> &statistiky, const H
                       ? "-"
                       : (elo_text(odhad.dolni) + " to " + elo_text(odhad.horni)).c_str());
     }
-    if (hodnoceni.spolecne) {
-        bool dvojice = false;
-        for (const Stretnuti &s : soucty.stretnuti())
-            for (const int k : s.dvojice) dvojice = dvojice || k > 0;
-        if (skupiny)
-            text += radek(
-                "elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a draw half "
-                "a win and half a loss), within each of %d groups of engines that scored against "
-                "each other both ways round (between two groups that met, one took every point): "
-                "%s; ratings of two groups do not compare; intervals from the %s\n",
-                hodnoceni.skupiny.pocet,
-                hodnoceni.prvni_nula
-                    ? "the first engine's group with the first engine at 0, every other averaging 0"
-                    : "each group averaging 0",
-                dvojice ? "pairs of games" : "games");
-        else
-            text += radek("elo: joint maximum-likelihood ratings over all games (Bradley-Terry, a "
-                          "draw half a win and half a loss), %s; intervals from the %s\n",
-                          hodnoceni.prvni_nula ? "the first engine at 0" : "averaging 0",
-                          dvojice ? "pairs of games" : "games");
-        if (dvojice) {
-            text += "pairs of each pairing (LL, LD, DD/WL, WD, WW of the first engine):";
-            for (const Stretnuti &s : soucty.stretnuti())
-                text +=
-                    radek(" %s-%s %d, %d, %d, %d, %d;", znacka(s.a).c_str(), znacka(s.b).c_str(),
-                          s.dvojice[0], s.dvojice[1], s.dvojice[2], s.dvojice[3], s.dvojice[4]);
-            text.back() = '\n';
-        }
-        return text;
-    }
+    if (hodnoceni.spolecne) return text + poznamka_spolecnych(hodnoceni, soucty, skupiny);
     if (hodnoceni.z_dvojic)
         text += radek("elo: the logistic Elo difference of A over B from its %d pairs of games "
                       "(an opening played with colours swapped)\n",
