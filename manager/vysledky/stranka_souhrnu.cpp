@@ -162,19 +162,36 @@ void zapis_prohlizec(std::ostream &h, int rozmer, Pravidlo pravidlo) {
       << "<p id=\"vysledek-hry\"></p><ol id=\"tahy\"></ol></div></div></section>\n";
 }
 
-} // namespace
+// The caption of the ratings' figure: what the ratings are relative to.
+const char *popis_grafu_elo(const Hodnoceni &hodnoceni_serie, bool skupiny) {
+    if (skupiny)
+        return hodnoceni_serie.prvni_nula
+                   ? "Each engine's joint rating within its group (ratings of two groups do "
+                     "not compare), the first engine at 0 and every other group averaging 0,"
+                   : "Each engine's joint rating within its group (ratings of two groups do "
+                     "not compare), each group averaging 0,";
+    if (hodnoceni_serie.spolecne)
+        return hodnoceni_serie.prvni_nula ? "Each engine's joint rating, the first engine at 0,"
+                                          : "Each engine's joint rating, the ratings averaging 0,";
+    return hodnoceni_serie.z_dvojic ? "Each engine's rating from the pairs of games,"
+                                    : "Each engine's rating against its opponents,";
+}
 
-void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string &slozka_zaznamu) {
-    const int n = static_cast<int>(souhrn.serie.enginy.size());
+// One engine's row of the engines' table, its rating in its data.
+void radek_enginu(std::ostream &h, const Statistika &st, const OdhadElo &odhad) {
+    const Skore skore = st.skore();
+    h << "<tr data-jmeno=\"" << html(st.jmeno) << "\" data-elo=\"" << data_cislo(odhad.elo)
+      << "\" data-dolni=\"" << data_cislo(odhad.dolni) << "\" data-horni=\""
+      << data_cislo(odhad.horni) << "\"><td class=n>" << html(st.jmeno) << "</td><td>" << st.her
+      << "</td><td>" << st.vyher << "</td><td>" << st.proher << "</td><td>" << st.remiz
+      << "</td><td>" << st.prekroceni_casu << "</td><td>" << st.neplatnych << "</td><td>" << st.padu
+      << "</td><td>" << skore.body() << "/" << skore.her() << "</td><td>" << elo_text(odhad.elo)
+      << "</td><td>" << elo_text(odhad.dolni) << " to " << elo_text(odhad.horni) << "</td>";
+}
+
+// The engines' table and the figure of their ratings.
+void zapis_enginy(std::ostream &h, const Souhrn &souhrn) {
     const std::vector<Statistika> &s = souhrn.soucty.statistiky();
-    const auto &k = souhrn.soucty.krizova();
-    const int her = souhrn.soucty.her();
-    h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      << "<title>gomoku-match: " << her << " games</title>\n<style>\n"
-      << styl_stranky() << "</style></head><body>\n";
-    h << "<h1>" << her << " of " << souhrn.her_celkem << " games</h1>\n";
-    zapis_nastaveni(h, souhrn);
     h << "<h2>Engines</h2>\n<table id=\"enginy\"><tr><th "
          "class=n>engine</th><th>games</th><th>wins</th>"
       << "<th>losses</th><th>draws</th><th>timeouts</th><th>illegal</th><th>crashes</th>"
@@ -185,54 +202,43 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
     const bool skupiny = hodnoceni_serie.spolecne && !hodnoceni_serie.skupiny.spojene();
     if (skupiny) h << "<th class=n>group</th>";
     h << "</tr>\n";
-    for (int i = 0; i < n; ++i) {
-        const Skore skore = s[i].skore();
-        const OdhadElo odhad = elo_enginu(hodnoceni_serie, static_cast<size_t>(i), skore);
-        h << "<tr data-jmeno=\"" << html(s[i].jmeno) << "\" data-elo=\"" << data_cislo(odhad.elo)
-          << "\" data-dolni=\"" << data_cislo(odhad.dolni) << "\" data-horni=\""
-          << data_cislo(odhad.horni) << "\"><td class=n>" << html(s[i].jmeno) << "</td><td>"
-          << s[i].her << "</td><td>" << s[i].vyher << "</td><td>" << s[i].proher << "</td><td>"
-          << s[i].remiz << "</td><td>" << s[i].prekroceni_casu << "</td><td>" << s[i].neplatnych
-          << "</td><td>" << s[i].padu << "</td><td>" << skore.body() << "/" << skore.her()
-          << "</td><td>" << elo_text(odhad.elo) << "</td><td>" << elo_text(odhad.dolni) << " to "
-          << elo_text(odhad.horni) << "</td>";
+    for (size_t i = 0; i < souhrn.serie.enginy.size(); ++i) {
+        radek_enginu(h, s[i], elo_enginu(hodnoceni_serie, i, s[i].skore()));
         if (skupiny)
             h << "<td class=n>"
-              << html(popis_skupiny(hodnoceni_serie.skupiny,
-                                    hodnoceni_serie.skupiny.skupina.at(static_cast<size_t>(i))))
+              << html(popis_skupiny(hodnoceni_serie.skupiny, hodnoceni_serie.skupiny.skupina.at(i)))
               << "</td>";
         h << "</tr>\n";
     }
     h << "</table>\n<figure><div id=\"graf-elo\"></div><figcaption>"
-      << (skupiny ? (hodnoceni_serie.prvni_nula
-                         ? "Each engine's joint rating within its group (ratings of two groups do "
-                           "not compare), the first engine at 0 and every other group averaging 0,"
-                         : "Each engine's joint rating within its group (ratings of two groups do "
-                           "not compare), each group averaging 0,")
-          : hodnoceni_serie.spolecne
-              ? (hodnoceni_serie.prvni_nula
-                     ? "Each engine's joint rating, the first engine at 0,"
-                     : "Each engine's joint rating, the ratings averaging 0,")
-          : hodnoceni_serie.z_dvojic ? "Each engine's rating from the pairs of games,"
-                                     : "Each engine's rating against its opponents,")
+      << popis_grafu_elo(hodnoceni_serie, skupiny)
       << " with its 95 % interval (a dashed bar: an end beyond every score).</figcaption>"
          "</figure>\n";
-    if (n == 2) {
+}
+
+// Two engines' likelihood of superiority, and the test with its figure.
+void zapis_testy(std::ostream &h, const Souhrn &souhrn) {
+    const std::vector<Statistika> &s = souhrn.soucty.statistiky();
+    if (souhrn.serie.enginy.size() == 2) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f", 100 * prevaha(s[0].skore()));
         h << "<p>likelihood of superiority of A over B: " << text << " %</p>\n";
     }
-    if (souhrn.sprt) {
-        const auto &[test, verdikt] = *souhrn.sprt;
-        std::string veta = popis_sprt(test, verdikt);
-        while (!veta.empty() && veta.back() == '\n') veta.pop_back();
-        h << "<p>" << html(veta) << "</p>\n<figure><div id=\"graf-llr\" "
-          << "data-dolni=\"" << data_cislo(verdikt.dolni) << "\" data-horni=\""
-          << data_cislo(verdikt.horni)
-          << "\"></div><figcaption>The log-likelihood ratio after each "
-          << "game, the games in the schedule's order (a pair counts once both its games are in), "
-          << "against the bounds where the test accepts H0 and H1.</figcaption></figure>\n";
-    }
+    if (!souhrn.sprt) return;
+    const auto &[test, verdikt] = *souhrn.sprt;
+    std::string veta = popis_sprt(test, verdikt);
+    while (!veta.empty() && veta.back() == '\n') veta.pop_back();
+    h << "<p>" << html(veta) << "</p>\n<figure><div id=\"graf-llr\" "
+      << "data-dolni=\"" << data_cislo(verdikt.dolni) << "\" data-horni=\""
+      << data_cislo(verdikt.horni) << "\"></div><figcaption>The log-likelihood ratio after each "
+      << "game, the games in the schedule's order (a pair counts once both its games are in), "
+      << "against the bounds where the test accepts H0 and H1.</figcaption></figure>\n";
+}
+
+void zapis_krizovou(std::ostream &h, const Souhrn &souhrn) {
+    const std::vector<Statistika> &s = souhrn.soucty.statistiky();
+    const auto &k = souhrn.soucty.krizova();
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
     h << "<h2>Crosstable</h2>\n<p>wins-draws-losses of the row's engine against the "
          "column's</p>\n<table><tr><th class=n>engine</th>";
     for (int j = 0; j < n; ++j) h << "<th>" << znacka(j) << "</th>";
@@ -248,7 +254,29 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
         h << "</tr>\n";
     }
     h << "</table>\n";
-    zapis_prohlizec(h, souhrn.serie.rozmer, souhrn.serie.pravidlo);
+}
+
+// One game's row: its number (a link to its record where there is one),
+// its players, opening, length, result and how it ended.
+void radek_hry(std::ostream &h, const Souhrn &souhrn, const OdehranaHra &o,
+               const std::string &slozka_zaznamu) {
+    h << "><td>";
+    if (slozka_zaznamu.empty() || o.zaznam <= 0)
+        h << o.partie.poradi + 1;
+    else
+        h << "<a href=\"" << html(slozka_zaznamu + jmeno_zaznamu(o.zaznam)) << "\">"
+          << o.partie.poradi + 1 << "</a>";
+    h << "</td><td class=n>" << znacka(o.partie.krizky) << ": "
+      << html(souhrn.serie.enginy.at(o.partie.krizky)) << "</td><td class=n>"
+      << znacka(o.partie.kolecka) << ": " << html(souhrn.serie.enginy.at(o.partie.kolecka))
+      << "</td><td>" << o.partie.zahajeni + 1 << "</td><td>" << o.hra.tahy.size() << "</td><td>"
+      << (o.hra.vitez == 'x'   ? "1-0"
+          : o.hra.vitez == 'o' ? "0-1"
+                               : "&frac12;-&frac12;")
+      << "</td><td class=n>" << html(o.hra.duvod) << "</td></tr>\n";
+}
+
+void zapis_hry(std::ostream &h, const Souhrn &souhrn, const std::string &slozka_zaznamu) {
     h << "<h2>Games</h2>\n<p>A game's row shows it on the board above.</p>\n<table "
          "id=\"hry\"><tr><th>game</th><th class=n>crosses</th>"
       << "<th class=n>circles</th><th>opening</th><th>moves</th><th>result</th>"
@@ -256,7 +284,6 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
     // The test's ratio after each game, the games in the schedule's order.
     Prubezne dosud(souhrn.serie.enginy);
     souhrn.hry([&](const OdehranaHra &o) {
-        const std::string zaznam = jmeno_zaznamu(o.zaznam);
         h << "<tr data-hra=\"" << o.partie.poradi + 1 << "\" data-zahajeni=\"" << o.hra.zahajeni
           << "\" data-tahy=\"" << data_tahu(o.hra) << "\"";
         if (souhrn.sprt) {
@@ -264,22 +291,27 @@ void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string
             h << " data-llr=\"" << data_cislo(sprt(souhrn.sprt->first, dosud.dvojice()).llr)
               << "\"";
         }
-        h << "><td>";
-        if (slozka_zaznamu.empty() || o.zaznam <= 0)
-            h << o.partie.poradi + 1;
-        else
-            h << "<a href=\"" << html(slozka_zaznamu + zaznam) << "\">" << o.partie.poradi + 1
-              << "</a>";
-        h << "</td><td class=n>" << znacka(o.partie.krizky) << ": "
-          << html(souhrn.serie.enginy.at(o.partie.krizky)) << "</td><td class=n>"
-          << znacka(o.partie.kolecka) << ": " << html(souhrn.serie.enginy.at(o.partie.kolecka))
-          << "</td><td>" << o.partie.zahajeni + 1 << "</td><td>" << o.hra.tahy.size() << "</td><td>"
-          << (o.hra.vitez == 'x'   ? "1-0"
-              : o.hra.vitez == 'o' ? "0-1"
-                                   : "&frac12;-&frac12;")
-          << "</td><td class=n>" << html(o.hra.duvod) << "</td></tr>\n";
+        radek_hry(h, souhrn, o, slozka_zaznamu);
     });
-    h << "</table>\n<script>\n"
+    h << "</table>\n";
+}
+
+} // namespace
+
+void zapis_html_souhrnu(std::ostream &h, const Souhrn &souhrn, const std::string &slozka_zaznamu) {
+    const int her = souhrn.soucty.her();
+    h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      << "<title>gomoku-match: " << her << " games</title>\n<style>\n"
+      << styl_stranky() << "</style></head><body>\n";
+    h << "<h1>" << her << " of " << souhrn.her_celkem << " games</h1>\n";
+    zapis_nastaveni(h, souhrn);
+    zapis_enginy(h, souhrn);
+    zapis_testy(h, souhrn);
+    zapis_krizovou(h, souhrn);
+    zapis_prohlizec(h, souhrn.serie.rozmer, souhrn.serie.pravidlo);
+    zapis_hry(h, souhrn, slozka_zaznamu);
+    h << "<script>\n"
       << skript_stranky() << "gomokuPrehled.spust(document);\n</script>\n"
       << "</body></html>\n";
 }
