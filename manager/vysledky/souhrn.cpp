@@ -73,14 +73,11 @@ class Seznam {
     bool prazdny_ = true;
 };
 
-} // namespace
-
-void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
+// Each engine's line, and the crosstable's row of its results.
+void json_enginu(const Souhrn &souhrn, const Hodnoceni &h, json &enginy, json &tabulka) {
     const int n = static_cast<int>(souhrn.serie.enginy.size());
     const std::vector<Statistika> &s = souhrn.soucty.statistiky();
     const auto &k = souhrn.soucty.krizova();
-    const Hodnoceni h = hodnoceni(souhrn.serie.druh, souhrn.serie.her_na_dvojici, souhrn.soucty);
-    json enginy = json::array(), tabulka = json::array();
     for (int i = 0; i < n; ++i) {
         const Skore skore = s[i].skore();
         const OdhadElo odhad = elo_enginu(h, static_cast<size_t>(i), skore);
@@ -108,20 +105,11 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
             radek.push_back({k[i][j].vyhry, k[i][j].remizy, k[i][j].prohry});
         tabulka.push_back(radek);
     }
-    // The document without its games, which go in one at a time where its
-    // empty list of games is.
-    // A long series has an opening for every two games: they go in one at a
-    // time too.
-    Serie bez_zahajeni = souhrn.serie;
-    bez_zahajeni.zahajeni = ZahajeniSerie(); // an empty list, not the seed: every opening follows
-    json dokument = {{"series", json_serie(bez_zahajeni)},
-                     {"games_scheduled", souhrn.her_celkem},
-                     {"games_played", souhrn.soucty.her()},
-                     {"engines", enginy},
-                     {"crosstable", tabulka},
-                     {"games", json::array()}};
-    if (n == 2) dokument["likelihood_of_superiority"] = prevaha(s[0].skore());
-    // How the engines' elo was found, and the pairs it rests on.
+}
+
+// How the engines' elo was found: the pairs it rests on.
+json json_parovani(const Souhrn &souhrn) {
+    const auto &k = souhrn.soucty.krizova();
     json pary = json::array();
     for (const Stretnuti &st : souhrn.soucty.stretnuti()) {
         const Skore &k_ab = k[static_cast<size_t>(st.a)][static_cast<size_t>(st.b)];
@@ -132,30 +120,36 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
                         {"losses", k_ab.prohry},
                         {"pentanomial", st.dvojice}});
     }
-    dokument["pairings"] = pary;
+    return pary;
+}
+
+// A field split into groups: who is in each, and whom it took every point
+// from or lost every point to.
+json json_skupin(const Skupiny &skupiny, int n) {
+    json vysledek = json::array();
+    for (int g = 1; g <= skupiny.pocet; ++g) {
+        json clenove = json::array(), nad = json::array(), pod = json::array();
+        for (int i = 0; i < n; ++i)
+            if (skupiny.skupina.at(static_cast<size_t>(i)) == g) clenove.push_back(znacka(i));
+        for (int x = 1; x <= skupiny.pocet; ++x) {
+            const auto a = static_cast<size_t>(g - 1), b = static_cast<size_t>(x - 1);
+            if (skupiny.nad[a][b]) nad.push_back(x);
+            if (skupiny.nad[b][a]) pod.push_back(x);
+        }
+        vysledek.push_back({{"group", g},
+                            {"engines", clenove},
+                            {"took_every_point_from", nad},
+                            {"lost_every_point_to", pod}});
+    }
+    return vysledek;
+}
+
+// The rating's model: joint (with its groups), or two engines' pairs or games.
+void json_hodnoceni(const Souhrn &souhrn, const Hodnoceni &h, json &dokument) {
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
     if (h.spolecne) {
         dokument["rating"] = {{"model", "joint"}, {"anchor", h.prvni_nula ? "first" : "average"}};
-        // A field split into groups: who is in each, and whom it took every
-        // point from or lost every point to.
-        if (!h.skupiny.spojene()) {
-            json skupiny = json::array();
-            for (int g = 1; g <= h.skupiny.pocet; ++g) {
-                json clenove = json::array(), nad = json::array(), pod = json::array();
-                for (int i = 0; i < n; ++i)
-                    if (h.skupiny.skupina.at(static_cast<size_t>(i)) == g)
-                        clenove.push_back(znacka(i));
-                for (int x = 1; x <= h.skupiny.pocet; ++x) {
-                    const auto a = static_cast<size_t>(g - 1), b = static_cast<size_t>(x - 1);
-                    if (h.skupiny.nad[a][b]) nad.push_back(x);
-                    if (h.skupiny.nad[b][a]) pod.push_back(x);
-                }
-                skupiny.push_back({{"group", g},
-                                   {"engines", clenove},
-                                   {"took_every_point_from", nad},
-                                   {"lost_every_point_to", pod}});
-            }
-            dokument["rating"]["groups"] = skupiny;
-        }
+        if (!h.skupiny.spojene()) dokument["rating"]["groups"] = json_skupin(h.skupiny, n);
     } else if (n == 2) {
         const OdhadDvojic &d = h.dvojice;
         dokument["rating"] = {
@@ -163,36 +157,67 @@ void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
             {"pentanomial", souhrn.soucty.dvojice()},  {"nelo", cislo(d.nelo.elo)},
             {"nelo_low", cislo(d.nelo.dolni)},         {"nelo_high", cislo(d.nelo.horni)}};
     }
+}
+
+const char *slovo_verdiktu(VerdiktSprt::Stav stav) {
+    return stav == VerdiktSprt::H1 ? "H1" : stav == VerdiktSprt::H0 ? "H0" : "continue";
+}
+
+// The test: the ratio over the games this document holds; the decision's
+// own where the test decided (with --jobs, games under way then finish
+// after it).
+json json_sprt(const Sprt &test, const VerdiktSprt &verdikt, const Prubezne &soucty) {
+    const VerdiktSprt vsech = sprt(test, soucty.dvojice());
+    json j = {{"model", test.normalizovane ? "normalized" : "logistic"},
+              {"elo0", test.elo0},
+              {"elo1", test.elo1},
+              {"alpha", test.alfa},
+              {"beta", test.beta},
+              {"llr", vsech.llr},
+              {"lower_bound", verdikt.dolni},
+              {"upper_bound", verdikt.horni},
+              {"verdict", slovo_verdiktu(verdikt.stav)}};
+    if (verdikt.stav != VerdiktSprt::POKRACUJ) {
+        j["llr_at_decision"] = verdikt.llr;
+        j["games_at_decision"] = verdikt.her;
+    }
+    return j;
+}
+
+// The document without its games and the series' openings, which go in
+// one at a time where their empty lists are (a long series has an opening
+// for every two games).
+json ramec_souhrnu(const Souhrn &souhrn) {
+    const int n = static_cast<int>(souhrn.serie.enginy.size());
+    const Hodnoceni h = hodnoceni(souhrn.serie.druh, souhrn.serie.her_na_dvojici, souhrn.soucty);
+    json enginy = json::array(), tabulka = json::array();
+    json_enginu(souhrn, h, enginy, tabulka);
+    Serie bez_zahajeni = souhrn.serie;
+    bez_zahajeni.zahajeni = ZahajeniSerie(); // an empty list, not the seed: every opening follows
+    json dokument = {{"series", json_serie(bez_zahajeni)},
+                     {"games_scheduled", souhrn.her_celkem},
+                     {"games_played", souhrn.soucty.her()},
+                     {"engines", enginy},
+                     {"crosstable", tabulka},
+                     {"games", json::array()}};
+    if (n == 2)
+        dokument["likelihood_of_superiority"] = prevaha(souhrn.soucty.statistiky()[0].skore());
+    dokument["pairings"] = json_parovani(souhrn);
+    json_hodnoceni(souhrn, h, dokument);
     if (souhrn.castecny) {
         json cisla = json::array();
         for (const int p : souhrn.chybi) cisla.push_back(p + 1);
         dokument["partial"] = {{"missing_games", cisla}, {"missing", souhrn.chybejici}};
     }
-    if (souhrn.sprt) {
-        const auto &[test, verdikt] = *souhrn.sprt;
-        // The ratio over the games this document holds; the decision's own
-        // where the test decided (with --jobs, games under way then finish
-        // after it).
-        const VerdiktSprt vsech = sprt(test, souhrn.soucty.dvojice());
-        const auto slovo = [](VerdiktSprt::Stav stav) {
-            return stav == VerdiktSprt::H1 ? "H1" : stav == VerdiktSprt::H0 ? "H0" : "continue";
-        };
-        json j = {{"model", test.normalizovane ? "normalized" : "logistic"},
-                  {"elo0", test.elo0},
-                  {"elo1", test.elo1},
-                  {"alpha", test.alfa},
-                  {"beta", test.beta},
-                  {"llr", vsech.llr},
-                  {"lower_bound", verdikt.dolni},
-                  {"upper_bound", verdikt.horni},
-                  {"verdict", slovo(verdikt.stav)}};
-        if (verdikt.stav != VerdiktSprt::POKRACUJ) {
-            j["llr_at_decision"] = verdikt.llr;
-            j["games_at_decision"] = verdikt.her;
-        }
-        dokument["sprt"] = j;
-    }
-    const std::string ramec = text_json(dokument);
+    if (souhrn.sprt)
+        dokument["sprt"] = json_sprt(souhrn.sprt->first, souhrn.sprt->second, souhrn.soucty);
+    return dokument;
+}
+
+} // namespace
+
+void zapis_json_souhrnu(std::ostream &kam, const Souhrn &souhrn) {
+    const std::string ramec = text_json(ramec_souhrnu(souhrn));
     // A key at depth d is the only text after a line end and d spaces (a
     // string's line end is written \n). The games come before the series.
     const std::string hry = "\n \"games\": ", zahajeni = "\n  \"openings\": ";
