@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
-#include <initializer_list>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -88,18 +87,6 @@ __attribute__((no_sanitize("address", "undefined"))) int zacni(void *data) {
 }
 
 } // namespace
-
-bool roura(int konce[2]) {
-    if (pipe2(konce, O_CLOEXEC) != 0) return false;
-    konce[0] = nad_standardni(konce[0]);
-    konce[1] = nad_standardni(konce[1]);
-    if (konce[0] >= 0 && konce[1] >= 0) return true;
-    const int cislo = errno;
-    for (const int fd : {konce[0], konce[1]})
-        if (fd >= 0) close(fd);
-    errno = cislo;
-    return false;
-}
 
 Spusteny spust_proces(const Proces &proces) {
     Spusteny spusteny;

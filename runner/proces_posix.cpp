@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <initializer_list>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,19 +29,6 @@ extern char **environ;
 namespace spoustec {
 
 namespace {
-
-// A pipe with both ends close-on-exec: pipe2 where there is one.
-bool nova_roura(int konce[2]) {
-#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
-    return pipe2(konce, O_CLOEXEC) == 0;
-#else
-    // The start closes every descriptor above the standard streams, so one
-    // that a fork of another thread catches here still reaches no engine.
-    if (pipe(konce) != 0) return false;
-    for (const int fd : {konce[0], konce[1]}) fcntl(fd, F_SETFD, FD_CLOEXEC);
-    return true;
-#endif
-}
 
 // Every descriptor from od up, where the C library has no closefrom.
 void zavri_od(int od) {
@@ -98,18 +84,6 @@ bool priprav(const Proces &p, const rlimit &pamet, pid_t rodic, int hlaseni) {
 }
 
 } // namespace
-
-bool roura(int konce[2]) {
-    if (!nova_roura(konce)) return false;
-    konce[0] = nad_standardni(konce[0]);
-    konce[1] = nad_standardni(konce[1]);
-    if (konce[0] >= 0 && konce[1] >= 0) return true;
-    const int cislo = errno;
-    for (const int fd : {konce[0], konce[1]})
-        if (fd >= 0) close(fd);
-    errno = cislo;
-    return false;
-}
 
 Spusteny spust_proces(const Proces &proces) {
     Spusteny spusteny;
