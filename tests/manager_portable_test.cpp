@@ -107,9 +107,10 @@ std::string vysledek(const std::string &vystup) {
     return std::regex_search(vystup, m, radek) ? m[2].str() : "";
 }
 
-class PortableManager : public ::testing::Test {
+class PortableManager : public ZapasVeSlozce {
   protected:
     void SetUp() override {
+        ZapasVeSlozce::SetUp();
         if (soustava().wine) {
             ASSERT_FALSE(soustava().tmp.empty()) << "Wine's %TEMP% not found";
             tmp_ = soustava().tmp;
@@ -118,11 +119,14 @@ class PortableManager : public ::testing::Test {
         }
         pred_ = obsah(tmp_);
     }
-    void TearDown() override { nic_nezbylo(""); }
+    void TearDown() override {
+        nic_nezbylo("");
+        ZapasVeSlozce::TearDown();
+    }
 
-    // gomoku-match with the arguments, in the test's folder, its engines'
-    // working folders where its system puts them (no --workdir).
-    Dobehl match(const std::vector<std::string> &argumenty) {
+    // The manager under test with the arguments, in the test's folder, its
+    // engines' working folders where its system puts them (no --workdir).
+    Dobehl zapas(const std::vector<std::string> &argumenty) {
         Spusteni s;
         s.argv = soustava().match;
         s.argv.insert(s.argv.end(), {"--no-color", "--delay-ms", "0"});
@@ -151,8 +155,6 @@ class PortableManager : public ::testing::Test {
         EXPECT_TRUE(nove.empty()) << (nove.empty() ? "" : nove[0]) << " left in " << tmp_;
     }
 
-    Adresar adresar_;
-    Znacka znacka_;
     fs::path tmp_ = adresar_.soubor("tmp");
     std::set<std::string> pred_;
 };
@@ -177,7 +179,7 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.mozek);
         const Dobehl d =
-            match({pro_match(zly_mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
+            zapas({pro_match(zly_mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
                    "--opening", "none", "--turn-ms", "2000"});
         EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
         const std::string duvod =
@@ -192,7 +194,7 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
 // allocation fails, and the brain aborts saying so.
 TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
     const Dobehl d =
-        match({pro_match(zly_mozek("pbrain-hog")), pro_match(program("pbrain-gomoku-move")),
+        zapas({pro_match(zly_mozek("pbrain-hog")), pro_match(program("pbrain-gomoku-move")),
                "--opening", "none", "--memory", "64"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
     if (soustava().wine && obsahuje(d.vystup, "allocated 512 MB"))
@@ -207,7 +209,7 @@ TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
 // A brain kept across games (restart=off) that answers RESTART wrongly is
 // started afresh for the next game, which says why.
 TEST_F(PortableManager, ABrainAnsweringRestartWronglyIsStartedAfresh) {
-    const Dobehl d = match({"--engine", "cmd=" + pro_match(zly_mozek("pbrain-restart-unknown")),
+    const Dobehl d = zapas({"--engine", "cmd=" + pro_match(zly_mozek("pbrain-restart-unknown")),
                             "--engine", "cmd=" + pro_match(zly_mozek("pbrain-good")), "--each",
                             "restart=off", "--games", "2", "--opening", "none", "--save", "kept"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
@@ -222,15 +224,30 @@ std::vector<std::string> soubory(const fs::path &slozka) {
     return {jmena.begin(), jmena.end()};
 }
 
-// Two folders of records, file by file, with what no run repeats set aside
-// (zaznam_bez_casu): the moves, results, openings, names, settings and the
-// layout of every file must be the same bytes.
+// The file without what no run repeats (zaznam_bez_casu); results.pgn's
+// games in order, since with several jobs they come as they finish.
+std::string bez_casu(const fs::path &slozka, const std::string &jmeno) {
+    const std::string text = zaznam_bez_casu(jmeno, precti_soubor(slozka / jmeno));
+    if (jmeno != "results.pgn") return text;
+    std::vector<std::string> hry;
+    for (size_t od = 0; od < text.size();) {
+        const size_t dalsi = text.find("\n[Event ", od);
+        const size_t konec = dalsi == std::string::npos ? text.size() : dalsi + 1;
+        hry.push_back(text.substr(od, konec - od));
+        od = konec;
+    }
+    std::sort(hry.begin(), hry.end());
+    std::string serazene;
+    for (const std::string &hra : hry) serazene += hra;
+    return serazene;
+}
+
+// Two folders of records, file by file: the moves, results, openings,
+// names, settings and the layout of every file must be the same bytes.
 void stejne_zaznamy(const fs::path &zapsane, const fs::path &ocekavane) {
     ASSERT_EQ(soubory(zapsane), soubory(ocekavane));
     for (const std::string &jmeno : soubory(ocekavane))
-        EXPECT_EQ(zaznam_bez_casu(jmeno, precti_soubor(zapsane / jmeno)),
-                  zaznam_bez_casu(jmeno, precti_soubor(ocekavane / jmeno)))
-            << jmeno;
+        EXPECT_EQ(bez_casu(zapsane, jmeno), bez_casu(ocekavane, jmeno)) << jmeno;
 }
 
 // The engines of a seeded series by the names the Linux build gives them,
@@ -249,7 +266,7 @@ TEST_F(PortableManager, ASeededSeriesWritesTheRecordsOfTheLinuxBuild) {
     std::vector<std::string> argumenty = dvojice_systemu();
     argumenty.insert(argumenty.end(),
                      {"--opening-rule", "swap2", "--games", "2", "--seed", "7", "--save", "swap2"});
-    const Dobehl d = match(argumenty);
+    const Dobehl d = zapas(argumenty);
     ASSERT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
     stejne_zaznamy(adresar_.soubor("swap2"),
                    fs::path(GOMOKU_ZDROJE) / "tests/seeded-records/swap2");
@@ -260,7 +277,7 @@ TEST_F(PortableManager, ASeededSeriesWritesTheRecordsOfTheLinuxBuild) {
     argumenty = dvojice_systemu();
     argumenty.insert(argumenty.end(), serie.begin(), serie.end());
     argumenty.insert(argumenty.end(), {"--save", "tested"});
-    ASSERT_TRUE(skoncil_s(match(argumenty), 0));
+    ASSERT_TRUE(skoncil_s(zapas(argumenty), 0));
     Spusteni linux;
     linux.argv = {GOMOKU_MATCH, "--no-color"};
     for (const std::string &slovo : dvojice(GOMOKU_MOVE, PBRAIN)) linux.argv.push_back(slovo);
@@ -291,7 +308,7 @@ TEST_F(PortableManager, PathsWithBlanksAndLettersBeyondAsciiAndCrLfFiles) {
     std::vector<std::string> argumenty = dvojice(pro_match(enginy[0]), pro_match(enginy[1]));
     argumenty.insert(argumenty.end(), {"--openings", pro_match(zahajeni), "--games", "2", "--save",
                                        pro_match(slozka)});
-    const Dobehl d = match(argumenty);
+    const Dobehl d = zapas(argumenty);
     ASSERT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
     for (const char *hra : {"game-001.psq", "game-002.psq"}) {
         SCOPED_TRACE(hra);
@@ -308,7 +325,7 @@ TEST_F(PortableManager, PathsWithBlanksAndLettersBeyondAsciiAndCrLfFiles) {
                              "13,14,0\r\n14,11,0\r\n14,14,0\r\n15,11,0\r\n";
     const fs::path zaznam = slozka / "ručně psaná.psq";
     zapis_soubor(zaznam, "Piskvorky 20x20, 11:11, 0\r\n" + tahy + "alfa\r\nbeta\r\n1\r\n");
-    const Dobehl r = match({"--replay", pro_match(zaznam)});
+    const Dobehl r = zapas({"--replay", pro_match(zaznam)});
     EXPECT_TRUE(skoncil_s(r, 0)) << r.vystup << r.chyby;
     EXPECT_TRUE(obsahuje(r.vystup, "move 9: x 14,10")) << r.vystup;
     EXPECT_EQ(vysledek(r.vystup), "crosses (alfa) won with five in a row");
