@@ -1,12 +1,16 @@
-// The Windows start of an engine's process (runner/proces.h), run under Wine
-// or Windows: the arguments and the working directory arrive as given,
-// nothing but the three handles is inherited, the job holds and kills all
-// the engine starts, lets nothing break away, holds the memory limit, and a
-// crash ends without a dialog box. Prints one line a case; the exit code is
-// the number of failures.
+// The runner on Windows, run under Wine or Windows. The start of an engine's
+// process (proces.h): the arguments and the working directory arrive as
+// given, nothing but the three handles is inherited, the job holds and kills
+// all the engine starts, lets nothing break away, holds the memory limit, and
+// a crash ends without a dialog box. The watcher (hlidac.h): Ctrl-C and
+// Ctrl-Break raise the stop event with their cause, and reach no engine.
+// Prints one line a case; the exit code is the number of failures.
+#include "hlidac.h"
 #include "proces.h"
 #include "siroke_znaky.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -225,9 +229,47 @@ void chybi() {
          "a missing program", spoustec::popis_chyby(s.chyba));
 }
 
+// The wait for the stop: it lasts its time when nothing is raised, and ends
+// when the event is raised.
+void cekani_na_zastaveni() {
+    const HANDLE udalost = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const int zastav = static_cast<int>(reinterpret_cast<intptr_t>(udalost));
+    const auto zacatek = std::chrono::steady_clock::now();
+    const bool vcas = spoustec::zastaveno_do(zastav, 200);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - zacatek)
+                        .count();
+    over(!vcas && ms >= 190, "no stop: the wait lasts its 200 ms", std::to_string(ms));
+    over(!spoustec::zastaveno_do(-1, 10), "no event: no stop");
+    spoustec::pridej_udalost(zastav);
+    over(spoustec::zastaveno_do(zastav, 0), "the stop raised: seen at once");
+    spoustec::vyber_udalosti(zastav);
+    over(!spoustec::zastaveno_do(zastav, 0), "the stop taken: not seen");
+    CloseHandle(udalost);
+}
+
+// Ctrl-C and Ctrl-Break sent to our console's process group: each stops the
+// run with its cause (the first stays), and an engine running in its own
+// group goes on.
+void ctrl_c(spoustec::Hlidac &hlidac) {
+    Beh beh;
+    spust(beh, {"spi"});
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+        std::printf("skip Ctrl-C: no console to send it in (error %lu)\n", GetLastError());
+        return;
+    }
+    over(spoustec::zastaveno_do(hlidac.zastav(), 5000), "Ctrl-C raises the stop");
+    over(hlidac.signal() == SIGINT, "Ctrl-C is taken as SIGINT", std::to_string(hlidac.signal()));
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0);
+    Sleep(200);
+    over(hlidac.signal() == SIGINT, "the first cause stays", std::to_string(hlidac.signal()));
+    over(WaitForSingleObject(beh.s.proces, 0) == WAIT_TIMEOUT, "the engine is not stopped");
+}
+
 } // namespace
 
 int main() {
+    spoustec::Hlidac hlidac("runner-windows-test");
     prikazove_radky();
     argumenty();
     adresar();
@@ -237,6 +279,8 @@ int main() {
     rezim();
     pad();
     chybi();
+    cekani_na_zastaveni();
+    ctrl_c(hlidac);
     std::printf("%d failed\n", selhalo);
     return selhalo;
 }
