@@ -6,6 +6,7 @@
 #include "hygiena.h"
 
 #include "opustene.h"
+#include "proces.h"
 #include "siroke_znaky.h"
 
 #include <algorithm>
@@ -28,20 +29,6 @@ constexpr DWORD BEZ_ODKAZU = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE
 // FileDispositionInfoEx (Windows 10 1607), which the headers hide behind a
 // version they compare wrongly.
 constexpr auto ODSTRANENI_EX = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
-
-std::string slova(DWORD kod) {
-    wchar_t *text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, kod, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::wstring w = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
-    if (text != nullptr) LocalFree(text);
-    while (!w.empty() &&
-           (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ' || w.back() == L'.'))
-        w.pop_back();
-    if (w.empty()) return "error " + std::to_string(kod);
-    return utf8(w);
-}
 
 bool je_oddelovac(char c) { return c == '\\' || c == '/'; }
 
@@ -241,7 +228,7 @@ std::vector<std::string> jmena_v(const std::string &adresar) {
 } // namespace
 
 std::string chyba_cesty(const std::string &co, const std::string &cesta, int cislo) {
-    return "cannot " + co + " " + cesta + ": " + slova(static_cast<DWORD>(cislo));
+    return "cannot " + co + " " + cesta + ": " + popis_chyby(static_cast<DWORD>(cislo));
 }
 
 bool odstran_strom(const std::string &cesta) {
@@ -327,7 +314,7 @@ Precteny precti_soubor(const Slozka &adresar, const char *jmeno, size_t mez) {
         const DWORD cislo = GetLastError();
         if (chybi(cislo)) return precteny;
         precteny.stav = Precteny::VADNY;
-        precteny.duvod = "cannot be read: " + slova(cislo);
+        precteny.duvod = "cannot be read: " + popis_chyby(cislo);
         return precteny;
     }
     if (std::string proc = druh(h.h); !proc.empty()) {
@@ -343,7 +330,7 @@ Precteny precti_soubor(const Slozka &adresar, const char *jmeno, size_t mez) {
         const DWORD chci = static_cast<DWORD>(std::min<size_t>(mez + 1 - mame, 1 << 20));
         if (!ReadFile(h.h, precteny.obsah.data() + mame, chci, &n, nullptr)) {
             precteny.stav = Precteny::VADNY;
-            precteny.duvod = "cannot be read: " + slova(GetLastError());
+            precteny.duvod = "cannot be read: " + popis_chyby(GetLastError());
             precteny.obsah.clear();
             return precteny;
         }
@@ -362,7 +349,8 @@ namespace {
 Handle otevri_soubor_uzivatele(const std::string &cesta) {
     Handle h =
         otevri(cesta, GENERIC_READ, SDILENI_VSEHO, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    if (!h.je()) throw std::runtime_error(cesta + ": cannot be read: " + slova(GetLastError()));
+    if (!h.je())
+        throw std::runtime_error(cesta + ": cannot be read: " + popis_chyby(GetLastError()));
     if (const std::string proc = druh(h.h); !proc.empty())
         throw std::runtime_error(cesta + ": " + proc + ", not a file");
     return h;
@@ -386,7 +374,7 @@ std::string precti_cely(const std::string &cesta, size_t mez, const std::string 
     const Handle h = otevri_soubor_uzivatele(cesta);
     LARGE_INTEGER velikost{};
     if (!GetFileSizeEx(h.h, &velikost))
-        throw std::runtime_error(cesta + ": cannot be read: " + slova(GetLastError()));
+        throw std::runtime_error(cesta + ": cannot be read: " + popis_chyby(GetLastError()));
     if (static_cast<uintmax_t>(velikost.QuadPart) > mez) throw velky();
     // The size said is only a hint (a file may grow while it is read): what
     // is read stops one byte past the cap.
@@ -400,7 +388,7 @@ std::string precti_cely(const std::string &cesta, size_t mez, const std::string 
         DWORD n = 0;
         const DWORD chci = static_cast<DWORD>(std::min<size_t>(text.size() - mame, 1 << 24));
         if (!ReadFile(h.h, text.data() + mame, chci, &n, nullptr))
-            throw std::runtime_error(cesta + ": cannot be read: " + slova(GetLastError()));
+            throw std::runtime_error(cesta + ": cannot be read: " + popis_chyby(GetLastError()));
         if (n == 0) break;
         mame += n;
     }

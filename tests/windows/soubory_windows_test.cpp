@@ -9,6 +9,7 @@
 #include "hygiena.h"
 #include "opustene.h"
 #include "siroke_znaky.h"
+#include "spoustec.h"
 
 #include <winioctl.h>
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using spoustec::utf16;
@@ -512,10 +514,193 @@ void rozepsane_soubory() {
         over(existuje(misto / jmeno) == !odstranen, (odstranen ? "swept: " : "kept: ") + jmeno);
 }
 
+// The test program as an engine of the file protocol, one mode a move:
+// what it does in its working folder, what it prints, how it ends.
+int jako_engine(const std::string &jak) {
+    if (jak == "move" || jak == "upper") {
+        // The move's files by the names the manager writes them.
+        const std::string plocha = precti("PLOCHA.dat"), strana = precti("tah.dat");
+        std::fputs("thinking\n", stdout);
+        std::fputs("one line\nthe last words\n", stderr);
+        if (jak == "upper") DeleteFileW(L"tah.dat");
+        zapis(jak == "upper" ? "TAH.DAT" : "tah.dat", "7,8");
+        zapis("MSG.DAT", strana + "|" + plocha + "|" + precti("TIMEOUTS.DAT"));
+        return 3;
+    }
+    if (jak == "input") {
+        char blok[16];
+        const size_t n = std::fread(blok, 1, sizeof blok, stdin);
+        zapis("tah.dat", std::to_string(n) + (std::feof(stdin) ? " eof" : ""));
+        return 0;
+    }
+    if (jak == "sleep") Sleep(INFINITE);
+    if (jak == "flood")
+        for (const std::string radek(1000, 'f');;) std::fputs(radek.c_str(), stdout);
+    if (jak == "crash") *static_cast<volatile int *>(nullptr) = 1;
+    if (jak == "exit-1") std::exit(-1);
+    if (jak == "child") {
+        std::wstring radka = L"\"" + utf16(tento_program()) + L"\" --engine sleep";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(nullptr, radka.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &si, &pi))
+            return 9;
+        zapis("child.pid", std::to_string(pi.dwProcessId));
+        zapis("tah.dat", "1,1");
+        return 0;
+    }
+    if (jak == "planted") {
+        // Its answer a folder, its folder's removal tried.
+        DeleteFileW(L"tah.dat");
+        CreateDirectoryW(L"tah.dat", nullptr);
+        wchar_t kde[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, kde);
+        SetCurrentDirectoryW(L"..");
+        const bool pryc =
+            RemoveDirectoryW(kde) || MoveFileExW(kde, (std::wstring(kde) + L"-gone").c_str(), 0);
+        zapis(utf8(kde) + "\\MSG.DAT", pryc ? "moved" : "held");
+        return 0;
+    }
+    return 8;
+}
+
+struct Tah {
+    spoustec::Zadani zadani;
+    spoustec::Vysledek vysledek;
+    ULONGLONG ms = 0;
+    Tah(const Misto &misto, const std::string &jak, long limit_ms = 5000) {
+        zadani.program = tento_program();
+        zadani.argumenty = {"--engine", jak};
+        zadani.adresar = misto / "engine";
+        zadani.koren = misto.cesta;
+        zadani.soubory = {
+            {"PLOCHA.dat", "board"}, {"tah.dat", "o\r\n"}, {"TIMEOUTS.DAT", "5"}, {"MSG.DAT", ""}};
+        zadani.limit_ms = limit_ms;
+    }
+    Tah &spust() {
+        const ULONGLONG od = GetTickCount64();
+        vysledek = spoustec::spust_tah(zadani);
+        ms = GetTickCount64() - od;
+        return *this;
+    }
+};
+
+std::string popis(const spoustec::Vysledek &v) {
+    return "end " + std::to_string(v.konec) + " code " + std::to_string(v.kod) + " signal " +
+           std::to_string(v.signal) + " tah " + std::to_string(v.tah.stav) + " \"" + v.tah.obsah +
+           v.tah.duvod + "\" " + v.duvod;
+}
+
+bool bezi(DWORD pid) {
+    const HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (h == nullptr) return false;
+    const bool ano = WaitForSingleObject(h, 2000) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return ano;
+}
+
+void tahy_enginu() {
+    Misto misto("move");
+    using V = spoustec::Vysledek;
+    {
+        Tah t(misto, "move");
+        // The working folder and one above it made again, a file in its place replaced.
+        zapis(misto / "engine", "not a folder");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.kod == 3 && v.tah.stav == spoustec::Precteny::PRECTEN &&
+                 v.tah.obsah == "7,8" && v.zprava.obsah == "o\r\n|board|5",
+             "a move: the files written, the answer and the code read back", popis(v));
+        // Two pipes: what comes first of the two is not fixed.
+        over(obsahuje(v.vystup, "thinking\r\n") &&
+                 obsahuje(v.vystup, "one line\r\nthe last words\r\n") &&
+                 v.delka_vystupu == v.vystup.size() &&
+                 v.chyby.text() == "\"one line\" ... \"the last words\"",
+             "its output and its last words kept", v.vystup + " / " + v.chyby.text());
+    }
+    {
+        Tah t(misto, "upper");
+        const V &v = t.spust().vysledek;
+        over(v.tah.obsah == "7,8", "an answer written as TAH.DAT is read", popis(v));
+    }
+    {
+        Tah t(misto, "input");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.tah.obsah == "0 eof", "standard input is NUL", popis(v));
+    }
+    {
+        Tah t(misto, "sleep", 300);
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::CAS && t.ms >= 300 && t.ms < 3000 && v.tah.obsah == "o\r\n",
+             "an engine past its limit is killed at it", popis(v) + " " + std::to_string(t.ms));
+    }
+    {
+        Tah t(misto, "flood", 500);
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::CAS && v.vystup.size() == 4096 && v.delka_vystupu > 4096 && t.ms < 3000,
+             "a flood of output is bounded and does not hold the limit",
+             popis(v) + " " + std::to_string(v.delka_vystupu) + " in " + std::to_string(t.ms));
+    }
+    {
+        Tah t(misto, "crash");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
+             popis(v));
+    }
+    {
+        Tah t(misto, "exit-1");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
+    }
+    {
+        Tah t(misto, "child");
+        const V &v = t.spust().vysledek;
+        const DWORD dite =
+            static_cast<DWORD>(std::atol(precti(misto / "engine\\child.pid").c_str()));
+        over(v.konec == V::SKONCIL && dite != 0 && !bezi(dite),
+             "what the engine started dies with its move", popis(v));
+    }
+    {
+        Tah t(misto, "planted");
+        const V &v = t.spust().vysledek;
+        over(v.tah.stav == spoustec::Precteny::VADNY && v.tah.duvod == "is a directory" &&
+                 v.zprava.obsah == "held",
+             "a folder at tah.dat refused; the working folder held", popis(v) + v.zprava.obsah);
+        Tah znovu(misto, "move");
+        over(znovu.spust().vysledek.tah.obsah == "7,8", "the next move replaces what it planted",
+             popis(znovu.vysledek));
+    }
+    {
+        Tah t(misto, "sleep", 5000);
+        const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        t.zadani.zastav = static_cast<int>(reinterpret_cast<intptr_t>(stop));
+        std::thread zastavi([&] {
+            Sleep(200);
+            SetEvent(stop);
+        });
+        const V &v = t.spust().vysledek;
+        zastavi.join();
+        over(v.konec == V::PRERUSEN && t.ms < 2000, "the caller's stop ends the move",
+             popis(v) + " " + std::to_string(t.ms));
+        t.spust();
+        over(t.vysledek.konec == V::PRERUSEN && t.ms < 100, "no move starts after the stop",
+             popis(t.vysledek));
+        CloseHandle(stop);
+    }
+    {
+        Tah t(misto, "move");
+        t.zadani.program = misto / "no-such-engine.exe";
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
+             popis(v));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc > 1 && std::string(argv[1]) == "--end") return 0;
+    if (argc > 2 && std::string(argv[1]) == "--engine") return jako_engine(argv[2]);
     if (pod_wine()) std::printf("-- under Wine\n");
     zapis_pres_nastrahy();
     cteni_odpovedi();
@@ -525,6 +710,7 @@ int main(int argc, char **argv) {
     misto_adresaru();
     opustene_slozky();
     rozepsane_soubory();
+    tahy_enginu();
     std::printf("%d failed\n", selhalo);
     return selhalo;
 }
