@@ -176,13 +176,11 @@ bool venku_netknuto(const Misto &venku) {
 
 void zapis_pres_nastrahy() {
     Misto venku("outside"), misto("planted");
-    int neudelano = 0;
     for (const Nastraha &n : nastrahy(venku)) {
         const std::string cesta = misto / "PLOCHA.dat";
         spoustec::odstran_strom(cesta);
         if (!n.poloz(cesta)) {
-            ++neudelano;
-            std::printf("-- %s: cannot be made here\n", n.nazev.c_str());
+            std::printf("skip writes over %s: it cannot be made here\n", n.nazev.c_str());
             continue;
         }
         // Both writers: the whole-file one, and the one of a move's files.
@@ -225,7 +223,6 @@ void zapis_pres_nastrahy() {
         FindClose(hledani);
     }
     over(zbylo == 0, "no temporary file stays", std::to_string(zbylo));
-    if (neudelano > 0) std::printf("-- %d planted kinds could not be made here\n", neudelano);
 }
 
 // What the reader of a move's answers makes of what stands at the name.
@@ -275,7 +272,7 @@ void cteni_odpovedi() {
         const std::string cesta = misto / "tah.dat";
         spoustec::odstran_strom(cesta);
         if (!p.poloz(cesta)) {
-            std::printf("-- %s: cannot be made here\n", p.nazev.c_str());
+            std::printf("skip tah.dat read back as %s: it cannot be made here\n", p.nazev.c_str());
             continue;
         }
         const spoustec::Precteny r = spoustec::precti_soubor(s, "tah.dat", 4096);
@@ -475,7 +472,7 @@ void opustene_slozky() {
             slozka(cesta + "\\inside");
             zapis(cesta + "\\inside\\file", "x");
         }
-        if (!udelano) std::printf("-- %s: cannot be made here\n", p.jmeno.c_str());
+        if (!udelano) std::printf("skip kept: %s (a link cannot be made here)\n", p.jmeno.c_str());
         cekam += p.odstranen;
     }
     over(spoustec::uklid_opustene(misto.cesta, "kind") == cekam, "as many folders swept as gone");
