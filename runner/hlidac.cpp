@@ -1,6 +1,8 @@
 #include "hlidac.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,22 @@ void pridej_udalost(int fd) {
 void vyber_udalosti(int fd) {
     uint64_t hodnota;
     while (read(fd, &hodnota, sizeof hodnota) < 0 && errno == EINTR) {
+    }
+}
+
+bool zastaveno_do(int zastav, long ms) {
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const long zbyva =
+            std::max(0L, static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(
+                                               konec - std::chrono::steady_clock::now())
+                                               .count()));
+        // poll passes over a missing descriptor and only sleeps.
+        pollfd stop{zastav, POLLIN, 0};
+        const int n = poll(&stop, 1, static_cast<int>(std::min(zbyva, 86400000L)));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+        if (n == 0 && zbyva <= 86400000L) return false;
     }
 }
 

@@ -16,7 +16,76 @@
 // page tables copied and faulted in for every start. The process is made with
 // clone(CLONE_VM | CLONE_VFORK) on a small stack instead, and the starting
 // thread waits until the exec.
+//
+// The same start on Windows, where a Job Object stands in for the process
+// group, the death signal and the sweep of orphans:
+//
+// - it inherits nothing but its three standard handles (handed over by an
+//   explicit list, PROC_THREAD_ATTRIBUTE_HANDLE_LIST);
+// - it leads a new process group and gets no console window of its own, so
+//   that a Ctrl-C at our console never reaches it;
+// - it is started suspended and put into a job of its own before its first
+//   instruction: everything it starts stays in the job (no breakaway), the
+//   memory limit is the job's, a crash ends it without a dialog box, and the
+//   job dies when its last handle is closed, so when we end, however we end;
+// - its command line is quoted by the rules of the C runtime's parser, so
+//   every argument reaches it as it was.
 #pragma once
+
+#ifdef _WIN32
+
+#include <string>
+#include <windows.h>
+
+namespace spoustec {
+
+struct Proces {
+    // The program, as an absolute UTF-8 path: no search is made for it.
+    const char *program = nullptr;
+    // Its arguments in UTF-8, argv[0] first, ending with nullptr; nullptr:
+    // the program alone, as its own argv[0].
+    char *const *argv = nullptr;
+    // Its working directory, a UTF-8 path.
+    const char *adresar = nullptr;
+    // Handles of ours that become its standard input, output and error;
+    // they need not be inheritable (the start lends it copies).
+    HANDLE vstup = INVALID_HANDLE_VALUE, vystup = INVALID_HANDLE_VALUE,
+           chyby = INVALID_HANDLE_VALUE;
+    // Bytes of committed memory its job may take, or 0 for no limit.
+    long pamet = 0;
+};
+
+struct Spusteny {
+    // The running process and its job (kill-on-close), both the caller's to
+    // close (zavri_spusteny); nullptr when it could not be started.
+    HANDLE proces = nullptr, uloha = nullptr;
+    DWORD pid = 0;
+    // GetLastError() of a start that failed.
+    DWORD chyba = 0;
+};
+
+Spusteny spust_proces(const Proces &proces);
+
+// Kills everything in its job, waits for the process and closes both handles.
+void zavri_spusteny(Spusteny &spusteny);
+
+// The command line of these arguments, each one quoted where the C runtime's
+// parser would split or unescape it (UTF-8).
+std::string prikazova_radka(char *const *argv);
+
+// An anonymous pipe, neither end inheritable; false with GetLastError().
+bool roura(HANDLE konce[2]);
+
+// The NUL device, opened once for reading and once for writing;
+// INVALID_HANDLE_VALUE on failure.
+HANDLE nul(bool zapis);
+
+// A Windows error code in words (UTF-8, no line end).
+std::string popis_chyby(DWORD kod);
+
+} // namespace spoustec
+
+#else
 
 #include <sys/types.h>
 
@@ -66,3 +135,5 @@ bool roura(int konce[2]);
 int dev_null(int rezim);
 
 } // namespace spoustec
+
+#endif

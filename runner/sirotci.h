@@ -6,6 +6,9 @@
 // the program's first thread, whichever thread started the engine. So every
 // child of that thread that this library did not start itself, and has not
 // yet reaped, is something an engine left: a sweep kills it.
+//
+// On Windows the engine's Job Object holds all it starts, and this does
+// nothing.
 #pragma once
 
 #include <sys/types.h>

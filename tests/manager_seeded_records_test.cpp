@@ -12,29 +12,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The file with what differs from run to run made the same.
-std::string bez_casu(const fs::path &soubor, std::string text) {
-    static const std::regex tah_psq("(^|\n)(-?[0-9]+,-?[0-9]+),[0-9]+(?=\r?\n)");
-    static const std::regex tah_json("(\\[\n +-?[0-9]+,\n +-?[0-9]+,\n +)[0-9]+(\n +\\])");
-    static const std::regex komentar_sgf("C\\[[0-9]+ ms");
-    static const std::regex na_obrazovce("\\([0-9]+ ms");
-    static const std::regex datum("\\[Date \"[^\"]*\"\\]");
-    static const std::regex otisk("\"sha256\": \"[0-9a-f]*\"");
-    static const std::regex cesta("\"path\": \"[^\"]*\"");
-    if (soubor.extension() == ".psq") text = std::regex_replace(text, tah_psq, "$1$2,0");
-    text = std::regex_replace(text, tah_json, "${1}0$2");
-    text = std::regex_replace(text, komentar_sgf, "C[0 ms");
-    text = std::regex_replace(text, na_obrazovce, "(0 ms");
-    text = std::regex_replace(text, datum, "[Date \"?\"]");
-    text = std::regex_replace(text, otisk, "\"sha256\": \"\"");
-    return std::regex_replace(text, cesta, "\"path\": \"\"");
-}
 
 std::vector<std::string> jmena_souboru(const fs::path &slozka) {
     std::vector<std::string> jmena;
@@ -52,13 +33,14 @@ class SeededRecords : public ZapasVeSlozce {
         const fs::path zapsane = adresar_.soubor(nazev);
         ASSERT_EQ(jmena_souboru(zapsane), jmena_souboru(ocekavane));
         for (const std::string &jmeno : jmena_souboru(ocekavane))
-            EXPECT_EQ(bez_casu(jmeno, precti_soubor(zapsane / jmeno)),
-                      bez_casu(jmeno, precti_soubor(ocekavane / jmeno)))
+            EXPECT_EQ(zaznam_bez_casu(jmeno, precti_soubor(zapsane / jmeno)),
+                      zaznam_bez_casu(jmeno, precti_soubor(ocekavane / jmeno)))
                 << jmeno;
     }
     void porovnej_vystup(const std::string &nazev, const std::string &vystup) {
         const fs::path ocekavany = fs::path(GOMOKU_ZDROJE) / "tests/seeded-records" / nazev;
-        EXPECT_EQ(bez_casu(nazev, vystup), bez_casu(nazev, precti_soubor(ocekavany))) << nazev;
+        EXPECT_EQ(zaznam_bez_casu(nazev, vystup), zaznam_bez_casu(nazev, precti_soubor(ocekavany)))
+            << nazev;
     }
 };
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -593,4 +594,22 @@ std::string ZapasVeSlozce::skriptovany_mozek(const std::string &jmeno, const std
                                                     "' ;;\n"
                                                     "    BEGIN|TURN*|DONE) echo \"$1\"; shift ;;\n"
                                                     "    END) exit 0 ;;\n  esac\ndone");
+}
+
+std::string zaznam_bez_casu(const std::string &jmeno, std::string text) {
+    static const std::regex tah_psq("(^|\n)(-?[0-9]+,-?[0-9]+),[0-9]+(?=\r?\n)");
+    static const std::regex tah_json("(\\[\n +-?[0-9]+,\n +-?[0-9]+,\n +)[0-9]+(\n +\\])");
+    static const std::regex komentar_sgf("C\\[[0-9]+ ms");
+    static const std::regex na_obrazovce("\\([0-9]+ ms");
+    static const std::regex datum("\\[Date \"[^\"]*\"\\]");
+    static const std::regex otisk("\"sha256\": \"[0-9a-f]*\"");
+    static const std::regex cesta("\"path\": \"[^\"]*\"");
+    if (std::filesystem::path(jmeno).extension() == ".psq")
+        text = std::regex_replace(text, tah_psq, "$1$2,0");
+    text = std::regex_replace(text, tah_json, "${1}0$2");
+    text = std::regex_replace(text, komentar_sgf, "C[0 ms");
+    text = std::regex_replace(text, na_obrazovce, "(0 ms");
+    text = std::regex_replace(text, datum, "[Date \"?\"]");
+    text = std::regex_replace(text, otisk, "\"sha256\": \"\"");
+    return std::regex_replace(text, cesta, "\"path\": \"\"");
 }

@@ -271,3 +271,10 @@ std::optional<std::string> nahodny_soubor_plochy(const Kresba &kresba, LosVstupu
 // The side file: mostly "x" or "o", else missing, empty, CR LF after the
 // side or before it, byte 26 before or after it, or no side ("X", "-").
 std::optional<std::string> nahodny_soubor_strany(LosVstupu &los);
+
+// ---- Records of the manager compared between runs ----
+
+// A file the manager wrote (.psq, .json, .sgf, .pgn, or what it drew on the
+// screen) with what no run repeats made the same: thinking times, the date,
+// where the engines' files lie and what their builds hash to.
+std::string zaznam_bez_casu(const std::string &jmeno, std::string text);

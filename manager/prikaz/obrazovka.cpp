@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <poll.h>
 
 namespace fs = std::filesystem;
 
@@ -38,10 +37,7 @@ std::string popis_tahu(const Hra &hra, const Odpoved &odpoved) {
 }
 
 // The pause between two moves drawn, cut short by the stop: whether it came.
-bool pockej(int ms, int zastav) {
-    pollfd stop{zastav, POLLIN, 0};
-    return ms > 0 && poll(&stop, 1, ms) > 0;
-}
+bool pockej(int ms, int zastav) { return ms > 0 && spoustec::zastaveno_do(zastav, ms); }
 
 // The game drawn as it goes: who plays whom, the opening (after the
 // exchange, when the rule has one), every move described, and the result.

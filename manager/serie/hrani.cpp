@@ -3,6 +3,7 @@
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
+#include "hlidac.h"
 #include "hra/denik.h"
 #include "opustene.h"
 #include "spoustec.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -59,10 +59,7 @@ Partie partie_serie(const ZadaniSerie &z, const MistoRozvrhu &p, bool ulozit) {
 }
 
 // Whether the manager must stop: the players' own stop, looked at between games.
-bool zastaveno(int zastav) {
-    pollfd stop{zastav, POLLIN, 0};
-    return zastav >= 0 && poll(&stop, 1, 0) > 0;
-}
+bool zastaveno(int zastav) { return zastav >= 0 && spoustec::zastaveno_do(zastav, 0); }
 
 // The brains a worker keeps across its games (restart=off), in a working
 // directory of its own that outlives each game's; they end with the worker.

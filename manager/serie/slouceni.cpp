@@ -4,11 +4,11 @@
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
+#include "hlidac.h"
 #include "opustene.h"
 
 #include <algorithm>
 #include <map>
-#include <poll.h>
 #include <stdexcept>
 #include <utility>
 
@@ -80,8 +80,7 @@ class Slucovani {
         const std::vector<Dil> &dily = zdroje_.back().dily;
         projdi_hry(slozka, v_.serie, ulozena.prvni, [&](OdehranaHra &&o) {
             // A merge of many games ends at the stop, between two of them.
-            pollfd stop{zastav_, POLLIN, 0};
-            if (zastav_ >= 0 && poll(&stop, 1, 0) > 0) throw Preruseni{};
+            if (zastav_ >= 0 && spoustec::zastaveno_do(zastav_, 0)) throw Preruseni{};
             pridej_hru(std::move(o), zdroj, dily);
         });
     }
