@@ -271,9 +271,10 @@ TEST_F(PortableManager, ASeededSeriesWritesTheRecordsOfTheLinuxBuild) {
     stejne_zaznamy(adresar_.soubor("swap2"),
                    fs::path(GOMOKU_ZDROJE) / "tests/seeded-records/swap2");
 
-    // Random openings, two games at once, played by the Linux build here.
+    // Random openings, two games at once, played by the Linux build here
+    // too (short games: each move of a file engine under Wine is a start).
     const std::vector<std::string> serie = {"--opening", "random:4", "--games", "4",
-                                            "--jobs",    "2",        "--seed",  "31"};
+                                            "--jobs",    "2",        "--seed",  "5"};
     argumenty = dvojice_systemu();
     argumenty.insert(argumenty.end(), serie.begin(), serie.end());
     argumenty.insert(argumenty.end(), {"--save", "tested"});

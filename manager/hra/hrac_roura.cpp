@@ -1,22 +1,12 @@
 #include "hra/hrac_roura.h"
 
-#include "posledni_slova.h"
-#include "proces.h"
-#include "sirotci.h"
+#include "mozek.h"
 #include "spoustec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
-#include <poll.h>
 #include <string_view>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -79,7 +69,8 @@ class HracRoury : public Hrac {
     // the rest dropped as it comes); false while there is none.
     bool vezmi_radek(std::string &radek, bool &dlouhy);
     // One wait for more of its output until do_kdy; false with konec CAS or
-    // KONEC when the wait is over.
+    // KONEC when the wait is over. The manager's stop kills the brain and
+    // abandons the game (Preruseni).
     bool cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec);
     Cteni odpoved_mozku(Hodiny::time_point do_kdy, std::string &radek, bool &dlouhy,
                         Odpoved &odpoved);
@@ -91,18 +82,10 @@ class HracRoury : public Hrac {
     bool prohra(Odpoved &odpoved, Odpoved::Druh druh, const std::string &duvod);
     static const std::string &dlouha_odpoved();
     std::string jak_skoncil();
-    // What the error pipe holds now goes into the brain's last words.
-    void cti_chyby();
     std::string posledni_slova() const;
-    // Whether the brain's process ended before do_kdy (stav: how), waiting no
-    // longer than until zastav turns readable (-1: no such descriptor).
-    bool skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav);
     void zabij();
     void ukonci();
     void uspi();
-    void skupine(int signal) const {
-        if (pid_ > 0) kill(-pid_, signal);
-    }
 
     std::string cesta_;
     std::vector<std::string> argumenty_;
@@ -111,19 +94,15 @@ class HracRoury : public Hrac {
     std::string vlastni_adresar_; // given: the brain runs there, not in adresar_
     Nastaveni nastaveni_;
     NastaveniMozku mozek_;
-    pid_t pid_ = -1;
-    int do_mozku_ = -1, z_mozku_ = -1;
-    int z_chyb_ = -1;               // its error output
-    spoustec::PosledniSlova slova_; // and what it wrote there
-    std::string kde_;               // the directory it was started in
-    int konec_fd_ = -1;             // the brain's pidfd, where the system has them
-    std::string prijato_;           // read, not yet a whole line
-    bool zahazovat_ = false;        // the rest of a line that was too long is being dropped
-    std::string odchozi_;           // the line being sent
-    bool zacal_ = false;            // START (or RESTART) answered, the game's INFO sent
-    bool bezi_ = false;             // started and answered START: RESTART may go on with it
-    std::string prohral_;           // why it lost a game, if it did: it is started afresh
-    Deska znama_;                   // the board as the brain knows it
+    spoustec::Mozek proces_; // its process, its pipes and its last words
+    std::string kde_;        // the directory it was started in
+    std::string prijato_;    // read, not yet a whole line
+    bool zahazovat_ = false; // the rest of a line that was too long is being dropped
+    std::string odchozi_;    // the line being sent
+    bool zacal_ = false;     // START (or RESTART) answered, the game's INFO sent
+    bool bezi_ = false;      // started and answered START: RESTART may go on with it
+    std::string prohral_;    // why it lost a game, if it did: it is started afresh
+    Deska znama_;            // the board as the brain knows it
     bool uspan_ = false;
 };
 
@@ -132,51 +111,9 @@ std::string HracRoury::spust() {
     fs::create_directories(adresar_, chyba);
     if (chyba) return "cannot make its working directory: " + chyba.message();
     const std::string kde = vlastni_adresar_.empty() ? adresar_.string() : vlastni_adresar_;
-    const spoustec::Fd adresar(open(kde.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (adresar.fd < 0)
-        return "its working directory " + spoustec::bezpecny_text(kde) + ": " +
-               std::strerror(errno);
-    int vstup[2], vystup[2], chyby[2];
-    if (!spoustec::roura(vstup)) return std::strerror(errno);
-    if (!spoustec::roura(vystup)) {
-        const int e = errno;
-        close(vstup[0]), close(vstup[1]);
-        return std::strerror(e);
-    }
-    if (!spoustec::roura(chyby) || fcntl(chyby[0], F_SETFL, O_NONBLOCK) != 0) {
-        const int e = errno;
-        for (const int fd : {vstup[0], vstup[1], vystup[0], vystup[1]}) close(fd);
-        return std::strerror(e);
-    }
-    std::vector<char *> argv{cesta_.data()};
-    for (const std::string &a : argumenty_) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    spoustec::Proces co;
-    co.program = cesta_.c_str();
-    co.argv = argv.data();
-    co.adresar = adresar.fd;
-    co.vstup = vstup[0];
-    co.vystup = vystup[1];
-    co.chyby = chyby[1];
-    co.pamet = nastaveni_.max_pamet;
-    // It takes in its own orphans, so that what leaves its group stays below
-    // it until its end and is swept up then.
-    co.sirotci = true;
-    const spoustec::Spusteny spusteny = spoustec::spust_proces(co);
-    close(vstup[0]), close(vystup[1]), close(chyby[1]);
-    if (spusteny.pid < 0) {
-        close(vstup[1]), close(vystup[0]), close(chyby[0]);
-        const std::string vyznam = spoustec::vyznam_kodu_shellu(spusteny.chyba == ENOENT   ? 127
-                                                                : spusteny.chyba == EACCES ? 126
-                                                                                           : 0);
-        return spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) + ": " +
-               std::strerror(spusteny.chyba) + (vyznam.empty() ? "" : " (" + vyznam + ")");
-    }
-    pid_ = spusteny.pid;
-    konec_fd_ = spusteny.pidfd;
-    do_mozku_ = vstup[1];
-    z_mozku_ = vystup[0];
-    z_chyb_ = chyby[0];
+    if (std::string proc = proces_.spust(cesta_, argumenty_, kde, nastaveni_.max_pamet);
+        !proc.empty())
+        return proc;
     kde_ = kde;
     if (ma_denik()) {
         std::string prikaz = cesta_;
@@ -192,13 +129,7 @@ bool HracRoury::posli(std::initializer_list<std::string_view> kusy) {
     for (const std::string_view kus : kusy) odchozi_ += kus;
     odchozi_ += '\n';
     zapis_radky('>', odchozi_);
-    for (size_t hotovo = 0; hotovo < odchozi_.size();) {
-        const ssize_t n = write(do_mozku_, odchozi_.data() + hotovo, odchozi_.size() - hotovo);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        hotovo += static_cast<size_t>(n);
-    }
-    return true;
+    return proces_.posli(odchozi_);
 }
 
 bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
@@ -227,43 +158,19 @@ bool HracRoury::vezmi_radek(std::string &radek, bool &dlouhy) {
 }
 
 bool HracRoury::cekej_na_vystup(Hodiny::time_point do_kdy, Cteni &konec) {
-    const long zbyva =
-        std::chrono::duration_cast<std::chrono::milliseconds>(do_kdy - Hodiny::now()).count();
-    if (zbyva <= 0) return konec = CAS, false;
-    // The brain's end counts even when a child of it keeps the pipe open:
-    // its pidfd turns readable when it exits (without one, it is looked
-    // at every 10 ms).
-    // The manager's stop ends the wait too: the brain is killed and the
-    // game abandoned.
-    // Its error output is drained meanwhile (poll passes over a missing one).
-    pollfd cekani[4] = {{z_mozku_, POLLIN, 0},
-                        {nastaveni_.zastav, POLLIN, 0},
-                        {konec_fd_, POLLIN, 0},
-                        {z_chyb_, POLLIN, 0}};
-    const int p =
-        poll(cekani, 4, static_cast<int>(std::min(zbyva + 1, konec_fd_ >= 0 ? 1000L : 10L)));
-    if (p < 0 && errno != EINTR) return konec = KONEC, false;
-    if (p > 0 && (cekani[3].revents & (POLLIN | POLLHUP))) cti_chyby();
-    if (p > 0 && (cekani[1].revents & POLLIN)) {
-        zapis('#', "killed: the manager is stopping");
-        zabij();
-        throw Preruseni{};
+    switch (proces_.cekej(prijato_, do_kdy, nastaveni_.zastav)) {
+    case spoustec::Mozek::DALSI:
+        return true;
+    case spoustec::Mozek::CAS:
+        return konec = CAS, false;
+    case spoustec::Mozek::KONEC:
+        return konec = KONEC, false;
+    case spoustec::Mozek::ZASTAVENO:
+        break;
     }
-    if (p >= 0 && !(cekani[0].revents & (POLLIN | POLLHUP))) {
-        siginfo_t stav{};
-        const bool skoncil =
-            (konec_fd_ >= 0 && (cekani[2].revents & POLLIN)) ||
-            (konec_fd_ < 0 && waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-             stav.si_pid == pid_);
-        return skoncil ? (konec = KONEC, false) : true;
-    }
-    if (p <= 0) return true;
-    char blok[4096];
-    const ssize_t n = read(z_mozku_, blok, sizeof blok);
-    if (n < 0 && errno == EINTR) return true;
-    if (n <= 0) return konec = KONEC, false;
-    prijato_.append(blok, static_cast<size_t>(n));
-    return true;
+    zapis('#', "killed: the manager is stopping");
+    zabij();
+    throw Preruseni{};
 }
 
 HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::time_point do_kdy) {
@@ -278,114 +185,54 @@ HracRoury::Cteni HracRoury::cti_radek(std::string &radek, bool &dlouhy, Hodiny::
 // A shell's 126 or 127 is told in words, with the command as it was
 // started and where; then what it wrote to its error output.
 std::string HracRoury::jak_skoncil() {
-    siginfo_t stav{};
     std::string popis = "closed its output";
-    if (skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1, stav)) {
-        const std::string vyznam = stav.si_code == CLD_EXITED
-                                       ? spoustec::vyznam_kodu_shellu(stav.si_status)
-                                       : std::string();
-        popis = stav.si_code != CLD_EXITED
-                    ? "crashed (signal " + std::to_string(stav.si_status) + ")"
+    if (proces_.skoncil_do(Hodiny::now() + std::chrono::milliseconds(200), -1)) {
+        const spoustec::KonecMozku &konec = proces_.konec();
+        const std::string kod = std::to_string(konec.kod);
+        const std::string vyznam =
+            konec.padl ? std::string() : spoustec::vyznam_kodu_shellu(static_cast<int>(konec.kod));
+        popis = konec.padl ? "crashed (" + konec.pricina() + ")"
                 : vyznam.empty()
-                    ? "exited (exit code " + std::to_string(stav.si_status) + ")"
-                    : "exited (exit code " + std::to_string(stav.si_status) + ": " + vyznam +
-                          "; started as " +
+                    ? "exited (exit code " + kod + ")"
+                    : "exited (exit code " + kod + ": " + vyznam + "; started as " +
                           spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) +
                           " in " + spoustec::bezpecny_text(kde_) + ")";
     }
-    cti_chyby();
+    proces_.cti_chyby();
     popis += posledni_slova();
     zabij();
     return popis;
 }
 
-void HracRoury::cti_chyby() {
-    // At most 1 MB a call: a brain that never stops writing there cannot
-    // hold the game.
-    char blok[65536];
-    for (int bloku = 0; z_chyb_ >= 0 && bloku < 16; ++bloku) {
-        const ssize_t n = read(z_chyb_, blok, sizeof blok);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) {
-            // Closed by all that held it: it would wake every wait from now on.
-            close(z_chyb_);
-            z_chyb_ = -1;
-        }
-        if (n <= 0) return;
-        slova_.pridej(std::string_view(blok, static_cast<size_t>(n)));
-    }
-}
-
 std::string HracRoury::posledni_slova() const {
-    return slova_.prazdne() ? "" : "; its error output: " + slova_.text();
-}
-
-bool HracRoury::skoncil_do(Hodiny::time_point do_kdy, int zastav, siginfo_t &stav) {
-    for (;;) {
-        stav.si_pid = 0;
-        if (waitid(P_PID, pid_, &stav, WEXITED | WNOHANG | WNOWAIT) == 0 && stav.si_pid == pid_)
-            return true;
-        const auto zbyva = std::chrono::ceil<std::chrono::milliseconds>(do_kdy - Hodiny::now());
-        if (zbyva.count() <= 0) return false;
-        // Its process descriptor turns readable at its end; without one, it
-        // is looked at every 2 ms.
-        pollfd cekani[2] = {{zastav, POLLIN, 0}, {konec_fd_, POLLIN, 0}};
-        const long cas = konec_fd_ >= 0 ? zbyva.count() : std::min(zbyva.count(), 2L);
-        if (poll(cekani, 2, static_cast<int>(std::min(cas, 86400000L))) > 0 &&
-            (cekani[0].revents & POLLIN))
-            return false;
-    }
+    return proces_.slova().prazdne() ? "" : "; its error output: " + proces_.slova().text();
 }
 
 void HracRoury::zabij() {
-    if (pid_ <= 0) return;
-    skupine(SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    spoustec::nas_proces_skoncil(pid_);
-    spoustec::zabij_sirotky();
-    pid_ = -1;
-    cti_chyby();
-    if (!slova_.prazdne()) zapis('#', "its error output: " + slova_.text());
-    for (int *fd : {&konec_fd_, &do_mozku_, &z_mozku_, &z_chyb_}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
-    }
+    if (!proces_.bezi()) return;
+    proces_.zabij();
+    if (!proces_.slova().prazdne()) zapis('#', "its error output: " + proces_.slova().text());
 }
 
 void HracRoury::uspi() {
-    skupine(SIGSTOP);
+    proces_.uspi();
     uspan_ = true;
-    zapis('#', "stopped (SIGSTOP) while its opponent thinks");
-    // kill() only queues the stop: a brain still busy on another processor
-    // runs on for a moment, into its opponent's time. Its own process is
-    // waited for until it stops or ends, within a bound a stuck one cannot
-    // stretch.
-    const auto do_kdy = Hodiny::now() + std::chrono::milliseconds(500);
-    for (;;) {
-        siginfo_t stav{};
-        if (waitid(P_PID, pid_, &stav, WSTOPPED | WEXITED | WNOHANG | WNOWAIT) != 0 ||
-            stav.si_pid == pid_ || Hodiny::now() >= do_kdy)
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
+    zapis('#', std::string("stopped (") + spoustec::Mozek::USPANI + ") while its opponent thinks");
 }
 
 void HracRoury::ukonci() {
-    if (pid_ <= 0) return;
-    if (uspan_) skupine(SIGCONT);
+    if (!proces_.bezi()) return;
+    if (uspan_) proces_.probud();
     posli("END");
-    close(do_mozku_);
-    do_mozku_ = -1;
+    proces_.zavri_vstup();
     // No grace when the manager must stop.
-    siginfo_t stav{};
-    const bool skoncil = skoncil_do(Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms),
-                                    nastaveni_.zastav, stav);
+    const bool skoncil = proces_.skoncil_do(
+        Hodiny::now() + std::chrono::milliseconds(mozek_.milost_ms), nastaveni_.zastav);
+    const spoustec::KonecMozku &konec = proces_.konec();
     if (ma_denik())
-        zapis('#', !skoncil ? "still running after END: its group killed"
-                   : stav.si_code == CLD_EXITED
-                       ? "exited (exit code " + std::to_string(stav.si_status) + ")"
-                       : "ended by signal " + std::to_string(stav.si_status));
+        zapis('#', !skoncil      ? "still running after END: its group killed"
+                   : !konec.padl ? "exited (exit code " + std::to_string(konec.kod) + ")"
+                                 : "ended by " + konec.pricina());
     zabij();
     dopis_denik();
 }
@@ -432,9 +279,9 @@ const std::string &HracRoury::dlouha_odpoved() {
 bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
     if (zacal_) {
         if (uspan_) {
-            skupine(SIGCONT);
+            proces_.probud();
             uspan_ = false;
-            zapis('#', "continued (SIGCONT)");
+            zapis('#', std::string("continued (") + spoustec::Mozek::PROBUZENI + ")");
         }
         return true;
     }
@@ -483,14 +330,14 @@ bool HracRoury::zacni_proces(const Dotaz &dotaz, Odpoved &odpoved) {
 // the next game goes on from its INFO. A brain that lost, ended, answers
 // anything else or too late is killed: the next game starts another.
 std::string HracRoury::znovu() {
-    if (!prohral_.empty() || !bezi_ || pid_ <= 0) {
+    if (!prohral_.empty() || !bezi_ || !proces_.bezi()) {
         std::string proc = !prohral_.empty() ? "it lost: " + prohral_
                            : bezi_           ? "it ended"
                                              : "it was not started";
         zabij();
         return proc;
     }
-    if (uspan_) skupine(SIGCONT), uspan_ = false;
+    if (uspan_) proces_.probud(), uspan_ = false;
     Odpoved odpoved;
     std::string radek;
     bool dlouhy = false;
