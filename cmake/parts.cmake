@@ -31,9 +31,23 @@ function(gomoku_cast cast nalezeno potreba)
   message(STATUS "${cast}: ${zapnuto}")
 endfunction()
 
-# The manager starts processes the POSIX way.
+# The manager starts processes the POSIX way or the Windows way. A
+# cross-build for Windows has no packages of its own for the two header-only
+# libraries, so Debian's headers serve it: only their own folders are made
+# visible to it (manager/CMakeLists.txt), never the whole of /usr/include.
+# Windows hashes with its own BCrypt, so OpenSSL is not needed there.
 set(nalezeno OFF)
-if(NOT WIN32 AND NOT EMSCRIPTEN)
+if(WIN32)
+  find_path(GOMOKU_CLI11_HLAVICKY CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_path(GOMOKU_JSON_HLAVICKY nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
+    NO_CMAKE_FIND_ROOT_PATH)
+  find_package(Threads QUIET)
+  # Until the runner's Windows side is whole, only GOMOKU_MANAGER=ON builds it.
+  if(GOMOKU_CLI11_HLAVICKY AND GOMOKU_JSON_HLAVICKY AND Threads_FOUND
+     AND GOMOKU_MANAGER STREQUAL "ON")
+    set(nalezeno ON)
+  endif()
+elseif(NOT EMSCRIPTEN)
   find_package(CLI11 QUIET)
   find_package(Threads QUIET)
   find_package(nlohmann_json QUIET)
@@ -43,7 +57,7 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   endif()
 endif()
 gomoku_cast(GOMOKU_MANAGER ${nalezeno}
-  "a POSIX system, CLI11, nlohmann-json and OpenSSL's libcrypto (Debian packages libcli11-dev, nlohmann-json3-dev, libssl-dev)")
+  "a POSIX system or Windows, CLI11, nlohmann-json and on POSIX OpenSSL's libcrypto (Debian packages libcli11-dev, nlohmann-json3-dev, libssl-dev)")
 
 # The tests play the manager and the bridge too.
 set(nalezeno OFF)

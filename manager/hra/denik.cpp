@@ -1,11 +1,11 @@
 #include "hra/denik.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +21,8 @@ constexpr size_t DAVKA = 16384;
 } // namespace
 
 Denik::Denik(const std::filesystem::path &cesta, const std::string &hlavicka, size_t mez)
-    : jmeno_(cesta.string()), mez_(mez), zacatek_(std::chrono::steady_clock::now()) {
-    fd_ = open(jmeno_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-               0644);
+    : jmeno_(text_cesty(cesta)), mez_(mez), zacatek_(std::chrono::steady_clock::now()) {
+    fd_ = otevri_zapis(jmeno_);
     if (fd_ < 0) {
         selhalo("cannot be made", errno);
         return;

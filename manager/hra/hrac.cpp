@@ -1,14 +1,13 @@
 #include "hra/hrac.h"
 
 #include "hra/denik.h"
+#include "hra/soubory.h"
+#include "hra/vstup.h"
 #include "pevna_vymena.h"
 #include "spoustec.h"
 
-#include <cerrno>
 #include <chrono>
 #include <iostream>
-#include <poll.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,8 +18,9 @@ namespace {
 class HracSouboru : public Hrac {
   public:
     HracSouboru(const Prikaz &prikaz, fs::path adresar, fs::path koren, const Nastaveni &nastaveni)
-        : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
-          jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
+        : cesta_(text_cesty(fs::absolute(cesta_utf8(prikaz.program)))),
+          argumenty_(prikaz.argumenty),
+          jmeno_(prikaz.jmeno.empty() ? text_cesty(cesta_utf8(cesta_).filename()) : prikaz.jmeno),
           adresar_(std::move(adresar)), koren_(std::move(koren)), nastaveni_(nastaveni) {}
     std::string jmeno() const override { return jmeno_; }
     std::optional<Casomira> casomira() const override { return zapas::casomira(nastaveni_); }
@@ -65,7 +65,7 @@ void HracSouboru::zapis_zadani(const Deska &deska, const Dotaz &dotaz) {
     if (!zapsan_prikaz_) {
         std::string prikaz = cesta_;
         for (const std::string &a : argumenty_) prikaz += " " + a;
-        zapis('#', "runs " + prikaz + " once per move in " + adresar_.string());
+        zapis('#', "runs " + prikaz + " once per move in " + text_cesty(adresar_));
         zapsan_prikaz_ = true;
     }
     zapis('>', std::string("tah.dat \"") + dotaz.strana + "\", PLOCHA.dat with " +
@@ -131,8 +131,8 @@ std::string HracSouboru::proc_nehral(const spoustec::Vysledek &beh) const {
                                    : std::string();
     if (!vyznam.empty())
         text += " (exit code " + std::to_string(beh.kod) + ": " + vyznam + "; started as " +
-                spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) + " in " +
-                spoustec::bezpecny_text(adresar_.string()) + ")";
+                spoustec::bezpecny_text(text_cesty(cesta_utf8(cesta_).lexically_normal())) +
+                " in " + spoustec::bezpecny_text(text_cesty(adresar_)) + ")";
     if (!beh.chyby.prazdne()) text += "; its error output: " + beh.chyby.text();
     return text;
 }
@@ -172,8 +172,8 @@ Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     spoustec::Zadani zadani;
     zadani.program = cesta_;
     zadani.argumenty = argumenty_;
-    zadani.adresar = adresar_.string();
-    zadani.koren = koren_.string();
+    zadani.adresar = text_cesty(adresar_);
+    zadani.koren = text_cesty(koren_);
     zadani.soubory = soubory(deska, dotaz);
     zadani.limit_ms = dotaz.limit_ms;
     zadani.zastav = nastaveni_.zastav;
@@ -199,7 +199,7 @@ Odpoved HracSouboru::tah_enginu(const Deska &deska, const Dotaz &dotaz) {
     case spoustec::Vysledek::NESPUSTEN:
         odpoved.druh = Odpoved::PAD;
         odpoved.duvod = "cannot be started: " +
-                        spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) +
+                        spoustec::bezpecny_text(text_cesty(cesta_utf8(cesta_).lexically_normal())) +
                         ": " + beh.duvod;
         return odpoved;
     case spoustec::Vysledek::CAS:
@@ -258,8 +258,7 @@ OdpovedVymeny HracSouboru::navrhni(const PopisZahajeni &pravidlo, const std::vec
 
 class Clovek : public Hrac {
   public:
-    Clovek(int vstup, std::ostream &vystup, int zastav)
-        : vstup_(vstup), vystup_(vystup), zastav_(zastav) {}
+    Clovek(int vstup, std::ostream &vystup, int zastav) : vstup_(vstup, zastav), vystup_(vystup) {}
     std::string jmeno() const override { return "human"; }
     bool je_clovek() const override { return true; }
     // A cell that cannot be played is asked again, not lost: a person
@@ -315,22 +314,11 @@ class Clovek : public Hrac {
                 prijato_.clear();
                 return !radek.empty();
             }
-            pollfd cekani[2] = {{vstup_, POLLIN, 0}, {zastav_, POLLIN, 0}};
-            if (poll(cekani, 2, -1) < 0 && errno != EINTR) konec_vstupu_ = true;
-            if (cekani[1].revents) throw Preruseni{};
-            if (cekani[0].revents) {
-                char blok[4096];
-                const ssize_t n = read(vstup_, blok, sizeof blok);
-                if (n > 0)
-                    prijato_.append(blok, static_cast<size_t>(n));
-                else if (n == 0 || errno != EINTR)
-                    konec_vstupu_ = true;
-            }
+            if (!vstup_.cti(prijato_)) konec_vstupu_ = true;
         }
     }
-    int vstup_;
+    Vstup vstup_;
     std::ostream &vystup_;
-    int zastav_;
     std::string prijato_;
     bool konec_vstupu_ = false;
 };
@@ -386,10 +374,10 @@ bool precti_tah(const std::string &text, Pole &tah) {
 
 std::string chyba_enginu(const std::string &cesta) {
     std::error_code chyba;
-    const auto stav = fs::status(cesta, chyba);
+    const auto stav = fs::status(cesta_utf8(cesta), chyba);
     if (chyba || !fs::exists(stav)) return "engine " + cesta + " does not exist";
     if (fs::is_directory(stav)) return "engine " + cesta + " is a directory";
-    if (access(cesta.c_str(), X_OK) != 0) return "engine " + cesta + " is not executable";
+    if (!spustitelny(cesta)) return "engine " + cesta + " is not executable";
     return "";
 }
 

@@ -1,6 +1,7 @@
 #include "prikaz/beh_serie.h"
 
 #include "prikaz/plan_behu.h"
+#include "prikaz/prostredi.h"
 #include "serie/slouceni.h"
 #include "vysledky/hlaseni.h"
 #include "vysledky/soubory_souhrnu.h"
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     };
     for (const EngineBehu &e : plan.enginy) zadani.drzet.push_back(e.drzet);
     zadani.schovat = !plan.json.empty() || !plan.html.empty();
-    const bool terminal = isatty(fileno(stderr));
+    const bool terminal = je_terminal(stderr);
     const bool dva = zadani.serie.enginy.size() == 2;
     zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
         // One write: the error stream has no buffer.
@@ -48,7 +48,7 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
         std::fprintf(stderr, "%s%s", radek, terminal ? "" : "\n");
     };
     // A line per finished game, and the score every --rating-interval games.
-    const bool oba_terminal = terminal && isatty(fileno(stdout));
+    const bool oba_terminal = terminal && je_terminal(stdout) && umi_barvy(stderr);
     int vypsano_pri = -1;
     zadani.hotova = [&](const OdehranaHra &o, const Prubezne &hotove) {
         // The progress line on the same terminal is cleared first; it comes

@@ -1,12 +1,9 @@
 #include "prikaz/cesty_vysledku.h"
 
+#include "hra/soubory.h"
 #include "hygiena.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +22,7 @@ std::string zkus_slozku(const std::string &slozka) {
         return dvojtecka == std::string::npos ? chyba : chyba.substr(dvojtecka + 2);
     }
     std::error_code neodstranen;
-    fs::remove(fs::path(slozka) / zkouska, neodstranen);
+    fs::remove(cesta_utf8(slozka) / zkouska, neodstranen);
     return "";
 }
 
@@ -33,20 +30,24 @@ std::string zkus_slozku(const std::string &slozka) {
 
 std::string chyba_cesty_vysledku(const std::string &volba, const std::string &cesta) {
     const std::string co = volba + " " + cesta + ": ";
-    struct stat stav;
-    if (stat(cesta.c_str(), &stav) == 0) {
-        if (S_ISDIR(stav.st_mode)) return co + "is a directory, not a file";
-        if (S_ISFIFO(stav.st_mode) || S_ISCHR(stav.st_mode))
-            return access(cesta.c_str(), W_OK) == 0
-                       ? ""
-                       : co + "cannot be written: " + std::strerror(errno);
-        if (!S_ISREG(stav.st_mode)) return co + "is neither a file, a FIFO nor a character device";
-    } else if (errno != ENOENT) {
-        return co + "cannot be written: " + std::strerror(errno);
+    std::string duvod;
+    switch (druh_cesty(cesta, duvod)) {
+    case Druh::SLOZKA:
+        return co + "is a directory, not a file";
+    case Druh::PROUD:
+        duvod = nelze_psat(cesta);
+        return duvod.empty() ? "" : co + "cannot be written: " + duvod;
+    case Druh::JINY:
+        return co + "is neither a file, a FIFO nor a character device";
+    case Druh::CHYBA:
+        return co + "cannot be written: " + duvod;
+    case Druh::ZADNY:
+    case Druh::SOUBOR:
+        break;
     }
-    const fs::path rodic = fs::path(cesta).parent_path();
-    const std::string slozka = rodic.empty() ? "." : rodic.string();
-    if (stat(slozka.c_str(), &stav) != 0 || !S_ISDIR(stav.st_mode))
+    const fs::path rodic = cesta_utf8(cesta).parent_path();
+    const std::string slozka = rodic.empty() ? "." : text_cesty(rodic);
+    if (druh_cesty(slozka, duvod) != Druh::SLOZKA)
         return co + "its folder " + slozka + " does not exist";
     if (const std::string proc = zkus_slozku(slozka); !proc.empty())
         return co + "cannot write into its folder " + slozka + ": " + proc;

@@ -6,21 +6,29 @@
 #include "prikaz/beh_serie.h"
 #include "prikaz/obrazovka.h"
 #include "prikaz/plan_behu.h"
+#include "prikaz/prostredi.h"
 #include "prikaz/volby.h"
 #include "sirotci.h"
 
 #include <cstdio>
 #include <exception>
-#include <unistd.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace zapas;
 
 namespace {
 
 int hlavni(int argc, char **argv) {
+    std::vector<std::string> argumenty = argumenty_utf8(argc, argv);
+    std::vector<char *> slova;
+    for (std::string &argument : argumenty) slova.push_back(argument.data());
+    slova.push_back(nullptr);
     Volby precteno;
-    if (const int kod = precti_volby(argc, argv, precteno); kod >= 0) return kod;
+    if (const int kod = precti_volby(static_cast<int>(argumenty.size()), slova.data(), precteno);
+        kod >= 0)
+        return kod;
     const Volby volby = std::move(precteno);
 
     spoustec::Hlidac hlidac("gomoku-match");

@@ -1,6 +1,7 @@
 #include "prikaz/obrazovka.h"
 
 #include "hra/hrac_roura.h"
+#include "hra/soubory.h"
 #include "prikaz/plan_behu.h"
 #include "serie/partie.h"
 #include "zaznamy/zaznam.h"
@@ -131,7 +132,8 @@ int prehraj_hru(const PlanBehu &plan, const Hra &hra) {
 } // namespace
 
 int prehraj(const PlanBehu &plan) {
-    const std::vector<Hra> hry = nacti_zaznamy(plan.zaznam, plan.zadani.nastaveni.pravidlo);
+    const std::vector<Hra> hry =
+        nacti_zaznamy(cesta_utf8(plan.zaznam), plan.zadani.nastaveni.pravidlo);
     const size_t pocet = hry.size();
     if (plan.hra_sbirky > static_cast<int>(pocet))
         throw std::runtime_error(plan.zaznam + " holds " + std::to_string(pocet) +
@@ -179,9 +181,10 @@ int hraj_na_obrazovce(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
         return 1;
     }
     if (!zadani.ulozit.empty())
-        std::printf("saved %s\n", (fs::path(zadani.ulozit) / jmeno_zaznamu(partie.cislo)).c_str());
+        std::printf("saved %s\n",
+                    text_cesty(cesta_utf8(zadani.ulozit) / jmeno_zaznamu(partie.cislo)).c_str());
     if (zadani.nastaveni.nechat)
-        std::printf("working directories kept in %s\n", obrazovka.adresar().c_str());
+        std::printf("working directories kept in %s\n", text_cesty(obrazovka.adresar()).c_str());
     return hlidac.odesli_vystup() ? 0 : 1;
 }
 

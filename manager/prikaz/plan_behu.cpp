@@ -2,9 +2,11 @@
 
 #include "serie/partie.h"
 
+#include "hra/soubory.h"
 #include "hygiena.h"
 #include "opustene.h"
 #include "prikaz/cesty_vysledku.h"
+#include "prikaz/prostredi.h"
 #include "prikaz/volby_enginu.h"
 #include "serie/otisk.h"
 #include "serie/planovac.h"
@@ -15,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,27 +26,7 @@ namespace {
 
 // The engine built beside this program.
 std::string engine_vedle() {
-    std::error_code chyba;
-    const fs::path ja = fs::read_symlink("/proc/self/exe", chyba);
-    return ((chyba ? fs::path(".") : ja.parent_path()) / "gomoku-move").string();
-}
-
-// A command's program: a word without a slash that names no file here is
-// looked for in PATH, as a shell would; the result is absolute.
-std::string najdi_program(const std::string &slovo) {
-    std::error_code chyba;
-    if (slovo.find('/') != std::string::npos || fs::exists(slovo, chyba))
-        return fs::absolute(slovo).lexically_normal().string();
-    const char *cesty = std::getenv("PATH");
-    for (std::string zbyva = cesty ? cesty : ""; !zbyva.empty();) {
-        const size_t dvojtecka = std::min(zbyva.find(':'), zbyva.size());
-        const fs::path kandidat = fs::path(zbyva.substr(0, dvojtecka)) / slovo;
-        zbyva.erase(0, dvojtecka + 1);
-        if (kandidat.is_absolute() && fs::is_regular_file(kandidat, chyba) &&
-            access(kandidat.c_str(), X_OK) == 0)
-            return kandidat.string();
-    }
-    return slovo;
+    return text_cesty(cesta_utf8(slozka_programu()) / jmeno_programu("gomoku-move"));
 }
 
 // The word that tells a command's engine: its first pbrain-... word (so
@@ -63,7 +44,7 @@ std::string hlavni_slovo(const std::vector<std::string> &slova) {
 std::string jmeno_slozky_mozku(const std::vector<EngineBehu> &enginy,
                                const std::vector<fs::path> &skutecne, size_t i) {
     const auto jmeno_enginu = [&](size_t j) {
-        return fs::path(enginy[j].hlavni).filename().string();
+        return text_cesty(cesta_utf8(enginy[j].hlavni).filename());
     };
     const std::string jmeno = jmeno_enginu(i);
     size_t prvni = i;
@@ -85,12 +66,12 @@ std::string over_slozku_mozku(const fs::path &slozka) {
     fs::create_directory(slozka, chyba);
     const fs::file_status stav = fs::symlink_status(slozka, chyba);
     if (chyba || stav.type() != fs::file_type::directory)
-        return "--brain-folder: " + slozka.string() + " is not a directory of its own (" +
+        return "--brain-folder: " + text_cesty(slozka) + " is not a directory of its own (" +
                (fs::is_symlink(stav) ? "a link"
                 : chyba              ? chyba.message()
                                      : "not a directory") +
                ")";
-    const std::string text = slozka.string();
+    const std::string text = text_cesty(slozka);
     if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; }))
         return "--brain-folder: " + spoustec::bezpecny_text(text) +
                " holds a control byte, which the INFO folder line cannot carry";
@@ -101,19 +82,20 @@ std::string over_slozku_mozku(const fs::path &slozka) {
 std::string slozky_mozku(const Volby &volby, std::vector<EngineBehu> &enginy) {
     if (volby.slozka_mozku.empty()) return "";
     std::error_code chyba;
-    fs::create_directories(volby.slozka_mozku, chyba);
-    const fs::path koren = fs::canonical(volby.slozka_mozku, chyba);
+    fs::create_directories(cesta_utf8(volby.slozka_mozku), chyba);
+    const fs::path koren = fs::canonical(cesta_utf8(volby.slozka_mozku), chyba);
     if (chyba || !fs::is_directory(koren))
         return "--brain-folder: cannot make the folder " + volby.slozka_mozku;
     std::vector<fs::path> skutecne;
     skutecne.reserve(enginy.size());
-    for (const EngineBehu &e : enginy) skutecne.push_back(fs::weakly_canonical(e.hlavni, chyba));
+    for (const EngineBehu &e : enginy)
+        skutecne.push_back(fs::weakly_canonical(cesta_utf8(e.hlavni), chyba));
     for (size_t i = 0; i < enginy.size(); ++i) {
         if (!enginy[i].roura) continue;
         const fs::path slozka = koren / jmeno_slozky_mozku(enginy, skutecne, i);
         if (std::string chyba_slozky = over_slozku_mozku(slozka); !chyba_slozky.empty())
             return chyba_slozky;
-        enginy[i].slozka = slozka.string();
+        enginy[i].slozka = text_cesty(slozka);
     }
     return "";
 }
@@ -155,7 +137,7 @@ std::string popis_enginu(const EngineBehu &e) {
     // The brain an argument names (wine's) is told by its content, in
     // engine_files: here only its file name, as for a program.
     for (const std::string &a : e.prikaz.argumenty)
-        popis += " arg=" + (a == e.hlavni ? fs::path(a).filename().string() : a);
+        popis += " arg=" + (a == e.hlavni ? text_cesty(cesta_utf8(a).filename()) : a);
     for (const auto &[k, h] : n.info) popis += " info=" + k + "=" + h;
     if (e.drzet) popis += " restart=off";
     return popis;
@@ -170,8 +152,9 @@ std::string chyba_adresare(EngineBehu &e) {
                ": a file engine runs in the directory of its files; only a pipe brain runs "
                "where it is told";
     std::error_code chyba;
-    if (!fs::is_directory(adresar, chyba)) return "dir=" + adresar + ": no such directory";
-    adresar = fs::absolute(adresar).string();
+    if (!fs::is_directory(cesta_utf8(adresar), chyba))
+        return "dir=" + adresar + ": no such directory";
+    adresar = text_cesty(fs::absolute(cesta_utf8(adresar)));
     return "";
 }
 
@@ -194,7 +177,7 @@ std::string engine_behu(const Volby &volby, const Nastaveni &spolecne, const std
     pridej_nastaveni(v, e.nastaveni, p, e.prikaz);
     e.hlavni = v.prikaz.empty() ? e.prikaz.program : hlavni_slovo(v.prikaz);
     e.roura = p == "pipe" || (p == "auto" && je_mozek(e.hlavni));
-    e.prikaz.jmeno = v.jmeno ? *v.jmeno : fs::path(e.hlavni).filename().string();
+    e.prikaz.jmeno = v.jmeno ? *v.jmeno : text_cesty(cesta_utf8(e.hlavni).filename());
     e.vlastni_jmeno = v.jmeno.has_value();
     if (std::string chyba = chyba_adresare(e); !chyba.empty()) return chyba;
     for (const std::optional<bool> &restart : {volby.kazdy.restart, v.restart})
@@ -285,14 +268,14 @@ std::string priprav_slozky(const Volby &volby) {
         const std::string zkouska = ".gomoku-match-write-test";
         if (!spoustec::zapis_soubor(slozka, zkouska, "").empty()) return false;
         std::error_code neodstranen;
-        fs::remove(fs::path(slozka) / zkouska, neodstranen);
+        fs::remove(cesta_utf8(slozka) / zkouska, neodstranen);
         return true;
     };
     if (!volby.ulozit.empty()) {
-        fs::create_directories(volby.ulozit, chyba);
+        fs::create_directories(cesta_utf8(volby.ulozit), chyba);
         if (!zapisovatelna(volby.ulozit)) return "cannot write records into " + volby.ulozit;
     }
-    fs::create_directories(volby.pracovni, chyba);
+    fs::create_directories(cesta_utf8(volby.pracovni), chyba);
     if (!zapisovatelna(volby.pracovni))
         return "cannot make working directories in " + volby.pracovni;
     return chyba_cest_vysledku(volby);
@@ -533,8 +516,8 @@ std::unique_ptr<Hrac> novy_hrac(const PlanBehu &plan, size_t i, const fs::path &
 }
 
 std::string naplanuj(const Volby &volby, int zastav, PlanBehu &plan) {
-    const bool terminal = isatty(fileno(stdout));
-    plan.vzhled = Vzhled{terminal && !volby.bez_barev};
+    const bool terminal = je_terminal(stdout);
+    plan.vzhled = Vzhled{terminal && !volby.bez_barev && umi_barvy(stdout)};
     plan.siroke = volby.siroke;
     plan.prodleva = volby.prodleva_ms >= 0 ? volby.prodleva_ms : terminal ? 100 : 0;
     plan.json = volby.json;

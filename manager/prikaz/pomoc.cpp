@@ -1,9 +1,9 @@
 #include "prikaz/pomoc.h"
 
+#include "prikaz/prostredi.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace zapas {
 
@@ -14,9 +14,7 @@ size_t sirka_pomoci() {
         std::string(columns).find_first_not_of("0123456789") == std::string::npos &&
         std::string(columns).size() < 6)
         sirka = std::stoul(columns);
-    winsize okno{};
-    if (sirka == 0 && isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &okno) == 0)
-        sirka = okno.ws_col;
+    if (sirka == 0) sirka = sirka_terminalu();
     return std::max<size_t>(sirka == 0 ? 80 : sirka, 40);
 }
 

@@ -1,5 +1,6 @@
 #include "serie/hrani.h"
 
+#include "hra/soubory.h"
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
@@ -129,7 +130,7 @@ class Beh {
             projdi_hry(z_.ulozit, z_.serie, z_.prvni_zaznam, [&](OdehranaHra &&o) {
                 if (!v_dilu(o.partie, z_.dil)) return;
                 // The record goes after its .json: one may be missing.
-                const fs::path zaznam = fs::path(z_.ulozit) / jmeno_zaznamu(o.zaznam);
+                const fs::path zaznam = cesta_utf8(z_.ulozit) / jmeno_zaznamu(o.zaznam);
                 std::error_code chyba;
                 if (!fs::exists(zaznam, chyba))
                     uloz_zaznamy(o.hra, zaznam, o.partie.poradi + 1, o.zpravy, true, z_.vzorky);

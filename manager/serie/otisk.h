@@ -6,10 +6,31 @@
 
 #include "hra/hrac.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zapas {
+
+// SHA-256 over the blocks given, by the system's own library: OpenSSL's
+// libcrypto on POSIX systems (otisk_posix.cpp), BCrypt on Windows
+// (otisk_windows.cpp).
+class Sha256 {
+  public:
+    static constexpr size_t DELKA = 32;
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+    bool pripraven() const { return kontext_ != nullptr; }
+    void pridej(const void *data, size_t delka);
+    // The digest; false when it failed.
+    bool dokonci(unsigned char (&otisk)[DELKA]);
+
+  private:
+    void *kontext_ = nullptr;
+    void *algoritmus_ = nullptr; // Windows: the provider the hash came from
+};
 
 // The SHA-256 of the file's bytes, 64 lowercase hex digits. Throws
 // std::runtime_error naming the file when it cannot be read.

@@ -2,6 +2,7 @@
 
 #include "hra/denik.h"
 #include "hra/hrac.h"
+#include "hra/soubory.h"
 #include "opustene.h"
 #include "spoustec.h"
 #include "zaznamy/zaznam.h"
@@ -60,7 +61,7 @@ void uloz_partii(const Partie &partie, OdehranaHra &o) {
     o.zaznam = partie.cislo;
     try {
         if (partie.json) uloz_hru(partie.ulozit, o);
-        uloz_zaznamy(o.hra, fs::path(partie.ulozit) / jmeno_zaznamu(o.zaznam), partie.kolo,
+        uloz_zaznamy(o.hra, cesta_utf8(partie.ulozit) / jmeno_zaznamu(o.zaznam), partie.kolo,
                      partie.zpravy ? o.zpravy : std::vector<std::pair<int, std::string>>{},
                      partie.doplnit, partie.vzorky);
     } catch (const ChybaSpravce &) {
@@ -79,20 +80,20 @@ AdresarHry::AdresarHry(const std::string &kde, bool nechat_ho) : nechat(nechat_h
     std::string vzor;
     if (nechat) {
         // Kept for the user to look at: a name no later sweep takes.
-        vzor = (fs::path(kde) / "gomoku-match-kept-XXXXXX").string();
-        if (mkdtemp(vzor.data()) == nullptr) chyba = errno, vzor.clear();
+        vzor = nova_slozka(kde, "gomoku-match-kept-");
+        if (vzor.empty()) chyba = errno;
     } else {
         vzor = spoustec::novy_adresar(kde, "gomoku-match", chyba);
     }
     if (vzor.empty())
         throw ChybaSpravce("cannot make a working directory in " + kde + ": " +
                            std::strerror(chyba));
-    cesta = vzor;
+    cesta = cesta_utf8(vzor);
     koren = cesta.parent_path();
 }
 
 AdresarHry::~AdresarHry() {
-    if (!nechat) spoustec::odstran_strom(cesta.string());
+    if (!nechat) spoustec::odstran_strom(text_cesty(cesta));
 }
 
 OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
@@ -109,7 +110,7 @@ OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
     if (partie.denik && !partie.ulozit.empty()) {
         denik =
-            std::make_unique<Denik>(fs::path(partie.ulozit) / jmeno_zaznamu(partie.cislo, ".log"),
+            std::make_unique<Denik>(cesta_utf8(partie.ulozit) / jmeno_zaznamu(partie.cislo, ".log"),
                                     hlavicka(partie, ukazatele));
         for (int i = 0; i < 2; ++i)
             if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), partie.znacky[i]);

@@ -1,12 +1,12 @@
 #include "serie/sklad_her.h"
 
+#include "hra/soubory.h"
 #include "serie/partie.h"
 #include "zaznamy/zaznamy_serie.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -61,12 +61,10 @@ void SkladHer::otevri(const std::string &kde) {
     if (soubor_ >= 0) return;
     priprav();
     ve_svem_.resize(mista_.size());
-    std::string vzor = (fs::path(kde) / "gomoku-match-games-XXXXXX").string();
-    soubor_ = mkostemp(vzor.data(), O_CLOEXEC);
+    soubor_ = otevri_docasny(kde);
     if (soubor_ < 0)
         throw std::runtime_error("cannot make a file for the games in " + kde + ": " +
                                  std::strerror(errno));
-    unlink(vzor.c_str());
 }
 
 void SkladHer::pridej(const OdehranaHra &o) {
@@ -74,8 +72,8 @@ void SkladHer::pridej(const OdehranaHra &o) {
     const std::string text = json_hry(o).dump(-1, ' ', false, json::error_handler_t::replace);
     const uint64_t posun = konec_.fetch_add(text.size());
     for (size_t hotovo = 0; hotovo < text.size();) {
-        const ssize_t n = pwrite(soubor_, text.data() + hotovo, text.size() - hotovo,
-                                 static_cast<off_t>(posun + hotovo));
+        const ssize_t n =
+            zapis_na(soubor_, text.data() + hotovo, text.size() - hotovo, posun + hotovo);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw std::runtime_error(std::string("cannot keep a finished game: ") +
@@ -102,15 +100,15 @@ OdehranaHra SkladHer::hra(int poradi) const {
     if (misto >= 0) {
         const auto &[slozka, prvni] = slozky_.at(static_cast<size_t>(misto));
         const std::string jmeno = jmeno_zaznamu(prvni + poradi, ".json");
-        return nacti_hru((fs::path(slozka) / jmeno).string(), jmeno, serie_, rozvrh_, prvni);
+        return nacti_hru(text_cesty(cesta_utf8(slozka) / jmeno), jmeno, serie_, rozvrh_, prvni);
     }
     if (misto != VLASTNI)
         throw std::runtime_error("game " + std::to_string(poradi + 1) + " is not kept");
     const VeSvem kde = ve_svem_.at(static_cast<size_t>(poradi));
     std::string text(kde.delka, '\0');
     for (size_t hotovo = 0; hotovo < text.size();) {
-        const ssize_t n = pread(soubor_, text.data() + hotovo, text.size() - hotovo,
-                                static_cast<off_t>(kde.posun + hotovo));
+        const ssize_t n =
+            cti_na(soubor_, text.data() + hotovo, text.size() - hotovo, kde.posun + hotovo);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw std::runtime_error(std::string("cannot read a finished game back: ") +

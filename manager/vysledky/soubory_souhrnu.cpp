@@ -1,5 +1,6 @@
 #include "vysledky/soubory_souhrnu.h"
 
+#include "hra/soubory.h"
 #include "hygiena.h"
 #include "vysledky/stranka_souhrnu.h"
 
@@ -31,9 +32,9 @@ bool zapis_souhrny(const Souhrn &souhrn, const std::string &soubor_json,
     std::string odkaz;
     if (!soubor_html.empty() && !zaznamy.empty()) {
         std::error_code chyba;
-        const fs::path stranka = fs::absolute(soubor_html).parent_path();
-        odkaz = fs::relative(fs::absolute(zaznamy), stranka, chyba).string();
-        if (chyba || odkaz.empty()) odkaz = fs::absolute(zaznamy).string();
+        const fs::path stranka = fs::absolute(cesta_utf8(soubor_html)).parent_path();
+        odkaz = text_cesty(fs::relative(fs::absolute(cesta_utf8(zaznamy)), stranka, chyba));
+        if (chyba || odkaz.empty()) odkaz = text_cesty(fs::absolute(cesta_utf8(zaznamy)));
         odkaz += "/";
     }
     zapis(soubor_html, [&](std::ostream &kam) { zapis_html_souhrnu(kam, souhrn, odkaz); });

@@ -63,8 +63,13 @@ std::string popis_skupiny(const Skupiny &skupiny, int g);
 // all of the series' games too when more finished after the decision.
 std::string popis_sprt(const Sprt &test, const VerdiktSprt &verdikt,
                        const VerdiktSprt *vsech = nullptr, int her = 0);
-// printf into a line of a table, at most 511 bytes.
+// printf into a line of a table, at most 511 bytes. On Windows the formats
+// are MinGW's own printf's (C99's), not the old C runtime's.
+#ifdef __MINGW_PRINTF_FORMAT
+std::string radek(const char *format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
+#else
 std::string radek(const char *format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 // The heading, the tables and the ratings, and the test's verdict, as text.
 // siroke: the per-engine table with every column of its own, and the

@@ -1,5 +1,6 @@
 #include "zaznamy/overeni.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 namespace zapas {
 
 std::string precti_zaznam(const fs::path &cesta, const char *druh) {
-    return spoustec::precti_cely(cesta.string(), MEZ_PSQ, druh);
+    return spoustec::precti_cely(text_cesty(cesta), MEZ_PSQ, druh);
 }
 
 const char *strana_slovy(char strana) { return strana == 'x' ? "crosses" : "circles"; }

@@ -1,5 +1,6 @@
 #include "zaznamy/pgn.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 #include "zaznamy/vzorky.h"
 
@@ -7,11 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -78,7 +77,11 @@ namespace {
 std::string dnes_utc() {
     const std::time_t ted = std::time(nullptr);
     std::tm cas{};
+#ifdef _WIN32
+    gmtime_s(&cas, &ted);
+#else
     gmtime_r(&ted, &cas);
+#endif
     char text[16];
     std::strftime(text, sizeof text, "%Y.%m.%d", &cas);
     return text;
@@ -102,39 +105,26 @@ bool ma_radek(const std::string &cesta, const std::string &radek) {
     }
 }
 
-// Opens the file to append to. A link in the file's place is replaced,
-// never written through: what another name shares is started anew. Opened
-// without blocking: a FIFO there is replaced, not waited on.
-int otevri_k_pripojeni(const fs::path &cesta) {
-    int fd = open(cesta.c_str(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    struct stat stav;
-    if (fd < 0 || fstat(fd, &stav) != 0 || !S_ISREG(stav.st_mode) || stav.st_nlink != 1) {
-        if (fd >= 0) close(fd);
-        unlink(cesta.c_str());
-        fd = open(cesta.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0644);
-    }
-    if (fd < 0) throw std::runtime_error(cesta.string() + ": cannot be written");
-    return fd;
-}
-
 // Appends the entry in one write, so that games ending at once do not mix.
 void pripoj(const fs::path &cesta, const std::string &text) {
     static std::mutex zamek;
     std::lock_guard<std::mutex> drzim(zamek);
-    const int fd = otevri_k_pripojeni(cesta);
+    // A link in the file's place is replaced, never written through: what
+    // another name shares is started anew; a FIFO there is replaced, not
+    // waited on.
+    const int fd = otevri_pripojeni(text_cesty(cesta));
+    if (fd < 0) throw std::runtime_error(text_cesty(cesta) + ": cannot be written");
     size_t od = 0;
     while (od < text.size()) {
         const ssize_t n = write(fd, text.data() + od, text.size() - od);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             close(fd);
-            throw std::runtime_error(cesta.string() + ": cannot be written");
+            throw std::runtime_error(text_cesty(cesta) + ": cannot be written");
         }
         od += static_cast<size_t>(n);
     }
-    if (close(fd) != 0) throw std::runtime_error(cesta.string() + ": cannot be written");
+    if (close(fd) != 0) throw std::runtime_error(text_cesty(cesta) + ": cannot be written");
 }
 
 } // namespace
@@ -143,7 +133,7 @@ void pripoj_pgn(const fs::path &vysledky, const Hra &hra, int kolo, const std::s
                 bool doplnit) {
     std::error_code chyba;
     if (doplnit && fs::exists(vysledky, chyba) &&
-        ma_radek(vysledky.string(), "[Record \"" + tag(zaznam) + "\"]"))
+        ma_radek(text_cesty(vysledky), "[Record \"" + tag(zaznam) + "\"]"))
         return;
     pripoj(vysledky, pgn(hra, kolo, zaznam, dnes_utc()));
 }

@@ -1,5 +1,6 @@
 #include "zaznamy/psq.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 
 #include <algorithm>
@@ -46,8 +47,8 @@ std::string psq(const Hra &hra) {
 }
 
 void uloz_psq(const Hra &hra, const fs::path &cesta, bool prepsat) {
-    const std::string chyba = spoustec::zapis_soubor(cesta.parent_path().string(),
-                                                     cesta.filename().string(), psq(hra), prepsat);
+    const std::string chyba = spoustec::zapis_soubor(
+        text_cesty(cesta.parent_path()), text_cesty(cesta.filename()), psq(hra), prepsat);
     if (!chyba.empty()) throw std::runtime_error(chyba);
 }
 
@@ -135,7 +136,7 @@ struct CteniPsq {
     int rozmer = 0;
 
     std::runtime_error vadny(size_t i, const std::string &co) const {
-        return std::runtime_error(cesta.string() + ":" + std::to_string(i + 1) + ": " + co);
+        return std::runtime_error(text_cesty(cesta) + ":" + std::to_string(i + 1) + ": " + co);
     }
     // "x,y,t": three numbers, blanks and a sign allowed before each.
     bool je_tah(size_t j) const {

@@ -1,5 +1,6 @@
 #include "zaznamy/sgf.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ class Lexer {
     Lexer(const std::string &text, const fs::path &cesta) : text_(text), cesta_(cesta) {}
 
     std::runtime_error vadny(const std::string &co) const {
-        return std::runtime_error(cesta_.string() + ": " + co);
+        return std::runtime_error(text_cesty(cesta_) + ": " + co);
     }
     // The next piece; throws when the text ends inside the tree.
     Kus dalsi() {
@@ -309,8 +310,9 @@ std::vector<Hra> sbirka_sgf(const std::string &text, const fs::path &cesta, Prav
             if (hry.empty()) throw;
             // Which game of the collection, after the file's name.
             const std::string co = e.what();
-            throw std::runtime_error(cesta.string() + ": game " + std::to_string(hry.size() + 1) +
-                                     co.substr(cesta.string().size()));
+            throw std::runtime_error(text_cesty(cesta) + ": game " +
+                                     std::to_string(hry.size() + 1) +
+                                     co.substr(text_cesty(cesta).size()));
         }
     } while (lexer.zacatek());
     return hry;

@@ -1,5 +1,6 @@
 #include "zaznamy/zaznam.h"
 
+#include "hra/soubory.h"
 #include "spoustec.h"
 
 #include <algorithm>
@@ -13,13 +14,13 @@ namespace zapas {
 namespace {
 
 void zapis(const fs::path &cesta, const std::string &text, bool prepsat) {
-    const std::string chyba = spoustec::zapis_soubor(cesta.parent_path().string(),
-                                                     cesta.filename().string(), text, prepsat);
+    const std::string chyba = spoustec::zapis_soubor(text_cesty(cesta.parent_path()),
+                                                     text_cesty(cesta.filename()), text, prepsat);
     if (!chyba.empty()) throw std::runtime_error(chyba);
 }
 
 bool je_sgf(const fs::path &cesta) {
-    std::string pripona = cesta.extension().string();
+    std::string pripona = text_cesty(cesta.extension());
     std::transform(pripona.begin(), pripona.end(), pripona.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return pripona == ".sgf";
@@ -33,7 +34,7 @@ void uloz_zaznamy(const Hra &hra, const fs::path &cesta_psq, int kolo,
     fs::path cesta = cesta_psq;
     zapis(cesta.replace_extension(".sgf"), sgf(hra, zpravy), doplnit);
     zapis(cesta.replace_extension(".csv"), csv(hra, vzorky), doplnit);
-    pripoj_pgn(cesta_psq.parent_path() / "results.pgn", hra, kolo, cesta_psq.filename().string(),
+    pripoj_pgn(cesta_psq.parent_path() / "results.pgn", hra, kolo, text_cesty(cesta_psq.filename()),
                doplnit);
     uloz_psq(hra, cesta_psq, doplnit);
 }

@@ -1,5 +1,6 @@
 #include "zaznamy/zaznamy_serie.h"
 
+#include "hra/soubory.h"
 #include "serie/partie.h"
 #include "zaznamy/overeni.h"
 
@@ -91,8 +92,8 @@ int cislo_zaznamu(const std::string &jmeno, const char *pripona = nullptr) {
 int dalsi_zaznam(const std::string &slozka) {
     int posledni = 0;
     std::error_code chyba;
-    for (const auto &polozka : fs::directory_iterator(slozka, chyba))
-        posledni = std::max(posledni, cislo_zaznamu(polozka.path().filename().string()));
+    for (const auto &polozka : fs::directory_iterator(cesta_utf8(slozka), chyba))
+        posledni = std::max(posledni, cislo_zaznamu(text_cesty(polozka.path().filename())));
     // A series keeps the numbers of its whole schedule, played or not.
     for (const UlozenaSerie &s : serie_ve_slozce(slozka))
         posledni = std::max(posledni, s.prvni + rozvrh_serie(s.serie).size() - 1);
@@ -207,8 +208,8 @@ std::string jmeno_serie(int prvni) {
 std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
     std::vector<UlozenaSerie> vsechny;
     std::error_code chyba;
-    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
-        const std::string jmeno = polozka.path().filename().string();
+    for (const auto &polozka : fs::directory_iterator(cesta_utf8(slozka), chyba)) {
+        const std::string jmeno = text_cesty(polozka.path().filename());
         int prvni = -1;
         if (jmeno.rfind("series-", 0) != 0 || jmeno.size() < 13 ||
             jmeno.compare(jmeno.size() - 5, 5, ".json") != 0)
@@ -216,7 +217,7 @@ std::vector<UlozenaSerie> serie_ve_slozce(const std::string &slozka) {
         const auto [kde, ok] =
             std::from_chars(jmeno.data() + 7, jmeno.data() + jmeno.size() - 5, prvni);
         if (ok != std::errc() || kde != jmeno.data() + jmeno.size() - 5 || prvni < 1) continue;
-        const std::string cesta = polozka.path().string();
+        const std::string cesta = text_cesty(polozka.path());
         try {
             const json j = nacti_json(cesta, MEZ_SERIE);
             vsechny.push_back({prvni, serie_z_json(j), dily_serie(j)});
@@ -252,7 +253,7 @@ int pokracuj_v_serii(const std::string &slozka, const UlozenaSerie &s, Dil dil) 
         if (d.k == dil.k) return s.prvni;
     }
     dily.push_back(dil);
-    const std::string cesta = (fs::path(slozka) / jmeno_serie(s.prvni)).string();
+    const std::string cesta = text_cesty(cesta_utf8(slozka) / jmeno_serie(s.prvni));
     json j = nacti_json(cesta, MEZ_SERIE);
     j["shards"] = json_dilu(dily);
     spoustec::zapis_cely(cesta, text_json(j));
@@ -303,7 +304,7 @@ int nova_serie(const std::string &slozka, const Serie &serie, Dil dil) {
         const std::string chyba = spoustec::zapis_soubor(slozka, jmeno, text, false);
         if (chyba.empty()) return prvni;
         std::error_code e;
-        if (!fs::exists(fs::path(slozka) / jmeno, e)) throw std::runtime_error(chyba);
+        if (!fs::exists(cesta_utf8(slozka) / jmeno, e)) throw std::runtime_error(chyba);
     }
     throw std::runtime_error("cannot name a new series in " + slozka);
 }
@@ -323,7 +324,7 @@ int zapis_serii(const std::string &slozka, const Serie &serie, bool pokracovat, 
 }
 
 void uloz_hru(const std::string &slozka, const OdehranaHra &hra) {
-    spoustec::zapis_cely((fs::path(slozka) / jmeno_zaznamu(hra.zaznam, ".json")).string(),
+    spoustec::zapis_cely(text_cesty(cesta_utf8(slozka) / jmeno_zaznamu(hra.zaznam, ".json")),
                          text_json(json_hry(hra)));
 }
 
@@ -374,8 +375,8 @@ void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
     // first fault found is the first in the schedule.
     std::vector<std::pair<int, std::string>> jmena;
     std::error_code chyba;
-    for (const auto &polozka : fs::directory_iterator(slozka, chyba)) {
-        std::string jmeno = polozka.path().filename().string();
+    for (const auto &polozka : fs::directory_iterator(cesta_utf8(slozka), chyba)) {
+        std::string jmeno = text_cesty(polozka.path().filename());
         const int cislo = cislo_zaznamu(jmeno, ".json");
         // Numbers outside the series' own belong to other series.
         if (cislo < prvni || cislo >= prvni + rozvrh.size()) continue;
@@ -384,7 +385,7 @@ void projdi_hry(const std::string &slozka, const Serie &serie, int prvni,
     if (chyba) throw std::runtime_error(slozka + ": cannot be read: " + chyba.message());
     std::sort(jmena.begin(), jmena.end());
     for (const auto &[cislo, jmeno] : jmena)
-        kam(nacti_hru((fs::path(slozka) / jmeno).string(), jmeno, serie, rozvrh, prvni));
+        kam(nacti_hru(text_cesty(cesta_utf8(slozka) / jmeno), jmeno, serie, rozvrh, prvni));
 }
 
 std::vector<OdehranaHra> nacti_hry(const std::string &slozka, const Serie &serie, int prvni) {
