@@ -334,7 +334,8 @@ void cteni_souboru_uzivatele() {
         {roura.jmeno, roura.jmeno + ": is a pipe, not a file"},
     };
     for (const auto &[cesta, zprava] : pripady) {
-        const std::string chyba = vyjimka([&] { spoustec::precti_cely(cesta, 100); });
+        const std::string &kde = cesta;
+        const std::string chyba = vyjimka([&] { spoustec::precti_cely(kde, 100); });
         over(chyba == zprava, "precti_cely refuses " + cesta, chyba);
     }
     const std::string chybi = vyjimka([&] { spoustec::precti_cely(misto / "none", 100); });
@@ -597,12 +598,13 @@ bool bezi(DWORD pid) {
     return ano;
 }
 
+// Moves that end as the engine chooses, and their answers.
 void tahy_enginu() {
     Misto misto("move");
     using V = spoustec::Vysledek;
     {
         Tah t(misto, "move");
-        // The working folder and one above it made again, a file in its place replaced.
+        // The working folder made again where a file stands in its place.
         zapis(misto / "engine", "not a folder");
         const V &v = t.spust().vysledek;
         over(v.konec == V::SKONCIL && v.kod == 3 && v.tah.stav == spoustec::Precteny::PRECTEN &&
@@ -626,6 +628,31 @@ void tahy_enginu() {
         over(v.konec == V::SKONCIL && v.tah.obsah == "0 eof", "standard input is NUL", popis(v));
     }
     {
+        Tah t(misto, "crash");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
+             popis(v));
+    }
+    {
+        Tah t(misto, "exit-1");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
+    }
+    {
+        Tah t(misto, "move");
+        t.zadani.program = misto / "no-such-engine.exe";
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
+             popis(v));
+    }
+}
+
+// The ends of a move the engine does not choose: the limit, a flood, what
+// it started and what it planted, the caller's stop.
+void tahy_s_koncem_zvenku() {
+    Misto misto("ended");
+    using V = spoustec::Vysledek;
+    {
         Tah t(misto, "sleep", 300);
         const V &v = t.spust().vysledek;
         over(v.konec == V::CAS && t.ms >= 300 && t.ms < 3000 && v.tah.obsah == "o\r\n",
@@ -637,17 +664,6 @@ void tahy_enginu() {
         over(v.konec == V::CAS && v.vystup.size() == 4096 && v.delka_vystupu > 4096 && t.ms < 3000,
              "a flood of output is bounded and does not hold the limit",
              popis(v) + " " + std::to_string(v.delka_vystupu) + " in " + std::to_string(t.ms));
-    }
-    {
-        Tah t(misto, "crash");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
-             popis(v));
-    }
-    {
-        Tah t(misto, "exit-1");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
     }
     {
         Tah t(misto, "child");
@@ -684,13 +700,6 @@ void tahy_enginu() {
              popis(t.vysledek));
         CloseHandle(stop);
     }
-    {
-        Tah t(misto, "move");
-        t.zadani.program = misto / "no-such-engine.exe";
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
-             popis(v));
-    }
 }
 
 } // namespace
@@ -708,6 +717,7 @@ int main(int argc, char **argv) {
     opustene_slozky();
     rozepsane_soubory();
     tahy_enginu();
+    tahy_s_koncem_zvenku();
     std::printf("%d failed\n", selhalo);
     return selhalo;
 }
