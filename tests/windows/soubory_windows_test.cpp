@@ -11,6 +11,7 @@
 #include "siroke_znaky.h"
 #include "spoustec.h"
 
+#include <aclapi.h>
 #include <winioctl.h>
 
 #include <cstdio>
@@ -388,6 +389,55 @@ void odstraneni_stromu() {
     over(spoustec::odstran_strom(strom), "a tree already gone is no failure");
 }
 
+// A file or folder shut to everyone, its owner too (who may still give
+// the permissions back), as an engine can leave it.
+void zavri_vsem(const std::string &cesta) {
+    ACL prazdny;
+    InitializeAcl(&prazdny, sizeof prazdny, ACL_REVISION);
+    std::wstring w = utf16(cesta);
+    SetNamedSecurityInfoW(w.data(), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, &prazdny, nullptr);
+}
+
+// Wine keeps permissions without enforcing them: a case of them passes
+// there whatever the code does, so it is only skipped.
+void over_prava(bool plati, const std::string &pripad, const std::string &popis = "") {
+    if (plati && pod_wine())
+        std::printf("skip %s: Wine does not enforce permissions\n", pripad.c_str());
+    else
+        over(plati, pripad, popis);
+}
+
+void zavrene_soubory() {
+    Misto misto("shut");
+    const std::string strom = misto / "tree";
+    slozka(strom);
+    slozka(strom + "\\sub");
+    zapis(strom + "\\sub\\f", "x");
+    zapis(strom + "\\g", "x");
+    zavri_vsem(strom + "\\sub\\f");
+    zavri_vsem(strom + "\\sub");
+    zavri_vsem(strom + "\\g");
+    over_prava(spoustec::odstran_strom(strom) && !existuje(strom),
+               "a tree whose parts are shut to us is removed");
+    zapis(misto / "PLOCHA.dat", "old");
+    zavri_vsem(misto / "PLOCHA.dat");
+    spoustec::Slozka s;
+    std::string chyba = s.otevri(misto.cesta);
+    chyba += spoustec::prepis(s, "PLOCHA.dat", "new");
+    over_prava(chyba.empty() && precti(misto / "PLOCHA.dat") == "new",
+               "a move's file shut to us is replaced", chyba);
+    s.h.zavri();
+    const std::string prace = misto / "work";
+    slozka(prace);
+    zavri_vsem(prace);
+    std::string obnoveno = spoustec::obnov_adresar(misto.cesta, prace);
+    obnoveno += spoustec::zapis_soubor(prace, "tah.dat", "x");
+    over_prava(obnoveno.empty() && precti(prace + "\\tah.dat") == "x",
+               "a working folder shut to us is opened again", obnoveno);
+}
+
 void misto_adresaru() {
     SetEnvironmentVariableW(L"TMPDIR", L"D:\\elsewhere");
     _wputenv(L"TMPDIR=D:\\elsewhere");
@@ -713,6 +763,7 @@ int main(int argc, char **argv) {
     cteni_souboru_uzivatele();
     zapis_celeho();
     odstraneni_stromu();
+    zavrene_soubory();
     misto_adresaru();
     opustene_slozky();
     rozepsane_soubory();
