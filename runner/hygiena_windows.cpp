@@ -9,6 +9,7 @@
 #include "proces.h"
 #include "siroke_znaky.h"
 
+#include <aclapi.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -194,13 +195,42 @@ void bez_jen_pro_cteni(HANDLE h) {
     SetFileInformationByHandle(h, FileBasicInfo, &zakladni, sizeof zakladni);
 }
 
+// The permissions an engine took away from a file or a folder of ours
+// given back: the user's full control alone, as 0700 is on POSIX (the owner
+// may always change them). Opened as itself, a link never followed.
+bool vrat_prava(const std::string &cesta) {
+    const Handle h = otevri(cesta, WRITE_DAC, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    const std::vector<std::vector<unsigned char>> &sid = nasi_vlastnici();
+    if (!h.je() || sid.empty()) return false;
+    const PSID ja = const_cast<unsigned char *>(sid.front().data());
+    std::vector<unsigned char> pamet(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(ja));
+    auto *seznam = reinterpret_cast<ACL *>(pamet.data());
+    return InitializeAcl(seznam, static_cast<DWORD>(pamet.size()), ACL_REVISION) &&
+           AddAccessAllowedAce(seznam, ACL_REVISION, FILE_ALL_ACCESS, ja) &&
+           SetSecurityInfo(h.h, SE_FILE_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, seznam, nullptr) == ERROR_SUCCESS;
+}
+
+// Whether the folder lets us do all a working folder needs; if not, its
+// permissions are given back.
+void dej_pristup(const std::string &cesta) {
+    const Handle h = otevri(cesta,
+                            FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                                FILE_DELETE_CHILD | FILE_TRAVERSE | DELETE,
+                            SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED) vrat_prava(cesta);
+}
+
 // One name removed as itself (a link, not what it points to; a directory
 // only when empty), read-only or not. The name is gone at once, even while
 // another process still holds the file, where the system can (POSIX
 // semantics); else it goes when the last handle closes.
 bool odstran_jmeno(const std::string &cesta) {
-    Handle h = otevri(cesta, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SDILENI_VSEHO,
-                      OPEN_EXISTING, BEZ_ODKAZU);
+    const DWORD pristup = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+    Handle h = otevri(cesta, pristup, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED && vrat_prava(cesta))
+        h = otevri(cesta, pristup, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
     if (!h.je()) return chybi(GetLastError());
     FILE_DISPOSITION_INFO_EX hned{FILE_DISPOSITION_FLAG_DELETE |
                                   FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
@@ -214,8 +244,13 @@ bool odstran_jmeno(const std::string &cesta) {
 std::vector<std::string> jmena_v(const std::string &adresar) {
     std::vector<std::string> jmena;
     WIN32_FIND_DATAW polozka;
-    const HANDLE hledani = FindFirstFileExW(utf16(spoj(adresar, "*")).c_str(), FindExInfoBasic,
-                                            &polozka, FindExSearchNameMatch, nullptr, 0);
+    const std::wstring vzor = utf16(spoj(adresar, "*"));
+    HANDLE hledani = FindFirstFileExW(vzor.c_str(), FindExInfoBasic, &polozka,
+                                      FindExSearchNameMatch, nullptr, 0);
+    if (hledani == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
+        vrat_prava(adresar))
+        hledani = FindFirstFileExW(vzor.c_str(), FindExInfoBasic, &polozka, FindExSearchNameMatch,
+                                   nullptr, 0);
     if (hledani == INVALID_HANDLE_VALUE) return jmena;
     do {
         const std::wstring jmeno = polozka.cFileName;
@@ -226,6 +261,34 @@ std::vector<std::string> jmena_v(const std::string &adresar) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::vector<unsigned char>> vlastnici_tokenu() {
+    std::vector<std::vector<unsigned char>> sid;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return sid;
+    for (const TOKEN_INFORMATION_CLASS co : {TokenUser, TokenOwner}) {
+        DWORD delka = 0;
+        GetTokenInformation(token, co, nullptr, 0, &delka);
+        std::vector<unsigned char> pamet(delka);
+        if (delka == 0 || !GetTokenInformation(token, co, pamet.data(), delka, &delka)) continue;
+        const PSID kdo = co == TokenUser
+                             ? reinterpret_cast<const TOKEN_USER *>(pamet.data())->User.Sid
+                             : reinterpret_cast<const TOKEN_OWNER *>(pamet.data())->Owner;
+        const auto *od = static_cast<const unsigned char *>(kdo);
+        sid.emplace_back(od, od + GetLengthSid(kdo));
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+} // namespace
+
+const std::vector<std::vector<unsigned char>> &nasi_vlastnici() {
+    static const std::vector<std::vector<unsigned char>> sid = vlastnici_tokenu();
+    return sid;
+}
 
 std::string chyba_cesty(const std::string &co, const std::string &cesta, int cislo) {
     return "cannot " + co + " " + cesta + ": " + popis_chyby(static_cast<DWORD>(cislo));
@@ -248,6 +311,7 @@ std::string obnov_adresar(const std::string &koren, const std::string &adresar) 
         if (a != INVALID_FILE_ATTRIBUTES) {
             // No directory (a file, a junction, a link an engine put there): it goes.
             znovu = !je_slozka(a);
+            if (!znovu) dej_pristup(cesta);
             if (znovu && !odstran_strom(cesta))
                 chyba = chyba_cesty("remove", cesta, static_cast<int>(GetLastError()));
         } else if (&cesta == &cesty.front()) {
@@ -294,6 +358,8 @@ std::string prepis(const Slozka &adresar, const std::string &jmeno, std::string_
     BY_HANDLE_FILE_INFORMATION stav;
     if (!h.je() || !druh(h.h).empty() || !GetFileInformationByHandle(h.h, &stav) ||
         stav.nNumberOfLinks != 1 || (stav.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        // A file whose permissions shut us out may be replaced once they are ours.
+        if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED) vrat_prava(cesta);
         h.zavri();
         return zapis_do(adresar.cesta, jmeno, obsah, true);
     }

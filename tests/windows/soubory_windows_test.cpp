@@ -11,6 +11,7 @@
 #include "siroke_znaky.h"
 #include "spoustec.h"
 
+#include <aclapi.h>
 #include <winioctl.h>
 
 #include <cstdio>
@@ -334,7 +335,8 @@ void cteni_souboru_uzivatele() {
         {roura.jmeno, roura.jmeno + ": is a pipe, not a file"},
     };
     for (const auto &[cesta, zprava] : pripady) {
-        const std::string chyba = vyjimka([&] { spoustec::precti_cely(cesta, 100); });
+        const std::string &kde = cesta;
+        const std::string chyba = vyjimka([&] { spoustec::precti_cely(kde, 100); });
         over(chyba == zprava, "precti_cely refuses " + cesta, chyba);
     }
     const std::string chybi = vyjimka([&] { spoustec::precti_cely(misto / "none", 100); });
@@ -385,6 +387,55 @@ void odstraneni_stromu() {
     over(precti(venku / "victim") == "keep me",
          odkaz ? "a link in it was not followed" : "(no link could be made here)");
     over(spoustec::odstran_strom(strom), "a tree already gone is no failure");
+}
+
+// A file or folder shut to everyone, its owner too (who may still give
+// the permissions back), as an engine can leave it.
+void zavri_vsem(const std::string &cesta) {
+    ACL prazdny;
+    InitializeAcl(&prazdny, sizeof prazdny, ACL_REVISION);
+    std::wstring w = utf16(cesta);
+    SetNamedSecurityInfoW(w.data(), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, &prazdny, nullptr);
+}
+
+// Wine keeps permissions without enforcing them: a case of them passes
+// there whatever the code does, so it is only skipped.
+void over_prava(bool plati, const std::string &pripad, const std::string &popis = "") {
+    if (plati && pod_wine())
+        std::printf("skip %s: Wine does not enforce permissions\n", pripad.c_str());
+    else
+        over(plati, pripad, popis);
+}
+
+void zavrene_soubory() {
+    Misto misto("shut");
+    const std::string strom = misto / "tree";
+    slozka(strom);
+    slozka(strom + "\\sub");
+    zapis(strom + "\\sub\\f", "x");
+    zapis(strom + "\\g", "x");
+    zavri_vsem(strom + "\\sub\\f");
+    zavri_vsem(strom + "\\sub");
+    zavri_vsem(strom + "\\g");
+    over_prava(spoustec::odstran_strom(strom) && !existuje(strom),
+               "a tree whose parts are shut to us is removed");
+    zapis(misto / "PLOCHA.dat", "old");
+    zavri_vsem(misto / "PLOCHA.dat");
+    spoustec::Slozka s;
+    std::string chyba = s.otevri(misto.cesta);
+    chyba += spoustec::prepis(s, "PLOCHA.dat", "new");
+    over_prava(chyba.empty() && precti(misto / "PLOCHA.dat") == "new",
+               "a move's file shut to us is replaced", chyba);
+    s.h.zavri();
+    const std::string prace = misto / "work";
+    slozka(prace);
+    zavri_vsem(prace);
+    std::string obnoveno = spoustec::obnov_adresar(misto.cesta, prace);
+    obnoveno += spoustec::zapis_soubor(prace, "tah.dat", "x");
+    over_prava(obnoveno.empty() && precti(prace + "\\tah.dat") == "x",
+               "a working folder shut to us is opened again", obnoveno);
 }
 
 void misto_adresaru() {
@@ -597,12 +648,13 @@ bool bezi(DWORD pid) {
     return ano;
 }
 
+// Moves that end as the engine chooses, and their answers.
 void tahy_enginu() {
     Misto misto("move");
     using V = spoustec::Vysledek;
     {
         Tah t(misto, "move");
-        // The working folder and one above it made again, a file in its place replaced.
+        // The working folder made again where a file stands in its place.
         zapis(misto / "engine", "not a folder");
         const V &v = t.spust().vysledek;
         over(v.konec == V::SKONCIL && v.kod == 3 && v.tah.stav == spoustec::Precteny::PRECTEN &&
@@ -626,6 +678,31 @@ void tahy_enginu() {
         over(v.konec == V::SKONCIL && v.tah.obsah == "0 eof", "standard input is NUL", popis(v));
     }
     {
+        Tah t(misto, "crash");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
+             popis(v));
+    }
+    {
+        Tah t(misto, "exit-1");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
+    }
+    {
+        Tah t(misto, "move");
+        t.zadani.program = misto / "no-such-engine.exe";
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
+             popis(v));
+    }
+}
+
+// The ends of a move the engine does not choose: the limit, a flood, what
+// it started and what it planted, the caller's stop.
+void tahy_s_koncem_zvenku() {
+    Misto misto("ended");
+    using V = spoustec::Vysledek;
+    {
         Tah t(misto, "sleep", 300);
         const V &v = t.spust().vysledek;
         over(v.konec == V::CAS && t.ms >= 300 && t.ms < 3000 && v.tah.obsah == "o\r\n",
@@ -637,17 +714,6 @@ void tahy_enginu() {
         over(v.konec == V::CAS && v.vystup.size() == 4096 && v.delka_vystupu > 4096 && t.ms < 3000,
              "a flood of output is bounded and does not hold the limit",
              popis(v) + " " + std::to_string(v.delka_vystupu) + " in " + std::to_string(t.ms));
-    }
-    {
-        Tah t(misto, "crash");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
-             popis(v));
-    }
-    {
-        Tah t(misto, "exit-1");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
     }
     {
         Tah t(misto, "child");
@@ -684,13 +750,6 @@ void tahy_enginu() {
              popis(t.vysledek));
         CloseHandle(stop);
     }
-    {
-        Tah t(misto, "move");
-        t.zadani.program = misto / "no-such-engine.exe";
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
-             popis(v));
-    }
 }
 
 } // namespace
@@ -704,10 +763,12 @@ int main(int argc, char **argv) {
     cteni_souboru_uzivatele();
     zapis_celeho();
     odstraneni_stromu();
+    zavrene_soubory();
     misto_adresaru();
     opustene_slozky();
     rozepsane_soubory();
     tahy_enginu();
+    tahy_s_koncem_zvenku();
     std::printf("%d failed\n", selhalo);
     return selhalo;
 }
