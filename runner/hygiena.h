@@ -1,9 +1,11 @@
 // The runner's file hygiene: the files of a move written into a directory an
 // engine had in its hands, without following anything it left there, and its
-// answers read back only when they are regular files, up to a bound (POSIX).
+// answers read back only when they are regular files, up to a bound (POSIX
+// and Windows; the directory of a move is reached differently on each, see
+// the end). Paths are UTF-8 on both.
 //
-// Every descriptor opened here is close-on-exec; all of it is safe to call
-// from several threads at once.
+// Every descriptor opened here is close-on-exec (on Windows, no handle is
+// inheritable); all of it is safe to call from several threads at once.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +16,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace spoustec {
 
-// A descriptor closed at the end of its scope.
+// A descriptor closed at the end of its scope (on Windows, one of the C
+// runtime's, over a handle of its own).
 struct Fd {
     int fd = -1;
     Fd() = default;
@@ -27,7 +34,11 @@ struct Fd {
     Fd &operator=(const Fd &) = delete;
     Fd(Fd &&jiny) noexcept : fd(std::exchange(jiny.fd, -1)) {}
     void zavri() {
+#ifdef _WIN32
+        if (fd >= 0) _close(fd);
+#else
         if (fd >= 0) close(fd);
+#endif
         fd = -1;
     }
 };
@@ -41,7 +52,7 @@ struct Precteny {
     } stav = CHYBI;
     std::string obsah;
     bool delsi = false; // longer than what was read
-    std::string duvod;  // e.g. "is a symbolic link", "is a FIFO"
+    std::string duvod;  // e.g. "is a symbolic link", "is a FIFO", "is a junction"
 };
 
 // Writes a whole file into the directory: a new file beside it, then renamed
@@ -84,9 +95,12 @@ bool odstran_strom(const std::string &cesta);
 
 // Where working directories go unless told otherwise: $TMPDIR when set, else
 // /dev/shm (a memory file system) when it is a writable directory, else /tmp.
+// On Windows: %TMPDIR% when set, else the user's folder for temporary files
+// (GetTempPathW: %TMP%, %TEMP%, the profile's).
 std::string misto_pro_adresare();
 
-// "cannot CO CESTA: the system's words for cislo".
+// "cannot CO CESTA: the system's words for cislo": an errno, on Windows a
+// code of GetLastError().
 std::string chyba_cesty(const std::string &co, const std::string &cesta, int cislo);
 
 // Makes the working directory usable again: it and every directory between
@@ -94,6 +108,60 @@ std::string chyba_cesty(const std::string &co, const std::string &cesta, int cis
 // directory (not a link to one) with its owner's permissions; missing ones
 // above the root are made. Returns "" or the reason.
 std::string obnov_adresar(const std::string &koren, const std::string &adresar);
+
+#ifdef _WIN32
+
+// A handle closed at the end of its scope.
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    Handle() = default;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    ~Handle() { zavri(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    Handle(Handle &&jiny) noexcept : h(std::exchange(jiny.h, INVALID_HANDLE_VALUE)) {}
+    Handle &operator=(Handle &&jiny) noexcept {
+        if (this != &jiny) {
+            zavri();
+            h = std::exchange(jiny.h, INVALID_HANDLE_VALUE);
+        }
+        return *this;
+    }
+    bool je() const { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    void zavri() {
+        if (je()) CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+    }
+};
+
+// The working directory of a move, held open. Windows has no calls relative
+// to a directory's handle, but while this one is held (without sharing its
+// deletion) neither it nor any directory above it can be removed or renamed,
+// so its path keeps naming it; it is opened without following a junction or
+// a link, and only when it is a directory.
+struct Slozka {
+    Handle h;
+    std::string cesta;
+    // "" or the reason it cannot be held.
+    std::string otevri(const std::string &kde);
+};
+
+// Whether every directory below the root is still a directory of its own (no
+// junction, no link); stav is then the working directory's (its volume and
+// index tell it from another).
+bool bez_odkazu(const std::string &koren, const std::string &adresar,
+                BY_HANDLE_FILE_INFORMATION &stav);
+
+// A file of a move written into the directory held: in place when a plain
+// file of ours stands there, else as zapis_soubor replaces it. Returns "" or
+// the reason.
+std::string prepis(const Slozka &adresar, const std::string &jmeno, std::string_view obsah);
+
+// The file read from the directory held, only when it is a regular file (not
+// a junction, a link or a directory), and its first mez bytes.
+Precteny precti_soubor(const Slozka &adresar, const char *jmeno, size_t mez);
+
+#else
 
 // Whether every directory below the root is still a directory of its own;
 // stav is then the working directory's.
@@ -108,5 +176,7 @@ std::string prepis(int adresar_fd, const std::string &adresar, const std::string
 // The file read from the open directory, only when it is a regular file, and
 // its first mez bytes.
 Precteny precti_soubor(int adresar_fd, const char *jmeno, size_t mez);
+
+#endif
 
 } // namespace spoustec

@@ -4,7 +4,10 @@
 // since boot, as /proc gives it, which a pid reused later does not share).
 // A program that starts sweeps the directories of its kind whose owner is
 // gone. The name is all the mark there is: nothing is added inside, where an
-// engine would see it (POSIX, Linux).
+// engine would see it (POSIX, Linux). On Windows <start> is the owner's
+// creation time (GetProcessTimes, in 100 ns since 1601), and the folders are
+// made with the permissions they inherit (the user's folder for temporary
+// files is the user's own).
 #pragma once
 
 #include <cstddef>

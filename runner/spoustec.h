@@ -1,6 +1,7 @@
 // One move of a file-protocol engine, run so that the engine cannot outlive
 // it, hang it, swell it or make it write anywhere but its own directory.
-// Shared by the game manager and the pipe-protocol bridge (POSIX, Linux).
+// Shared by the game manager and the pipe-protocol bridge (POSIX, Linux,
+// Windows).
 // The files go through hygiena.h, the process through proces.h; this is the
 // move itself, from the files written to the answer read.
 //
@@ -20,6 +21,11 @@
 // The caller must not ignore SIGCHLD (the engine is waited for by its pid)
 // and should ignore SIGPIPE. Every descriptor the library opens is
 // close-on-exec, and it is safe to run moves from several threads at once.
+//
+// On Windows the same move: the working directory is held open for the move
+// (so it cannot be removed or renamed), standard input is NUL, and the
+// engine runs in a Job Object of its own (proces.h), which stands in for the
+// process group: everything in it is killed at the end of the move.
 #pragma once
 
 #include "hygiena.h"
@@ -54,12 +60,14 @@ struct Zadani {
     std::vector<Soubor> soubory;
     // The engine's time in ms (at least 1); then its whole group is killed.
     long limit_ms = 5000;
-    // A descriptor that turns readable when the caller must stop, or -1.
+    // A descriptor that turns readable when the caller must stop, or -1; on
+    // Windows a manual-reset event's handle (hlidac.h).
     int zastav = -1;
     // Bytes of address space the engine may take (RLIMIT_AS), or 0 for no
     // limit. It is set in the engine's process before its exec, so it holds
     // from the engine's first instruction (an engine that cannot even be
-    // loaded within it cannot be started).
+    // loaded within it cannot be started). On Windows the committed memory
+    // of its job.
     long pamet = 0;
     // Bytes kept of standard output and error, and read of tah.dat and MSG.DAT.
     size_t mez_vystupu = 4096;
@@ -76,7 +84,7 @@ struct Vysledek {
         CHYBA_SPRAVCE // the caller's own failure (a write failed, a full disk): duvod
     } konec = CHYBA_SPRAVCE;
     int kod = -1;             // exit code, with SKONCIL
-    int signal = 0;           // with SIGNAL
+    int signal = 0;           // with SIGNAL; on Windows see below
     long us = 0;              // from the start to the end of the engine's own process
     std::string vystup;       // the first mez_vystupu bytes it printed (for showing only)
     size_t delka_vystupu = 0; // all bytes it printed
@@ -84,6 +92,13 @@ struct Vysledek {
     Precteny tah, zprava;     // "tah.dat" and "MSG.DAT", after SKONCIL, CAS or SIGNAL
     std::string duvod;        // in words, for NESPUSTEN and CHYBA_SPRAVCE
 };
+
+// On Windows an engine that ends by an exception (an exit code 0xC...,
+// such as 0xC0000005) ends with SIGNAL: signal is the number Linux gives
+// the signal it stands for (11 for an access violation or a stack
+// overflow, 4 an illegal instruction, 8 an arithmetic fault, 6 a failed
+// check of the runtime or a broken heap, 5 a breakpoint), or the exit code
+// itself for another. exit(-1) is a code, kod -1.
 
 // Runs one move as described at the top.
 Vysledek spust_tah(const Zadani &zadani);

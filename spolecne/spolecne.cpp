@@ -74,18 +74,28 @@ std::vector<Pole> petka(Pole p, int rozmer, const std::function<char(Pole)> &bun
     const char strana = bunka(p);
     const bool presah = strana == 'x' ? pravidlo.presah_krizku : pravidlo.presah_kolecek;
     const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    const int zpusoby[2] = {1, -1}; // ahead of p, then behind it
     for (const auto &smer : smery) {
-        std::vector<Pole> rada{p};
+        // The stones are counted first: the line is built only when it
+        // wins, and a manager asks this of every move.
+        int za[2] = {0, 0};
         int zavrenych_koncu = 0;
-        for (const int z : {1, -1}) {
+        for (int k = 0; k < 2; ++k) {
+            const int z = zpusoby[k];
             Pole q{p.x + z * smer[0], p.y + z * smer[1]};
             for (; na_desce(q) && bunka(q) == strana; q = {q.x + z * smer[0], q.y + z * smer[1]})
-                rada.push_back(q);
+                ++za[k];
             zavrenych_koncu += na_desce(q) && bunka(q) != '-';
         }
-        const bool vyhrava = (rada.size() == 5 || (rada.size() > 5 && presah)) &&
+        const int delka = 1 + za[0] + za[1];
+        const bool vyhrava = (delka == 5 || (delka > 5 && presah)) &&
                              (zavrenych_koncu < 2 || pravidlo.zavrena_vyhrava);
-        if (vyhrava) return rada;
+        if (!vyhrava) continue;
+        std::vector<Pole> rada{p};
+        for (int k = 0; k < 2; ++k)
+            for (int i = 1; i <= za[k]; ++i)
+                rada.push_back({p.x + zpusoby[k] * i * smer[0], p.y + zpusoby[k] * i * smer[1]});
+        return rada;
     }
     return {};
 }

@@ -54,6 +54,14 @@ class KeptBrains : public ZapasVeSlozce {
         return json::parse(precti_soubor(adresar_.soubor(
             slozka + "/" + (cislo < 10 ? "game-00" : "game-0") + std::to_string(cislo) + ".json")));
     }
+    // The working directories --keep left.
+    std::vector<fs::path> nechane() const {
+        std::vector<fs::path> adresare;
+        for (const fs::directory_entry &e : fs::directory_iterator(prace_))
+            if (e.path().filename().string().rfind("gomoku-match-kept-", 0) == 0)
+                adresare.push_back(e.path());
+        return adresare;
+    }
     // The game without what differs from run to run (thinking times) or
     // says how its brains came to it.
     static json bez_casu(json j) {
@@ -167,6 +175,37 @@ TEST_F(KeptBrains, ABrainGrowingPastItsMemoryLimitOverGamesIsStartedAfresh) {
     EXPECT_GT(kept, 0) << "it grew over several games";
     EXPECT_GT(afresh, 0) << "it could not grow past the limit";
     EXPECT_EQ(kept + afresh, 11);
+}
+
+// A game makes a working directory of its own only for a brain started for
+// it: kept brains live in their job's, the one --keep leaves with kept
+// brains alone.
+TEST_F(KeptBrains, OnlyABrainStartedForTheGameHasTheGamesWorkingDirectory) {
+    mozek("pbrain-a", 0, "n=0; echo OK");
+    mozek("pbrain-b", 5, "n=0; echo OK");
+    struct Pripad {
+        const char *a, *b; // restart= of each
+        size_t adresaru;   // the directories left by three games at one job
+    };
+    const Pripad pripady[] = {
+        {"off", "off", 1}, // the job's
+        {"off", "on", 4},  // the job's and each game's, for B
+        {"on", "on", 3},   // each game's
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(std::string(p.a) + " " + p.b);
+        const Dobehl d = match({"--games", "3", "--opening", "none", "--keep", "--engine",
+                                "cmd=./pbrain-a", std::string("restart=") + p.a, "--engine",
+                                "cmd=./pbrain-b", std::string("restart=") + p.b});
+        ASSERT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == 0) << d.chyby;
+        const std::vector<fs::path> adresare = nechane();
+        EXPECT_EQ(adresare.size(), p.adresaru);
+        // With both kept, both brains were started there, in their engines' folders.
+        const bool oba = p.adresaru == 1 && adresare.size() == 1;
+        EXPECT_TRUE(!oba ||
+                    (fs::is_directory(adresare[0] / "A") && fs::is_directory(adresare[0] / "B")));
+        for (const fs::path &a : adresare) fs::remove_all(a);
+    }
 }
 
 } // namespace

@@ -45,13 +45,17 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         const char strana = na_tahu(hra.tahy.size());
         const int kdo = strana == 'x' ? 0 : 1;
         Dotaz dotaz = dotaz_pro(hodiny[kdo], strana, hraci[1 - kdo]->je_clovek());
+        dotaz.poradi.reserve(hra.tahy.size());
         for (const Tah &t : hra.tahy) dotaz.poradi.push_back(t.pole);
         Odpoved odpoved = hraci[kdo]->tahni(hra.deska, dotaz);
         // Every answer is checked here, before the board is touched, so that
         // no player has to get it right.
         Posudek posudek = posud_odpoved(hra.deska, odpoved, strana, nastaveni.pravidlo);
-        const std::string kdo_hraje = std::string(jmeno_strany(strana)) + " (" +
-                                      spoustec::bezpecny_text(hra.jmena[kdo]) + ")";
+        // Named only in the line that ends the game.
+        const auto kdo_hraje = [&] {
+            return std::string(jmeno_strany(strana)) + " (" +
+                   spoustec::bezpecny_text(hra.jmena[kdo]) + ")";
+        };
         if (posudek.faul != Faul::ZADNY) {
             hra.zakazany = Tah{odpoved.tah, strana, odpoved.ms};
             hra.faul = posudek.faul;
@@ -59,7 +63,7 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         if (odpoved.druh != Odpoved::TAH) {
             hra.vitez = strana == 'x' ? 'o' : 'x';
             hra.prohra = odpoved.druh;
-            hra.duvod = kdo_hraje + " lose: " + odpoved.duvod;
+            hra.duvod = kdo_hraje() + " lose: " + odpoved.duvod;
             pozorovatel.tah(hra, odpoved);
             return hra;
         }
@@ -70,7 +74,7 @@ Hra &dohraj(Hra &hra, Hrac *hraci[2], Hodiny hodiny[2], const Nastaveni &nastave
         hra.petka = std::move(posudek.petka);
         if (!hra.petka.empty()) {
             hra.vitez = strana;
-            hra.duvod = kdo_hraje + " win with " + rada_slovy(hra.petka.size());
+            hra.duvod = kdo_hraje() + " win with " + rada_slovy(hra.petka.size());
         }
         pozorovatel.tah(hra, odpoved);
         if (hra.vitez) return hra;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -382,17 +383,26 @@ std::string prikaz_board(const Deska &deska, const std::vector<Pole> &poradi, ch
 std::string HracRoury::prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const {
     if (deska.kamenu() == 0) return "BEGIN";
     const char souper = dotaz.strana == 'x' ? 'o' : 'x';
-    Pole novy{};
+    // Both boards hold their cells column by column, '-' past the board:
+    // the cells that differ are looked for eight at a time.
+    const char *nove = deska.bunky.data(), *stare = znama_.bunky.data();
+    const size_t bunek = deska.bunky.size();
+    size_t novy = 0;
     int novych = 0;
     bool jen_pridane = true;
-    const int n = deska.rozmer();
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y)
-            if (deska[{x, y}] != znama_[{x, y}]) {
-                novy = {x, y}, ++novych;
-                jen_pridane &= znama_[{x, y}] == '-';
+    for (size_t od = 0; od < bunek; od += 8) {
+        const size_t po = std::min(od + 8, bunek);
+        if (po - od == 8 && std::memcmp(nove + od, stare + od, 8) == 0) continue;
+        for (size_t i = od; i < po; ++i)
+            if (nove[i] != stare[i]) {
+                novy = i, ++novych;
+                jen_pridane &= stare[i] == '-';
             }
-    if (jen_pridane && novych == 1 && deska[novy] == souper) return "TURN " + text_pole(novy);
+    }
+    const int n = deska.rozmer();
+    const Pole pole{static_cast<int>(novy) / n, static_cast<int>(novy) % n};
+    if (jen_pridane && novych == 1 && nove[novy] == souper && znama_.rozmer() == n)
+        return "TURN " + text_pole(pole);
     return prikaz_board(deska, dotaz.poradi, dotaz.strana);
 }
 

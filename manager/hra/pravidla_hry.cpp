@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <stdexcept>
 
 namespace zapas {
@@ -35,11 +36,11 @@ const int smery[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 // and taken off again while it looks ahead. Off the board reads '#'.
 class Plocha {
   public:
-    explicit Plocha(const Deska &deska) : n_(deska.rozmer()) {
-        bunky_.resize(static_cast<size_t>(n_) * static_cast<size_t>(n_));
-        for (int x = 0; x < n_; ++x)
-            for (int y = 0; y < n_; ++y) bunky_[misto(x, y)] = deska[{x, y}];
-    }
+    // Deska keeps its cells in the same order: a move's check copies them
+    // at once.
+    explicit Plocha(const Deska &deska)
+        : n_(deska.rozmer()),
+          bunky_(deska.bunky.begin(), deska.bunky.begin() + static_cast<std::ptrdiff_t>(n_) * n_) {}
     char operator()(int x, int y) const {
         return x < 0 || y < 0 || x >= n_ || y >= n_ ? '#' : bunky_[misto(x, y)];
     }

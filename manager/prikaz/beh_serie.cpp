@@ -36,12 +36,16 @@ int hraj_serii(const PlanBehu &plan, spoustec::Hlidac &hlidac) {
     const bool terminal = je_terminal(stderr);
     const bool dva = zadani.serie.enginy.size() == 2;
     zadani.prubeh = [&](const Prubezne &hotove, int celkem) {
-        std::fprintf(stderr, "%sgames %d/%d", terminal ? "\r" : "", hotove.her(), celkem);
+        // One write: the error stream has no buffer.
+        char radek[160];
+        int n = std::snprintf(radek, sizeof radek, "%sgames %d/%d", terminal ? "\r" : "",
+                              hotove.her(), celkem);
         if (dva) {
             const Skore &a = hotove.a_proti_b();
-            std::fprintf(stderr, ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
+            n += std::snprintf(radek + n, sizeof radek - static_cast<size_t>(n),
+                               ": A %d wins, B %d wins, %d draws", a.vyhry, a.prohry, a.remizy);
         }
-        std::fprintf(stderr, "%s", terminal ? "" : "\n");
+        std::fprintf(stderr, "%s%s", radek, terminal ? "" : "\n");
     };
     // A line per finished game, and the score every --rating-interval games.
     const bool oba_terminal = terminal && je_terminal(stdout) && umi_barvy(stderr);

@@ -88,6 +88,7 @@ class DrzeneMozky {
                     z_.novy_hrac(enginy[i], adresar_->cesta / znacka(enginy[i]), adresar_->koren);
             pripravene_[i] = std::move(mozek);
         }
+        partie.adresar = !pripravene_[0] || !pripravene_[1];
         NovyHracPartie novy = std::move(partie.novy_hrac);
         partie.novy_hrac = [this, novy](int kdo, const fs::path &adresar, const fs::path &koren) {
             return pripravene_[kdo] ? std::move(pripravene_[kdo]) : novy(kdo, adresar, koren);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -97,13 +98,15 @@ AdresarHry::~AdresarHry() {
 
 OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
                            const MistoRozvrhu &misto, PozorovatelPartie *pozorovatel) {
-    AdresarHry adresar(partie.pracovni, nastaveni.nechat);
+    std::optional<AdresarHry> adresar;
+    if (partie.adresar || pozorovatel) adresar.emplace(partie.pracovni, nastaveni.nechat);
     // Declared before the players, it outlives them: a brain's END goes
     // into it too.
     std::unique_ptr<Denik> denik;
     std::unique_ptr<Hrac> hraci[2];
     for (int i = 0; i < 2; ++i)
-        hraci[i] = partie.novy_hrac(i, adresar.cesta / partie.slozky[i], adresar.koren);
+        hraci[i] = adresar ? partie.novy_hrac(i, adresar->cesta / partie.slozky[i], adresar->koren)
+                           : partie.novy_hrac(i, {}, {});
     Hrac *ukazatele[2] = {hraci[0].get(), hraci[1].get()};
     if (partie.denik && !partie.ulozit.empty()) {
         denik =
@@ -112,7 +115,7 @@ OdehranaHra odehraj_partii(const Partie &partie, const Nastaveni &nastaveni,
         for (int i = 0; i < 2; ++i)
             if (!hraci[i]->je_clovek()) hraci[i]->zapisuj(denik.get(), partie.znacky[i]);
     }
-    if (pozorovatel) pozorovatel->zacina(adresar, ukazatele);
+    if (pozorovatel) pozorovatel->zacina(*adresar, ukazatele);
     OdehranaHra o{misto, {}};
     o.mozky = partie.mozky;
     ZaznamTahu zaznam(o, nastaveni.ladeni, pozorovatel);

@@ -58,6 +58,10 @@ struct Partie {
     std::string pracovni;       // where its working directory goes
     NovyHracPartie novy_hrac;
     std::string slozky[2]; // the players' folders in the working directory
+    // False when both players come made (brains kept from the last game, in
+    // a directory of their own): the game makes none of its own, unless
+    // it is watched.
+    bool adresar = true;
     // Its I/O log, game-NNN.log beside the records (denik.h): the log's first
     // words ("game 3 of the schedule") and the players' letters in it; a
     // person's side is not logged.
