@@ -184,7 +184,9 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
         EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
         const std::string duvod =
             soustava().wine && !p.duvod_windows.empty() ? p.duvod_windows : p.duvod;
-        EXPECT_EQ(vysledek(d.vystup), std::string("crosses (") + p.mozek + ") lose: " + duvod);
+        // Named by its file, as on every system.
+        EXPECT_EQ(vysledek(d.vystup),
+                  "crosses (" + zly_mozek(p.mozek).filename().string() + ") lose: " + duvod);
         EXPECT_LT(d.sekund, 15.0);
         nic_nezbylo(p.mozek);
     }
@@ -201,8 +203,8 @@ TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
         GTEST_SKIP() << "Wine gave the brain 512 MB in a job limited to 64 MB: it does not "
                         "enforce a job's memory limit";
     const std::string zabit = soustava().wine ? "exited (exit code 3)" : "crashed (signal 6)";
-    EXPECT_EQ(vysledek(d.vystup),
-              "crosses (pbrain-hog) lose: " + zabit + "; its error output: \"out of memory\"");
+    EXPECT_EQ(vysledek(d.vystup), "crosses (" + zly_mozek("pbrain-hog").filename().string() +
+                                      ") lose: " + zabit + "; its error output: \"out of memory\"");
     nic_nezbylo("pbrain-hog");
 }
 
@@ -242,12 +244,27 @@ std::string bez_casu(const fs::path &slozka, const std::string &jmeno) {
     return serazene;
 }
 
+// A .psq of the Windows build ends its lines with CR LF, as Piskvork and
+// the Gomocup's tools write them there: every line, and otherwise its bytes
+// are the Linux build's.
+std::string na_lf(const std::string &jmeno, std::string text) {
+    if (!soustava().wine || fs::path(jmeno).extension() != ".psq") return text;
+    size_t lf = 0, cr_lf = 0;
+    for (size_t i = 0; (i = text.find('\n', i)) != std::string::npos; ++i)
+        ++lf, cr_lf += i > 0 && text[i - 1] == '\r';
+    EXPECT_EQ(cr_lf, lf) << jmeno << ": a line without CR LF";
+    std::string bez;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) bez += text[i];
+    return bez;
+}
+
 // Two folders of records, file by file: the moves, results, openings,
 // names, settings and the layout of every file must be the same bytes.
 void stejne_zaznamy(const fs::path &zapsane, const fs::path &ocekavane) {
     ASSERT_EQ(soubory(zapsane), soubory(ocekavane));
     for (const std::string &jmeno : soubory(ocekavane))
-        EXPECT_EQ(bez_casu(zapsane, jmeno), bez_casu(ocekavane, jmeno)) << jmeno;
+        EXPECT_EQ(na_lf(jmeno, bez_casu(zapsane, jmeno)), bez_casu(ocekavane, jmeno)) << jmeno;
 }
 
 // The engines of a seeded series by the names the Linux build gives them,
