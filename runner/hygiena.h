@@ -18,6 +18,7 @@
 #include <utility>
 #ifdef _WIN32
 #include <io.h>
+#include <vector>
 #include <windows.h>
 #endif
 
@@ -145,6 +146,12 @@ struct Slozka {
     // "" or the reason it cannot be held.
     std::string otevri(const std::string &kde);
 };
+
+// The SIDs of the owners what we make may have: the user first, then the
+// owner the system gives our new files (the token's default owner: an
+// elevated administrator's is the Administrators group; Wine's another
+// group).
+const std::vector<std::vector<unsigned char>> &nasi_vlastnici();
 
 // Whether every directory below the root is still a directory of its own (no
 // junction, no link); stav is then the working directory's (its volume and

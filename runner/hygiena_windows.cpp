@@ -2,18 +2,20 @@
 // engine planted is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), never
 // followed; a pipe or a device is told by its kind (GetFileType), a directory
 // and a link by its attributes; files are written whole, into a new file
-// renamed over the name (MoveFileExW). No handle opened here is inheritable.
+// renamed over the name. No handle opened here is inheritable.
 #include "hygiena.h"
 
 #include "opustene.h"
 #include "proces.h"
 #include "siroke_znaky.h"
 
+#include <aclapi.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <streambuf>
@@ -80,6 +82,46 @@ bool zapis_cele(HANDLE h, std::string_view obsah) {
     return true;
 }
 
+// FileRenameInfoEx (Windows 10 1709), hidden by the headers as the
+// disposition's is.
+constexpr auto PREJMENOVANI_EX = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// A file renamed over the name with POSIX semantics: a reader that holds the
+// old file open keeps reading it, as on POSIX, where the classic rename
+// refuses. False where the system or the file system has none of it.
+bool prejmenuj_posix(const std::wstring &z, const std::wstring &na) {
+    const Handle h(CreateFileW(z.c_str(), DELETE | SYNCHRONIZE, SDILENI_VSEHO, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h.je()) return false;
+    const size_t delka = na.size() * sizeof(wchar_t);
+    std::vector<unsigned char> pamet(sizeof(FILE_RENAME_INFO) + delka);
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(pamet.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(delka);
+    std::memcpy(info->FileName, na.data(), delka);
+    return SetFileInformationByHandle(h.h, PREJMENOVANI_EX, info,
+                                      static_cast<DWORD>(pamet.size())) != 0;
+}
+
+// The new file renamed to the name: over what stands there with prepsat,
+// else only to a free name. A name that another program holds a moment (an
+// antivirus scanner, a reader that does not share its deletion) is tried
+// again for a while, up to a quarter of a second.
+bool prejmenuj(const std::wstring &z, const std::wstring &na, bool prepsat) {
+    for (DWORD cekam = 1;; cekam *= 2) {
+        if (prepsat && prejmenuj_posix(z, na)) return true;
+        if (MoveFileExW(z.c_str(), na.c_str(), prepsat ? MOVEFILE_REPLACE_EXISTING : 0))
+            return true;
+        const DWORD cislo = GetLastError();
+        if ((cislo != ERROR_ACCESS_DENIED && cislo != ERROR_SHARING_VIOLATION) || cekam > 128) {
+            SetLastError(cislo);
+            return false;
+        }
+        Sleep(cekam);
+    }
+}
+
 // Whether the name holds something a rename cannot replace but a removal
 // may: a directory (a junction among them) or a read-only file.
 bool prekazi(const std::string &cesta) {
@@ -119,14 +161,9 @@ std::string zapis_do(const std::string &adresar, const std::string &jmeno, std::
         DeleteFileW(z.c_str());
         return chyba_cesty("write", cesta, static_cast<int>(cislo));
     }
-    const DWORD jak = prepsat ? MOVEFILE_REPLACE_EXISTING : 0;
-    bool prejmenovano = MoveFileExW(z.c_str(), na.c_str(), jak);
-    if (!prejmenovano && prepsat && prekazi(cesta)) {
-        // A directory, a junction or a read-only file in the way: it goes.
-        odstran_strom(cesta);
-        prejmenovano = MoveFileExW(z.c_str(), na.c_str(), jak);
-    }
-    if (prejmenovano) return "";
+    // A directory, a junction or a read-only file in the way goes first.
+    if (prepsat && prekazi(cesta)) odstran_strom(cesta);
+    if (prejmenuj(z, na, prepsat)) return "";
     cislo = GetLastError();
     DeleteFileW(z.c_str());
     if (cislo == ERROR_ALREADY_EXISTS || cislo == ERROR_FILE_EXISTS)
@@ -194,13 +231,42 @@ void bez_jen_pro_cteni(HANDLE h) {
     SetFileInformationByHandle(h, FileBasicInfo, &zakladni, sizeof zakladni);
 }
 
+// The permissions an engine took away from a file or a folder of ours
+// given back: the user's full control alone, as 0700 is on POSIX (the owner
+// may always change them). Opened as itself, a link never followed.
+bool vrat_prava(const std::string &cesta) {
+    const Handle h = otevri(cesta, WRITE_DAC, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    const std::vector<std::vector<unsigned char>> &sid = nasi_vlastnici();
+    if (!h.je() || sid.empty()) return false;
+    const PSID ja = const_cast<unsigned char *>(sid.front().data());
+    std::vector<unsigned char> pamet(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(ja));
+    auto *seznam = reinterpret_cast<ACL *>(pamet.data());
+    return InitializeAcl(seznam, static_cast<DWORD>(pamet.size()), ACL_REVISION) &&
+           AddAccessAllowedAce(seznam, ACL_REVISION, FILE_ALL_ACCESS, ja) &&
+           SetSecurityInfo(h.h, SE_FILE_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, seznam, nullptr) == ERROR_SUCCESS;
+}
+
+// Whether the folder lets us do all a working folder needs; if not, its
+// permissions are given back.
+void dej_pristup(const std::string &cesta) {
+    const Handle h = otevri(cesta,
+                            FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                                FILE_DELETE_CHILD | FILE_TRAVERSE | DELETE,
+                            SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED) vrat_prava(cesta);
+}
+
 // One name removed as itself (a link, not what it points to; a directory
 // only when empty), read-only or not. The name is gone at once, even while
 // another process still holds the file, where the system can (POSIX
 // semantics); else it goes when the last handle closes.
 bool odstran_jmeno(const std::string &cesta) {
-    Handle h = otevri(cesta, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SDILENI_VSEHO,
-                      OPEN_EXISTING, BEZ_ODKAZU);
+    const DWORD pristup = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+    Handle h = otevri(cesta, pristup, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
+    if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED && vrat_prava(cesta))
+        h = otevri(cesta, pristup, SDILENI_VSEHO, OPEN_EXISTING, BEZ_ODKAZU);
     if (!h.je()) return chybi(GetLastError());
     FILE_DISPOSITION_INFO_EX hned{FILE_DISPOSITION_FLAG_DELETE |
                                   FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
@@ -214,8 +280,13 @@ bool odstran_jmeno(const std::string &cesta) {
 std::vector<std::string> jmena_v(const std::string &adresar) {
     std::vector<std::string> jmena;
     WIN32_FIND_DATAW polozka;
-    const HANDLE hledani = FindFirstFileExW(utf16(spoj(adresar, "*")).c_str(), FindExInfoBasic,
-                                            &polozka, FindExSearchNameMatch, nullptr, 0);
+    const std::wstring vzor = utf16(spoj(adresar, "*"));
+    HANDLE hledani = FindFirstFileExW(vzor.c_str(), FindExInfoBasic, &polozka,
+                                      FindExSearchNameMatch, nullptr, 0);
+    if (hledani == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
+        vrat_prava(adresar))
+        hledani = FindFirstFileExW(vzor.c_str(), FindExInfoBasic, &polozka, FindExSearchNameMatch,
+                                   nullptr, 0);
     if (hledani == INVALID_HANDLE_VALUE) return jmena;
     do {
         const std::wstring jmeno = polozka.cFileName;
@@ -226,6 +297,34 @@ std::vector<std::string> jmena_v(const std::string &adresar) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::vector<unsigned char>> vlastnici_tokenu() {
+    std::vector<std::vector<unsigned char>> sid;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return sid;
+    for (const TOKEN_INFORMATION_CLASS co : {TokenUser, TokenOwner}) {
+        DWORD delka = 0;
+        GetTokenInformation(token, co, nullptr, 0, &delka);
+        std::vector<unsigned char> pamet(delka);
+        if (delka == 0 || !GetTokenInformation(token, co, pamet.data(), delka, &delka)) continue;
+        const PSID kdo = co == TokenUser
+                             ? reinterpret_cast<const TOKEN_USER *>(pamet.data())->User.Sid
+                             : reinterpret_cast<const TOKEN_OWNER *>(pamet.data())->Owner;
+        const auto *od = static_cast<const unsigned char *>(kdo);
+        sid.emplace_back(od, od + GetLengthSid(kdo));
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+} // namespace
+
+const std::vector<std::vector<unsigned char>> &nasi_vlastnici() {
+    static const std::vector<std::vector<unsigned char>> sid = vlastnici_tokenu();
+    return sid;
+}
 
 std::string chyba_cesty(const std::string &co, const std::string &cesta, int cislo) {
     return "cannot " + co + " " + cesta + ": " + popis_chyby(static_cast<DWORD>(cislo));
@@ -248,6 +347,7 @@ std::string obnov_adresar(const std::string &koren, const std::string &adresar) 
         if (a != INVALID_FILE_ATTRIBUTES) {
             // No directory (a file, a junction, a link an engine put there): it goes.
             znovu = !je_slozka(a);
+            if (!znovu) dej_pristup(cesta);
             if (znovu && !odstran_strom(cesta))
                 chyba = chyba_cesty("remove", cesta, static_cast<int>(GetLastError()));
         } else if (&cesta == &cesty.front()) {
@@ -294,6 +394,8 @@ std::string prepis(const Slozka &adresar, const std::string &jmeno, std::string_
     BY_HANDLE_FILE_INFORMATION stav;
     if (!h.je() || !druh(h.h).empty() || !GetFileInformationByHandle(h.h, &stav) ||
         stav.nNumberOfLinks != 1 || (stav.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        // A file whose permissions shut us out may be replaced once they are ours.
+        if (!h.je() && GetLastError() == ERROR_ACCESS_DENIED) vrat_prava(cesta);
         h.zavri();
         return zapis_do(adresar.cesta, jmeno, obsah, true);
     }
@@ -576,8 +678,7 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     }
     if (!CloseHandle(std::exchange(h.h, INVALID_HANDLE_VALUE)) && chyba == 0)
         chyba = GetLastError();
-    if (chyba == 0 && !MoveFileExW(z.c_str(), utf16(cesta).c_str(), MOVEFILE_REPLACE_EXISTING))
-        chyba = GetLastError();
+    if (chyba == 0 && !prejmenuj(z, utf16(cesta), true)) chyba = GetLastError();
     if (chyba != 0) {
         DeleteFileW(z.c_str());
         throw std::runtime_error(chyba_cesty("write", cesta, static_cast<int>(chyba)));

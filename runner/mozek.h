@@ -47,7 +47,7 @@ class Mozek {
     // directory kde, limited to pamet bytes of memory (0: no limit); "" or
     // why it cannot be started. Once killed, it may be started again.
     std::string spust(const std::string &program, const std::vector<std::string> &argumenty,
-                      const std::string &kde, long pamet);
+                      const std::string &kde, long long pamet);
     // Started and not yet killed.
     bool bezi() const;
     // The bytes written whole to its input; false when it no longer reads.

@@ -46,7 +46,7 @@ Mozek::Mozek() : stav_(std::make_unique<Stav>()) {}
 Mozek::~Mozek() { zabij(); }
 
 std::string Mozek::spust(const std::string &program, const std::vector<std::string> &argumenty,
-                         const std::string &kde, long pamet) {
+                         const std::string &kde, long long pamet) {
     Stav &s = *stav_;
     const Fd adresar(open(kde.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (adresar.fd < 0)

@@ -52,31 +52,8 @@ bool bezi(long pid, unsigned long long zacatek) {
     return ted == zacatek || ted == NEZNAMY;
 }
 
-// The owners our files and directories may have: the user, and the token's
-// default owner, which the system gives what we make (an elevated
-// administrator's is the Administrators group; Wine's another group).
-std::vector<std::vector<unsigned char>> nasi_vlastnici() {
-    std::vector<std::vector<unsigned char>> sid;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return sid;
-    for (const TOKEN_INFORMATION_CLASS co : {TokenUser, TokenOwner}) {
-        DWORD delka = 0;
-        GetTokenInformation(token, co, nullptr, 0, &delka);
-        std::vector<unsigned char> pamet(delka);
-        if (delka == 0 || !GetTokenInformation(token, co, pamet.data(), delka, &delka)) continue;
-        const PSID kdo = co == TokenUser
-                             ? reinterpret_cast<const TOKEN_USER *>(pamet.data())->User.Sid
-                             : reinterpret_cast<const TOKEN_OWNER *>(pamet.data())->Owner;
-        const auto *od = static_cast<const unsigned char *>(kdo);
-        sid.emplace_back(od, od + GetLengthSid(kdo));
-    }
-    CloseHandle(token);
-    return sid;
-}
-
 bool je_nas(PSID vlastnik) {
-    static const std::vector<std::vector<unsigned char>> nasi = nasi_vlastnici();
-    for (const std::vector<unsigned char> &sid : nasi)
+    for (const std::vector<unsigned char> &sid : nasi_vlastnici())
         if (vlastnik != nullptr && EqualSid(vlastnik, const_cast<unsigned char *>(sid.data())))
             return true;
     return false;

@@ -51,8 +51,9 @@ struct Proces {
     // they need not be inheritable (the start lends it copies).
     HANDLE vstup = INVALID_HANDLE_VALUE, vystup = INVALID_HANDLE_VALUE,
            chyby = INVALID_HANDLE_VALUE;
-    // Bytes of committed memory its job may take, or 0 for no limit.
-    long pamet = 0;
+    // Bytes of committed memory its job may take, or 0 for no limit (long
+    // has 32 bits here).
+    long long pamet = 0;
 };
 
 struct Spusteny {

@@ -44,7 +44,7 @@ void bez_dialogu() {
 
 // A job that kills all it holds when its last handle closes, lets nothing
 // break away, ends a crashing process at once, and holds the memory limit.
-HANDLE nova_uloha(long pamet) {
+HANDLE nova_uloha(long long pamet) {
     HANDLE uloha = CreateJobObjectW(nullptr, nullptr);
     if (uloha == nullptr) return nullptr;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION meze{};

@@ -1,9 +1,11 @@
 // The child the Windows process tests start: it tells what it got (its
 // arguments, its directory, a handle) or does what a hostile engine does
 // (starts a child that lingers, breaks away from its job, takes memory,
-// crashes), and says so on its standard output.
+// crashes), or plays a brain's part (echoes its input, answers and ends at
+// once, counts on), and says so on its standard output.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
@@ -83,6 +85,29 @@ int wmain(int argc, wchar_t **argv) {
         void *p = VirtualAlloc(nullptr, bajtu, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         std::printf("%s\n", p != nullptr ? "allocated" : "refused");
     }
+    if (co == L"ozvena") {
+        // A brain's loop: every line back, until END.
+        char radek[4096];
+        while (std::fgets(radek, sizeof radek, stdin) != nullptr &&
+               std::strcmp(radek, "END\n") != 0) {
+            std::fputs(radek, stdout);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (co == L"rekni") {
+        // An answer and the end at once: the answer must not be lost.
+        std::fputs("OK\n", stdout);
+        std::fflush(stdout);
+        std::fputs("last words\n", stderr);
+        return 7;
+    }
+    if (co == L"pocitej")
+        for (int i = 0;; ++i) {
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+            Sleep(10);
+        }
     if (co == L"rezim") std::printf("%u\n", GetErrorMode());
     if (co == L"pad") {
         std::fflush(stdout);

@@ -2,10 +2,14 @@
 // process (proces.h): the arguments and the working directory arrive as
 // given, nothing but the three handles is inherited, the job holds and kills
 // all the engine starts, lets nothing break away, holds the memory limit, and
-// a crash ends without a dialog box. The watcher (hlidac.h): Ctrl-C and
+// a crash ends without a dialog box. A brain's process (mozek.h): what it
+// is sent and what it answers, its deadline, the stop, its end and how, its
+// last words, its stop while the opponent thinks, its kill with its job. The
+// watcher (hlidac.h): Ctrl-C and
 // Ctrl-Break raise the stop event with their cause, and reach no engine.
 // Prints one line a case; the exit code is the number of failures.
 #include "hlidac.h"
+#include "mozek.h"
 #include "proces.h"
 #include "siroke_znaky.h"
 
@@ -266,6 +270,129 @@ void ctrl_c(spoustec::Hlidac &hlidac) {
     over(WaitForSingleObject(beh.s.proces, 0) == WAIT_TIMEOUT, "the engine is not stopped");
 }
 
+std::string docasna_slozka() {
+    wchar_t docasne[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, docasne);
+    return spoustec::utf8(docasne);
+}
+
+using Hodiny = std::chrono::steady_clock;
+
+Hodiny::time_point za(long ms) { return Hodiny::now() + std::chrono::milliseconds(ms); }
+
+// Its output until it holds text or the wait ends otherwise.
+spoustec::Mozek::Cekani cti_do(spoustec::Mozek &mozek, std::string &prijato,
+                               const std::string &text, long ms, int zastav = -1) {
+    const auto do_kdy = za(ms);
+    for (;;) {
+        const auto c = mozek.cekej(prijato, do_kdy, zastav);
+        if (c != spoustec::Mozek::DALSI || prijato.find(text) != std::string::npos) return c;
+    }
+}
+
+void mozek_odpovida() {
+    spoustec::Mozek mozek;
+    const std::string chyba = mozek.spust(dite(), {"ozvena"}, docasna_slozka(), 0);
+    over(chyba.empty() && mozek.bezi(), "a brain started", chyba);
+    std::string prijato;
+    over(mozek.posli("START 20\nINFO x\n"), "a brain sent its commands");
+    const auto c = cti_do(mozek, prijato, "INFO x\n", 5000);
+    over(c == spoustec::Mozek::DALSI && prijato == "START 20\nINFO x\n", "its answer read",
+         prijato);
+    // Nothing more comes: the wait lasts to its deadline.
+    const auto zacatek = Hodiny::now();
+    const auto cas = cti_do(mozek, prijato, "never", 300);
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Hodiny::now() - zacatek).count());
+    over(cas == spoustec::Mozek::CAS && ms >= 290 && ms < 2000, "silence: the wait ends on time",
+         std::to_string(ms) + " ms");
+    // The stop ends the wait at once.
+    const HANDLE udalost = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    const int zastav = static_cast<int>(reinterpret_cast<intptr_t>(udalost));
+    over(cti_do(mozek, prijato, "never", 5000, zastav) == spoustec::Mozek::ZASTAVENO,
+         "the stop ends the wait");
+    over(!mozek.skoncil_do(za(5000), zastav), "the stop ends the wait for its end");
+    CloseHandle(udalost);
+    // END: it ends by itself, with its exit code.
+    mozek.posli("END\n");
+    mozek.zavri_vstup();
+    over(mozek.skoncil_do(za(5000), -1) && !mozek.konec().padl && mozek.konec().kod == 0,
+         "END: it exits with 0", std::to_string(mozek.konec().kod));
+    mozek.zabij();
+    over(!mozek.bezi(), "killed, it no longer runs");
+}
+
+// An answer written just before its end is read before the end is seen.
+void mozek_konci() {
+    for (int kolo = 0; kolo < 20; ++kolo) {
+        spoustec::Mozek mozek;
+        mozek.spust(dite(), {"rekni"}, docasna_slozka(), 0);
+        std::string prijato;
+        auto c = cti_do(mozek, prijato, "OK\n", 5000);
+        if (c == spoustec::Mozek::DALSI) c = cti_do(mozek, prijato, "never", 5000);
+        mozek.cti_chyby();
+        const bool plati = c == spoustec::Mozek::KONEC && prijato == "OK\n" &&
+                           mozek.skoncil_do(za(5000), -1) && !mozek.konec().padl &&
+                           mozek.konec().kod == 7;
+        if (!plati || kolo == 19) {
+            over(plati, "an answer, then its end with exit code 7 (20 times)",
+                 "round " + std::to_string(kolo) + ": [" + prijato + "] " +
+                     std::to_string(mozek.konec().kod));
+            mozek.zabij();
+            over(mozek.slova().text() == "\"last words\"", "its last words kept",
+                 mozek.slova().text());
+            break;
+        }
+    }
+    spoustec::Mozek mozek;
+    mozek.spust(dite(), {"pad"}, docasna_slozka(), 0);
+    std::string prijato;
+    const auto c = cti_do(mozek, prijato, "never", 10000);
+    over(c == spoustec::Mozek::KONEC && mozek.skoncil_do(za(5000), -1) && mozek.konec().padl &&
+             mozek.konec().pricina() == "exception 0xC0000005",
+         "a crash told by its exception", mozek.konec().pricina());
+}
+
+void mozek_nezacne() {
+    spoustec::Mozek mozek;
+    const std::string chybi = mozek.spust(dite() + ".none.exe", {}, docasna_slozka(), 0);
+    over(chybi.find("(command not found)") != std::string::npos && !mozek.bezi(),
+         "a missing brain: command not found", chybi);
+    const std::string kde = docasna_slozka() + "none\\here";
+    const std::string bez_slozky = mozek.spust(dite(), {"ozvena"}, kde, 0);
+    over(bez_slozky.rfind("its working directory " + kde + ": ", 0) == 0,
+         "a missing working directory", bez_slozky);
+}
+
+// Stopped, it writes nothing; continued, it counts on; killed, its child
+// dies with it.
+void mozek_uspany() {
+    spoustec::Mozek mozek;
+    mozek.spust(dite(), {"pocitej"}, docasna_slozka(), 0);
+    std::string prijato;
+    cti_do(mozek, prijato, "3\n", 5000);
+    mozek.uspi();
+    // What it wrote before its stop is still on the way.
+    cti_do(mozek, prijato, "never", 100);
+    const size_t predtim = prijato.size();
+    cti_do(mozek, prijato, "never", 300);
+    over(prijato.size() == predtim, "stopped, it writes nothing",
+         std::to_string(prijato.size() - predtim) + " bytes more");
+    mozek.probud();
+    cti_do(mozek, prijato, "never", 300);
+    over(prijato.size() > predtim, "continued, it counts on");
+    mozek.zabij();
+    spoustec::Mozek rodic;
+    rodic.spust(dite(), {"vnuk"}, docasna_slozka(), 0);
+    std::string pid;
+    cti_do(rodic, pid, "\n", 5000);
+    const HANDLE vnuk = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul("0" + pid)));
+    rodic.zabij();
+    over(vnuk != nullptr && WaitForSingleObject(vnuk, 5000) == WAIT_OBJECT_0,
+         "a brain killed with its child");
+    if (vnuk != nullptr) CloseHandle(vnuk);
+}
+
 } // namespace
 
 int main() {
@@ -280,6 +407,10 @@ int main() {
     pad();
     chybi();
     cekani_na_zastaveni();
+    mozek_odpovida();
+    mozek_konci();
+    mozek_nezacne();
+    mozek_uspany();
     ctrl_c(hlidac);
     std::printf("%d failed\n", selhalo);
     return selhalo;

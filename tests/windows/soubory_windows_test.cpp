@@ -11,8 +11,11 @@
 #include "siroke_znaky.h"
 #include "spoustec.h"
 
+#include <aclapi.h>
 #include <winioctl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,15 +61,18 @@ void zapis(const std::string &cesta, const std::string &obsah) {
     CloseHandle(h);
 }
 
+// A file read whole, shared as the runner's own readers share it (its
+// replacement by a rename not held up); "<none>" when it cannot be opened.
 std::string precti(const std::string &cesta) {
-    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return "<none>";
-    std::string text(1 << 16, '\0');
+    std::string text;
+    char blok[65536];
     DWORD n = 0;
-    ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+    while (ReadFile(h, blok, sizeof blok, &n, nullptr) && n > 0) text.append(blok, n);
     CloseHandle(h);
-    text.resize(n);
     return text;
 }
 
@@ -174,6 +180,59 @@ bool venku_netknuto(const Misto &venku) {
     return precti(venku / "victim") == "keep me" && precti(venku / "dir\\inside") == "keep me too";
 }
 
+// Files being written (*.part) left in the folder.
+int rozepsanych(const Misto &misto) {
+    int zbylo = 0;
+    WIN32_FIND_DATAW polozka;
+    const HANDLE hledani = FindFirstFileW(utf16(misto / "*.part").c_str(), &polozka);
+    if (hledani != INVALID_HANDLE_VALUE) {
+        do ++zbylo;
+        while (FindNextFileW(hledani, &polozka));
+        FindClose(hledani);
+    }
+    return zbylo;
+}
+
+// Writers of one name at once, and a reader: each write is whole or told,
+// the reader sees one whole file or none, nothing half-written stays.
+void zapisy_naraz() {
+    Misto misto("at once");
+    constexpr int PISATELU = 4, ZAPISU = 20;
+    std::vector<std::string> obsahy;
+    for (int i = 0; i < PISATELU; ++i)
+        obsahy.push_back(std::string(100000, static_cast<char>('a' + i)));
+    std::atomic<int> zapsano{0}, nahlaseno{0}, pulka{0};
+    std::atomic<bool> konec{false};
+    std::thread ctenar([&] {
+        while (!konec) {
+            const std::string text = precti(misto / "shared");
+            if (text != "<none>" && std::find(obsahy.begin(), obsahy.end(), text) == obsahy.end())
+                ++pulka;
+        }
+    });
+    std::vector<std::thread> pisatele;
+    for (int i = 0; i < PISATELU; ++i)
+        pisatele.emplace_back([&, i] {
+            for (int k = 0; k < ZAPISU; ++k) {
+                const std::string chyba = spoustec::zapis_soubor(misto.cesta, "shared", obsahy[i]);
+                ++(chyba.empty() ? zapsano : nahlaseno);
+                if (!chyba.empty() && !zacina(chyba, "cannot write " + misto / "shared" + ": "))
+                    ++pulka;
+            }
+        });
+    for (std::thread &p : pisatele) p.join();
+    konec = true;
+    ctenar.join();
+    const std::string posledni = precti(misto / "shared");
+    over(pulka == 0 && zapsano > 0 && zapsano + nahlaseno == PISATELU * ZAPISU &&
+             std::find(obsahy.begin(), obsahy.end(), posledni) != obsahy.end() &&
+             rozepsanych(misto) == 0,
+         "writers at once each write whole or are told",
+         std::to_string(zapsano) + " written, " + std::to_string(nahlaseno) + " told, " +
+             std::to_string(pulka) + " torn");
+    std::printf("-- %d of %d written, the rest told\n", zapsano.load(), PISATELU * ZAPISU);
+}
+
 void zapis_pres_nastrahy() {
     Misto venku("outside"), misto("planted");
     for (const Nastraha &n : nastrahy(venku)) {
@@ -213,16 +272,7 @@ void zapis_pres_nastrahy() {
     over(zacina(chyba, "cannot write " + misto / "missing\\f" + ": ") &&
              !obsahuje(chyba, ": error "),
          "a missing folder is told in the system's words", chyba);
-    // Nothing half-written stays beside the files.
-    int zbylo = 0;
-    WIN32_FIND_DATAW polozka;
-    const HANDLE hledani = FindFirstFileW(utf16(misto / "*.part").c_str(), &polozka);
-    if (hledani != INVALID_HANDLE_VALUE) {
-        do ++zbylo;
-        while (FindNextFileW(hledani, &polozka));
-        FindClose(hledani);
-    }
-    over(zbylo == 0, "no temporary file stays", std::to_string(zbylo));
+    over(rozepsanych(misto) == 0, "no temporary file stays");
 }
 
 // What the reader of a move's answers makes of what stands at the name.
@@ -334,7 +384,8 @@ void cteni_souboru_uzivatele() {
         {roura.jmeno, roura.jmeno + ": is a pipe, not a file"},
     };
     for (const auto &[cesta, zprava] : pripady) {
-        const std::string chyba = vyjimka([&] { spoustec::precti_cely(cesta, 100); });
+        const std::string &kde = cesta;
+        const std::string chyba = vyjimka([&] { spoustec::precti_cely(kde, 100); });
         over(chyba == zprava, "precti_cely refuses " + cesta, chyba);
     }
     const std::string chybi = vyjimka([&] { spoustec::precti_cely(misto / "none", 100); });
@@ -385,6 +436,55 @@ void odstraneni_stromu() {
     over(precti(venku / "victim") == "keep me",
          odkaz ? "a link in it was not followed" : "(no link could be made here)");
     over(spoustec::odstran_strom(strom), "a tree already gone is no failure");
+}
+
+// A file or folder shut to everyone, its owner too (who may still give
+// the permissions back), as an engine can leave it.
+void zavri_vsem(const std::string &cesta) {
+    ACL prazdny;
+    InitializeAcl(&prazdny, sizeof prazdny, ACL_REVISION);
+    std::wstring w = utf16(cesta);
+    SetNamedSecurityInfoW(w.data(), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, &prazdny, nullptr);
+}
+
+// Wine keeps permissions without enforcing them: a case of them passes
+// there whatever the code does, so it is only skipped.
+void over_prava(bool plati, const std::string &pripad, const std::string &popis = "") {
+    if (plati && pod_wine())
+        std::printf("skip %s: Wine does not enforce permissions\n", pripad.c_str());
+    else
+        over(plati, pripad, popis);
+}
+
+void zavrene_soubory() {
+    Misto misto("shut");
+    const std::string strom = misto / "tree";
+    slozka(strom);
+    slozka(strom + "\\sub");
+    zapis(strom + "\\sub\\f", "x");
+    zapis(strom + "\\g", "x");
+    zavri_vsem(strom + "\\sub\\f");
+    zavri_vsem(strom + "\\sub");
+    zavri_vsem(strom + "\\g");
+    over_prava(spoustec::odstran_strom(strom) && !existuje(strom),
+               "a tree whose parts are shut to us is removed");
+    zapis(misto / "PLOCHA.dat", "old");
+    zavri_vsem(misto / "PLOCHA.dat");
+    spoustec::Slozka s;
+    std::string chyba = s.otevri(misto.cesta);
+    chyba += spoustec::prepis(s, "PLOCHA.dat", "new");
+    over_prava(chyba.empty() && precti(misto / "PLOCHA.dat") == "new",
+               "a move's file shut to us is replaced", chyba);
+    s.h.zavri();
+    const std::string prace = misto / "work";
+    slozka(prace);
+    zavri_vsem(prace);
+    std::string obnoveno = spoustec::obnov_adresar(misto.cesta, prace);
+    obnoveno += spoustec::zapis_soubor(prace, "tah.dat", "x");
+    over_prava(obnoveno.empty() && precti(prace + "\\tah.dat") == "x",
+               "a working folder shut to us is opened again", obnoveno);
 }
 
 void misto_adresaru() {
@@ -597,12 +697,13 @@ bool bezi(DWORD pid) {
     return ano;
 }
 
+// Moves that end as the engine chooses, and their answers.
 void tahy_enginu() {
     Misto misto("move");
     using V = spoustec::Vysledek;
     {
         Tah t(misto, "move");
-        // The working folder and one above it made again, a file in its place replaced.
+        // The working folder made again where a file stands in its place.
         zapis(misto / "engine", "not a folder");
         const V &v = t.spust().vysledek;
         over(v.konec == V::SKONCIL && v.kod == 3 && v.tah.stav == spoustec::Precteny::PRECTEN &&
@@ -617,14 +718,47 @@ void tahy_enginu() {
     }
     {
         Tah t(misto, "upper");
+        // Deeper below the root, a file in the place of the folder between.
+        t.zadani.adresar = misto / "deep\\engine";
+        zapis(misto / "deep", "not a folder");
         const V &v = t.spust().vysledek;
         over(v.tah.obsah == "7,8", "an answer written as TAH.DAT is read", popis(v));
+        over(atributy(misto / "deep") & FILE_ATTRIBUTE_DIRECTORY,
+             "the folders below the root are made again");
+        spoustec::odstran_strom(t.zadani.adresar);
+        over(t.spust().vysledek.tah.obsah == "7,8", "a working folder gone is made again",
+             popis(t.vysledek));
     }
     {
         Tah t(misto, "input");
         const V &v = t.spust().vysledek;
         over(v.konec == V::SKONCIL && v.tah.obsah == "0 eof", "standard input is NUL", popis(v));
     }
+    {
+        Tah t(misto, "crash");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
+             popis(v));
+    }
+    {
+        Tah t(misto, "exit-1");
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
+    }
+    {
+        Tah t(misto, "move");
+        t.zadani.program = misto / "no-such-engine.exe";
+        const V &v = t.spust().vysledek;
+        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
+             popis(v));
+    }
+}
+
+// The ends of a move the engine does not choose: the limit, a flood, what
+// it started and what it planted, the caller's stop.
+void tahy_s_koncem_zvenku() {
+    Misto misto("ended");
+    using V = spoustec::Vysledek;
     {
         Tah t(misto, "sleep", 300);
         const V &v = t.spust().vysledek;
@@ -637,17 +771,6 @@ void tahy_enginu() {
         over(v.konec == V::CAS && v.vystup.size() == 4096 && v.delka_vystupu > 4096 && t.ms < 3000,
              "a flood of output is bounded and does not hold the limit",
              popis(v) + " " + std::to_string(v.delka_vystupu) + " in " + std::to_string(t.ms));
-    }
-    {
-        Tah t(misto, "crash");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SIGNAL && v.signal == 11, "an access violation is a crash (SIGSEGV)",
-             popis(v));
-    }
-    {
-        Tah t(misto, "exit-1");
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::SKONCIL && v.kod == -1, "exit(-1) is a code, no crash", popis(v));
     }
     {
         Tah t(misto, "child");
@@ -684,13 +807,6 @@ void tahy_enginu() {
              popis(t.vysledek));
         CloseHandle(stop);
     }
-    {
-        Tah t(misto, "move");
-        t.zadani.program = misto / "no-such-engine.exe";
-        const V &v = t.spust().vysledek;
-        over(v.konec == V::NESPUSTEN && !v.duvod.empty(), "a missing engine cannot start",
-             popis(v));
-    }
 }
 
 } // namespace
@@ -700,14 +816,17 @@ int main(int argc, char **argv) {
     if (argc > 2 && std::string(argv[1]) == "--engine") return jako_engine(argv[2]);
     if (pod_wine()) std::printf("-- under Wine\n");
     zapis_pres_nastrahy();
+    zapisy_naraz();
     cteni_odpovedi();
     cteni_souboru_uzivatele();
     zapis_celeho();
     odstraneni_stromu();
+    zavrene_soubory();
     misto_adresaru();
     opustene_slozky();
     rozepsane_soubory();
     tahy_enginu();
+    tahy_s_koncem_zvenku();
     std::printf("%d failed\n", selhalo);
     return selhalo;
 }
