@@ -5,6 +5,10 @@
 #include "support.h"
 
 #include "serie/partie.h"
+#include "serie/zahajeni.h"
+#include "zaznamy/pgn.h"
+#include "zaznamy/psq.h"
+#include "zaznamy/sgf.h"
 #include "zaznamy/zaznam.h"
 #include "zaznamy/zaznamy_serie.h"
 
@@ -751,3 +755,53 @@ TEST(Records, AnSgfCollectionIsReplayedGameByGameOrOneGame) {
               "gomoku-match: bad.sgf: game 2: the result contradicts the board: no five, and "
               "circles were to move, so only they can have lost\n");
 }
+
+namespace {
+
+// Every reader takes a file whose lines end in LF and the same file with CR
+// LF, as a Windows editor or Windows' own tools leave it, and reads the same.
+TEST(Records, EveryReaderTakesLinesEndingInLfAndInCrLf) {
+    const auto s_crlf = [](std::string text) {
+        for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2))
+            text.insert(i, "\r");
+        return text;
+    };
+    // The game of both samples: crosses' five in column 9, rows 8 to 12.
+    const std::vector<std::pair<int, int>> tahy = {{9, 9},   {10, 9}, {9, 10},  {10, 10}, {9, 11},
+                                                   {10, 11}, {9, 12}, {10, 12}, {9, 8}};
+    const std::vector<long> casy = {0, 0, 120, 80, 95, 60, 70, 50, 40};
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "LF");
+        const auto text = [&](const char *vzor) { return crlf ? s_crlf(vzor) : std::string(vzor); };
+        const zapas::Hra hry[] = {zapas::psq_z_textu(text(VZOR_PSQ), "a.psq"),
+                                  zapas::sgf_z_textu(text(VZOR_SGF), "a.sgf")};
+        for (const zapas::Hra &hra : hry) {
+            ASSERT_EQ(hra.tahy.size(), tahy.size());
+            for (size_t i = 0; i < tahy.size(); ++i) {
+                EXPECT_EQ(hra.tahy[i].pole, (zapas::Pole{tahy[i].first, tahy[i].second})) << i;
+                EXPECT_EQ(hra.tahy[i].ms, casy[i]) << i;
+            }
+            EXPECT_EQ(hra.jmena[0], "alpha");
+            EXPECT_EQ(hra.jmena[1], "be\"ta]");
+            EXPECT_EQ(hra.vitez, 'x');
+        }
+        // Openings in pos notation: k11 is column 10, row 10.
+        const std::vector<zapas::Zahajeni> zahajeni = {{{10, 10}, {9, 9}},
+                                                       {{9, 9}, {10, 10}, {11, 11}}};
+        EXPECT_EQ(zapas::precti_zahajeni(text("k11j10\nj10k11l12\n"), "openings.txt"), zahajeni);
+        // results.pgn: an entry there is found, and not written twice.
+        Adresar adresar;
+        const std::string pgn = adresar.soubor("results.pgn");
+        const std::string drive =
+            text("[Event \"gomoku-match\"]\n[Record \"game-1.psq\"]\n\n1. j10 k10 *\n\n");
+        zapis_soubor(pgn, drive);
+        zapas::pripoj_pgn(pgn, hry[0], 1, "game-1.psq", true);
+        EXPECT_EQ(precti_soubor(pgn), drive);
+        zapas::pripoj_pgn(pgn, hry[0], 2, "game-2.psq", true);
+        const std::string po = precti_soubor(pgn);
+        EXPECT_EQ(po.substr(0, drive.size()), drive);
+        EXPECT_NE(po.find("[Record \"game-2.psq\"]\n", drive.size()), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "hra/hrac_roura.h"
 
+#include "hra/soubory.h"
 #include "mozek.h"
 #include "spoustec.h"
 
@@ -45,8 +46,9 @@ class HracRoury : public Hrac {
   public:
     HracRoury(const Prikaz &prikaz, fs::path adresar, const Nastaveni &nastaveni,
               const NastaveniMozku &mozek)
-        : cesta_(fs::absolute(prikaz.program).string()), argumenty_(prikaz.argumenty),
-          jmeno_(prikaz.jmeno.empty() ? fs::path(cesta_).filename().string() : prikaz.jmeno),
+        : cesta_(text_cesty(fs::absolute(cesta_utf8(prikaz.program)))),
+          argumenty_(prikaz.argumenty),
+          jmeno_(prikaz.jmeno.empty() ? text_cesty(cesta_utf8(cesta_).filename()) : prikaz.jmeno),
           adresar_(std::move(adresar)), vlastni_adresar_(prikaz.adresar), nastaveni_(nastaveni),
           mozek_(mozek), znama_(nastaveni.rozmer) {}
     ~HracRoury() override { ukonci(); }
@@ -111,7 +113,7 @@ std::string HracRoury::spust() {
     std::error_code chyba;
     fs::create_directories(adresar_, chyba);
     if (chyba) return "cannot make its working directory: " + chyba.message();
-    const std::string kde = vlastni_adresar_.empty() ? adresar_.string() : vlastni_adresar_;
+    const std::string kde = vlastni_adresar_.empty() ? text_cesty(adresar_) : vlastni_adresar_;
     if (std::string proc = proces_.spust(cesta_, argumenty_, kde, nastaveni_.max_pamet);
         !proc.empty())
         return proc;
@@ -192,12 +194,13 @@ std::string HracRoury::jak_skoncil() {
         const std::string kod = std::to_string(konec.kod);
         const std::string vyznam =
             konec.padl ? std::string() : spoustec::vyznam_kodu_shellu(static_cast<int>(konec.kod));
-        popis = konec.padl ? "crashed (" + konec.pricina() + ")"
-                : vyznam.empty()
-                    ? "exited (exit code " + kod + ")"
-                    : "exited (exit code " + kod + ": " + vyznam + "; started as " +
-                          spoustec::bezpecny_text(fs::path(cesta_).lexically_normal().string()) +
-                          " in " + spoustec::bezpecny_text(kde_) + ")";
+        popis =
+            konec.padl ? "crashed (" + konec.pricina() + ")"
+            : vyznam.empty()
+                ? "exited (exit code " + kod + ")"
+                : "exited (exit code " + kod + ": " + vyznam + "; started as " +
+                      spoustec::bezpecny_text(text_cesty(cesta_utf8(cesta_).lexically_normal())) +
+                      " in " + spoustec::bezpecny_text(kde_) + ")";
     }
     proces_.cti_chyby();
     popis += posledni_slova();
@@ -529,7 +532,7 @@ void HracRoury::prijat(Pole tah, char strana) {
 } // namespace
 
 bool je_mozek(const std::string &cesta) {
-    return fs::path(cesta).filename().string().rfind("pbrain-", 0) == 0;
+    return text_cesty(cesta_utf8(cesta).filename()).rfind("pbrain-", 0) == 0;
 }
 
 std::unique_ptr<Hrac> novy_mozek(const std::string &cesta, const fs::path &adresar,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -88,7 +89,8 @@ std::string dnes_utc() {
 }
 
 // Whether the file holds the line, read in blocks: results.pgn grows with
-// every game, so it is not read whole.
+// every game, so it is not read whole. Its lines may end in CR LF, as a
+// Windows editor leaves them.
 bool ma_radek(const std::string &cesta, const std::string &radek) {
     const spoustec::Fd fd = spoustec::otevri_ke_cteni(cesta);
     const std::string hledam = "\n" + radek + "\n";
@@ -99,7 +101,7 @@ bool ma_radek(const std::string &cesta, const std::string &radek) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw std::runtime_error(cesta + ": cannot be read: " + std::strerror(errno));
         if (n == 0) return false;
-        okno.append(blok, static_cast<size_t>(n));
+        std::copy_if(blok, blok + n, std::back_inserter(okno), [](char c) { return c != '\r'; });
         if (okno.find(hledam) != std::string::npos) return true;
         okno.erase(0, okno.size() - std::min(okno.size(), hledam.size() - 1));
     }

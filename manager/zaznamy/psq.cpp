@@ -28,21 +28,33 @@ int kod_konce(const Hra &hra) {
     }
 }
 
+namespace {
+
+// The line end of a .psq: CR LF on Windows, as Piskvork and the Gomocup's
+// tools write their records there.
+#ifdef _WIN32
+constexpr const char *KONEC = "\r\n";
+#else
+constexpr const char *KONEC = "\n";
+#endif
+
+} // namespace
+
 std::string psq(const Hra &hra) {
     std::ostringstream text;
     const std::string n = std::to_string(hra.deska.rozmer());
-    text << "Piskvorky " << n << 'x' << n << ", 11:11, 0\n";
+    text << "Piskvorky " << n << 'x' << n << ", 11:11, 0" << KONEC;
     for (const Tah &tah : hra.tahy)
-        text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << '\n';
+        text << tah.pole.x + 1 << ',' << tah.pole.y + 1 << ',' << tah.ms << KONEC;
     // A forbidden move last, as played: a reader by the rule sees the foul.
     if (hra.zakazany)
         text << hra.zakazany->pole.x + 1 << ',' << hra.zakazany->pole.y + 1 << ','
-             << hra.zakazany->ms << '\n';
+             << hra.zakazany->ms << KONEC;
     // A name is one line, escaped like everything an engine shows.
-    text << spoustec::bezpecny_text(hra.jmena[0]) << '\n'
-         << spoustec::bezpecny_text(hra.jmena[1]) << '\n';
-    text << (hra.vitez == 'x' ? 1 : hra.vitez == 'o' ? 2 : 0) << '\n';
-    text << kod_konce(hra) << '\n';
+    text << spoustec::bezpecny_text(hra.jmena[0]) << KONEC << spoustec::bezpecny_text(hra.jmena[1])
+         << KONEC;
+    text << (hra.vitez == 'x' ? 1 : hra.vitez == 'o' ? 2 : 0) << KONEC;
+    text << kod_konce(hra) << KONEC;
     return text.str();
 }
 
