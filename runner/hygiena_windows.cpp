@@ -2,7 +2,7 @@
 // engine planted is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), never
 // followed; a pipe or a device is told by its kind (GetFileType), a directory
 // and a link by its attributes; files are written whole, into a new file
-// renamed over the name (MoveFileExW). No handle opened here is inheritable.
+// renamed over the name. No handle opened here is inheritable.
 #include "hygiena.h"
 
 #include "opustene.h"
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <streambuf>
@@ -81,6 +82,46 @@ bool zapis_cele(HANDLE h, std::string_view obsah) {
     return true;
 }
 
+// FileRenameInfoEx (Windows 10 1709), hidden by the headers as the
+// disposition's is.
+constexpr auto PREJMENOVANI_EX = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// A file renamed over the name with POSIX semantics: a reader that holds the
+// old file open keeps reading it, as on POSIX, where the classic rename
+// refuses. False where the system or the file system has none of it.
+bool prejmenuj_posix(const std::wstring &z, const std::wstring &na) {
+    const Handle h(CreateFileW(z.c_str(), DELETE | SYNCHRONIZE, SDILENI_VSEHO, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h.je()) return false;
+    const size_t delka = na.size() * sizeof(wchar_t);
+    std::vector<unsigned char> pamet(sizeof(FILE_RENAME_INFO) + delka);
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(pamet.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(delka);
+    std::memcpy(info->FileName, na.data(), delka);
+    return SetFileInformationByHandle(h.h, PREJMENOVANI_EX, info,
+                                      static_cast<DWORD>(pamet.size())) != 0;
+}
+
+// The new file renamed to the name: over what stands there with prepsat,
+// else only to a free name. A name that another program holds a moment (an
+// antivirus scanner, a reader that does not share its deletion) is tried
+// again for a while, up to a quarter of a second.
+bool prejmenuj(const std::wstring &z, const std::wstring &na, bool prepsat) {
+    for (DWORD cekam = 1;; cekam *= 2) {
+        if (prepsat && prejmenuj_posix(z, na)) return true;
+        if (MoveFileExW(z.c_str(), na.c_str(), prepsat ? MOVEFILE_REPLACE_EXISTING : 0))
+            return true;
+        const DWORD cislo = GetLastError();
+        if ((cislo != ERROR_ACCESS_DENIED && cislo != ERROR_SHARING_VIOLATION) || cekam > 128) {
+            SetLastError(cislo);
+            return false;
+        }
+        Sleep(cekam);
+    }
+}
+
 // Whether the name holds something a rename cannot replace but a removal
 // may: a directory (a junction among them) or a read-only file.
 bool prekazi(const std::string &cesta) {
@@ -120,14 +161,9 @@ std::string zapis_do(const std::string &adresar, const std::string &jmeno, std::
         DeleteFileW(z.c_str());
         return chyba_cesty("write", cesta, static_cast<int>(cislo));
     }
-    const DWORD jak = prepsat ? MOVEFILE_REPLACE_EXISTING : 0;
-    bool prejmenovano = MoveFileExW(z.c_str(), na.c_str(), jak);
-    if (!prejmenovano && prepsat && prekazi(cesta)) {
-        // A directory, a junction or a read-only file in the way: it goes.
-        odstran_strom(cesta);
-        prejmenovano = MoveFileExW(z.c_str(), na.c_str(), jak);
-    }
-    if (prejmenovano) return "";
+    // A directory, a junction or a read-only file in the way goes first.
+    if (prepsat && prekazi(cesta)) odstran_strom(cesta);
+    if (prejmenuj(z, na, prepsat)) return "";
     cislo = GetLastError();
     DeleteFileW(z.c_str());
     if (cislo == ERROR_ALREADY_EXISTS || cislo == ERROR_FILE_EXISTS)
@@ -642,8 +678,7 @@ void zapis_cely(const std::string &cesta, const std::function<void(std::ostream 
     }
     if (!CloseHandle(std::exchange(h.h, INVALID_HANDLE_VALUE)) && chyba == 0)
         chyba = GetLastError();
-    if (chyba == 0 && !MoveFileExW(z.c_str(), utf16(cesta).c_str(), MOVEFILE_REPLACE_EXISTING))
-        chyba = GetLastError();
+    if (chyba == 0 && !prejmenuj(z, utf16(cesta), true)) chyba = GetLastError();
     if (chyba != 0) {
         DeleteFileW(z.c_str());
         throw std::runtime_error(chyba_cesty("write", cesta, static_cast<int>(chyba)));

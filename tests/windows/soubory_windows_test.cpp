@@ -14,6 +14,8 @@
 #include <aclapi.h>
 #include <winioctl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,15 +61,18 @@ void zapis(const std::string &cesta, const std::string &obsah) {
     CloseHandle(h);
 }
 
+// A file read whole, shared as the runner's own readers share it (its
+// replacement by a rename not held up); "<none>" when it cannot be opened.
 std::string precti(const std::string &cesta) {
-    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return "<none>";
-    std::string text(1 << 16, '\0');
+    std::string text;
+    char blok[65536];
     DWORD n = 0;
-    ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+    while (ReadFile(h, blok, sizeof blok, &n, nullptr) && n > 0) text.append(blok, n);
     CloseHandle(h);
-    text.resize(n);
     return text;
 }
 
@@ -175,6 +180,59 @@ bool venku_netknuto(const Misto &venku) {
     return precti(venku / "victim") == "keep me" && precti(venku / "dir\\inside") == "keep me too";
 }
 
+// Files being written (*.part) left in the folder.
+int rozepsanych(const Misto &misto) {
+    int zbylo = 0;
+    WIN32_FIND_DATAW polozka;
+    const HANDLE hledani = FindFirstFileW(utf16(misto / "*.part").c_str(), &polozka);
+    if (hledani != INVALID_HANDLE_VALUE) {
+        do ++zbylo;
+        while (FindNextFileW(hledani, &polozka));
+        FindClose(hledani);
+    }
+    return zbylo;
+}
+
+// Writers of one name at once, and a reader: each write is whole or told,
+// the reader sees one whole file or none, nothing half-written stays.
+void zapisy_naraz() {
+    Misto misto("at once");
+    constexpr int PISATELU = 4, ZAPISU = 20;
+    std::vector<std::string> obsahy;
+    for (int i = 0; i < PISATELU; ++i)
+        obsahy.push_back(std::string(100000, static_cast<char>('a' + i)));
+    std::atomic<int> zapsano{0}, nahlaseno{0}, pulka{0};
+    std::atomic<bool> konec{false};
+    std::thread ctenar([&] {
+        while (!konec) {
+            const std::string text = precti(misto / "shared");
+            if (text != "<none>" && std::find(obsahy.begin(), obsahy.end(), text) == obsahy.end())
+                ++pulka;
+        }
+    });
+    std::vector<std::thread> pisatele;
+    for (int i = 0; i < PISATELU; ++i)
+        pisatele.emplace_back([&, i] {
+            for (int k = 0; k < ZAPISU; ++k) {
+                const std::string chyba = spoustec::zapis_soubor(misto.cesta, "shared", obsahy[i]);
+                ++(chyba.empty() ? zapsano : nahlaseno);
+                if (!chyba.empty() && !zacina(chyba, "cannot write " + misto / "shared" + ": "))
+                    ++pulka;
+            }
+        });
+    for (std::thread &p : pisatele) p.join();
+    konec = true;
+    ctenar.join();
+    const std::string posledni = precti(misto / "shared");
+    over(pulka == 0 && zapsano > 0 && zapsano + nahlaseno == PISATELU * ZAPISU &&
+             std::find(obsahy.begin(), obsahy.end(), posledni) != obsahy.end() &&
+             rozepsanych(misto) == 0,
+         "writers at once each write whole or are told",
+         std::to_string(zapsano) + " written, " + std::to_string(nahlaseno) + " told, " +
+             std::to_string(pulka) + " torn");
+    std::printf("-- %d of %d written, the rest told\n", zapsano.load(), PISATELU * ZAPISU);
+}
+
 void zapis_pres_nastrahy() {
     Misto venku("outside"), misto("planted");
     for (const Nastraha &n : nastrahy(venku)) {
@@ -214,16 +272,7 @@ void zapis_pres_nastrahy() {
     over(zacina(chyba, "cannot write " + misto / "missing\\f" + ": ") &&
              !obsahuje(chyba, ": error "),
          "a missing folder is told in the system's words", chyba);
-    // Nothing half-written stays beside the files.
-    int zbylo = 0;
-    WIN32_FIND_DATAW polozka;
-    const HANDLE hledani = FindFirstFileW(utf16(misto / "*.part").c_str(), &polozka);
-    if (hledani != INVALID_HANDLE_VALUE) {
-        do ++zbylo;
-        while (FindNextFileW(hledani, &polozka));
-        FindClose(hledani);
-    }
-    over(zbylo == 0, "no temporary file stays", std::to_string(zbylo));
+    over(rozepsanych(misto) == 0, "no temporary file stays");
 }
 
 // What the reader of a move's answers makes of what stands at the name.
@@ -669,8 +718,16 @@ void tahy_enginu() {
     }
     {
         Tah t(misto, "upper");
+        // Deeper below the root, a file in the place of the folder between.
+        t.zadani.adresar = misto / "deep\\engine";
+        zapis(misto / "deep", "not a folder");
         const V &v = t.spust().vysledek;
         over(v.tah.obsah == "7,8", "an answer written as TAH.DAT is read", popis(v));
+        over(atributy(misto / "deep") & FILE_ATTRIBUTE_DIRECTORY,
+             "the folders below the root are made again");
+        spoustec::odstran_strom(t.zadani.adresar);
+        over(t.spust().vysledek.tah.obsah == "7,8", "a working folder gone is made again",
+             popis(t.vysledek));
     }
     {
         Tah t(misto, "input");
@@ -759,6 +816,7 @@ int main(int argc, char **argv) {
     if (argc > 2 && std::string(argv[1]) == "--engine") return jako_engine(argv[2]);
     if (pod_wine()) std::printf("-- under Wine\n");
     zapis_pres_nastrahy();
+    zapisy_naraz();
     cteni_odpovedi();
     cteni_souboru_uzivatele();
     zapis_celeho();
