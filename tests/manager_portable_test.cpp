@@ -170,7 +170,7 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
         {"pbrain-silent", cas, ""},
         {"pbrain-endless-line", "answer line longer than 65536 bytes", ""},
         {"pbrain-endless-lines", cas, ""},
-        {"pbrain-crash", "crashed (signal 11)", "crashed (exception 0xc0000005: access violation)"},
+        {"pbrain-crash", "crashed (signal 11)", "crashed (exception 0xC0000005)"},
         {"pbrain-abort", "crashed (signal 6)", "exited (exit code 3)"},
         // Its child sleeps on, holding the brain's output, out of its group
         // where it may: it must die with the brain.
@@ -184,7 +184,9 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
         EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
         const std::string duvod =
             soustava().wine && !p.duvod_windows.empty() ? p.duvod_windows : p.duvod;
-        EXPECT_EQ(vysledek(d.vystup), std::string("crosses (") + p.mozek + ") lose: " + duvod);
+        // Named by its file, as on every system.
+        EXPECT_EQ(vysledek(d.vystup),
+                  "crosses (" + zly_mozek(p.mozek).filename().string() + ") lose: " + duvod);
         EXPECT_LT(d.sekund, 15.0);
         nic_nezbylo(p.mozek);
     }
@@ -201,8 +203,8 @@ TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
         GTEST_SKIP() << "Wine gave the brain 512 MB in a job limited to 64 MB: it does not "
                         "enforce a job's memory limit";
     const std::string zabit = soustava().wine ? "exited (exit code 3)" : "crashed (signal 6)";
-    EXPECT_EQ(vysledek(d.vystup),
-              "crosses (pbrain-hog) lose: " + zabit + "; its error output: \"out of memory\"");
+    EXPECT_EQ(vysledek(d.vystup), "crosses (" + zly_mozek("pbrain-hog").filename().string() +
+                                      ") lose: " + zabit + "; its error output: \"out of memory\"");
     nic_nezbylo("pbrain-hog");
 }
 
@@ -242,12 +244,27 @@ std::string bez_casu(const fs::path &slozka, const std::string &jmeno) {
     return serazene;
 }
 
+// A .psq of the Windows build ends its lines with CR LF, as Piskvork and
+// the Gomocup's tools write them there: every line, and otherwise its bytes
+// are the Linux build's.
+std::string na_lf(const std::string &jmeno, std::string text) {
+    if (!soustava().wine || fs::path(jmeno).extension() != ".psq") return text;
+    size_t lf = 0, cr_lf = 0;
+    for (size_t i = 0; (i = text.find('\n', i)) != std::string::npos; ++i)
+        ++lf, cr_lf += i > 0 && text[i - 1] == '\r';
+    EXPECT_EQ(cr_lf, lf) << jmeno << ": a line without CR LF";
+    std::string bez;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) bez += text[i];
+    return bez;
+}
+
 // Two folders of records, file by file: the moves, results, openings,
 // names, settings and the layout of every file must be the same bytes.
 void stejne_zaznamy(const fs::path &zapsane, const fs::path &ocekavane) {
     ASSERT_EQ(soubory(zapsane), soubory(ocekavane));
     for (const std::string &jmeno : soubory(ocekavane))
-        EXPECT_EQ(bez_casu(zapsane, jmeno), bez_casu(ocekavane, jmeno)) << jmeno;
+        EXPECT_EQ(na_lf(jmeno, bez_casu(zapsane, jmeno)), bez_casu(ocekavane, jmeno)) << jmeno;
 }
 
 // The engines of a seeded series by the names the Linux build gives them,
@@ -290,11 +307,19 @@ TEST_F(PortableManager, ASeededSeriesWritesTheRecordsOfTheLinuxBuild) {
     stejne_zaznamy(adresar_.soubor("tested"), adresar_.soubor("linux"));
 }
 
+using Tahy = std::vector<std::pair<int, int>>;
+
+// The first n moves of a .psq record (fewer when it has fewer).
+Tahy zahajeni_zaznamu(const std::string &text, size_t n) {
+    const std::optional<Zaznam> z = precti_zaznam(text);
+    if (!z) return {};
+    return Tahy(z->tahy.begin(), z->tahy.begin() + static_cast<long>(std::min(n, z->tahy.size())));
+}
+
 // Folders and files named as people name them on Windows: blanks and
 // letters beyond ASCII in the engines' paths, the openings file (CR LF
-// line ends, as Notepad writes) and the --save folder; and a record of
-// CR LF lines replayed.
-TEST_F(PortableManager, PathsWithBlanksAndLettersBeyondAsciiAndCrLfFiles) {
+// line ends, as Notepad writes) and the --save folder.
+TEST_F(PortableManager, PathsWithBlanksAndLettersBeyondAscii) {
     const fs::path mozky = adresar_.soubor("Hráči a mozky/Žluťoučký kůň");
     fs::create_directories(mozky);
     const std::string pripona = soustava().wine ? ".exe" : "";
@@ -315,21 +340,32 @@ TEST_F(PortableManager, PathsWithBlanksAndLettersBeyondAsciiAndCrLfFiles) {
         SCOPED_TRACE(hra);
         const std::string text = precti_soubor(slozka / hra);
         EXPECT_EQ(zkontroluj_zaznam(text, false), "") << text;
-        const std::optional<Zaznam> z = precti_zaznam(text);
-        ASSERT_TRUE(z && z->tahy.size() > 3) << text;
-        using Tahy = std::vector<std::pair<int, int>>;
-        EXPECT_EQ(Tahy(z->tahy.begin(), z->tahy.begin() + 3), (Tahy{{10, 10}, {11, 11}, {9, 9}}));
+        EXPECT_EQ(zahajeni_zaznamu(text, 3), (Tahy{{10, 10}, {11, 11}, {9, 9}})) << text;
     }
+}
 
-    // Crosses make five in row 11 (from 1) at their fifth stone.
-    const std::string tahy = "11,11,0\r\n11,14,0\r\n12,11,0\r\n12,14,0\r\n13,11,0\r\n"
-                             "13,14,0\r\n14,11,0\r\n14,14,0\r\n15,11,0\r\n";
-    const fs::path zaznam = slozka / "ručně psaná.psq";
-    zapis_soubor(zaznam, "Piskvorky 20x20, 11:11, 0\r\n" + tahy + "alfa\r\nbeta\r\n1\r\n");
-    const Dobehl r = zapas({"--replay", pro_match(zaznam)});
-    EXPECT_TRUE(skoncil_s(r, 0)) << r.vystup << r.chyby;
-    EXPECT_TRUE(obsahuje(r.vystup, "move 9: x 14,10")) << r.vystup;
-    EXPECT_EQ(vysledek(r.vystup), "crosses (alfa) won with five in a row");
+// Records written by Windows tools, with CR LF line ends, in a folder whose
+// name goes beyond ASCII, replayed: crosses make five in row 10 (from 0) at
+// their fifth stone, circles lined up in row 13.
+TEST_F(PortableManager, RecordsOfCrLfLinesReplay) {
+    fs::create_directories(adresar_.soubor("Záznamy her"));
+    const std::vector<std::pair<std::string, std::string>> zaznamy = {
+        {"ručně psaná.psq", "Piskvorky 20x20, 11:11, 0\r\n11,11,0\r\n11,14,0\r\n12,11,0\r\n"
+                            "12,14,0\r\n13,11,0\r\n13,14,0\r\n14,11,0\r\n14,14,0\r\n15,11,0\r\n"
+                            "alfa\r\nbeta\r\n1\r\n"},
+        {"ručně psaná.sgf",
+         "(;FF[4]GM[4]SZ[20]PB[alfa]PW[beta]RE[B+]\r\n;B[kk]\r\n;W[kn]\r\n"
+         ";B[lk]\r\n;W[ln]\r\n;B[mk]\r\n;W[mn]\r\n;B[nk]\r\n;W[nn]\r\n;B[ok])\r\n"},
+    };
+    for (const auto &[jmeno, text] : zaznamy) {
+        SCOPED_TRACE(jmeno);
+        const fs::path zaznam = adresar_.soubor("Záznamy her/" + jmeno);
+        zapis_soubor(zaznam, text);
+        const Dobehl r = zapas({"--replay", pro_match(zaznam)});
+        EXPECT_TRUE(skoncil_s(r, 0)) << r.vystup << r.chyby;
+        EXPECT_TRUE(obsahuje(r.vystup, "move 9: x 14,10")) << r.vystup;
+        EXPECT_EQ(vysledek(r.vystup), "crosses (alfa) won with five in a row");
+    }
 }
 
 } // namespace

@@ -356,7 +356,11 @@ bool obsahuje(const std::string &text, const std::string &co) {
 std::optional<Zaznam> precti_zaznam(const std::string &text) {
     std::vector<std::string> radky;
     std::istringstream proud(text);
-    for (std::string r; std::getline(proud, r);) radky.push_back(r);
+    // LF or CR LF line ends (a record written on Windows).
+    for (std::string r; std::getline(proud, r);) {
+        if (!r.empty() && r.back() == '\r') r.pop_back();
+        radky.push_back(r);
+    }
     if (radky.size() < 4 || radky[0] != "Piskvorky 20x20, 11:11, 0") return std::nullopt;
     Zaznam zaznam;
     size_t n = radky.size();

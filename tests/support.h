@@ -176,7 +176,7 @@ Dobehl spust_program(const Spusteni &spusteni);
 bool obsahuje(const std::string &text, const std::string &co);
 
 // A .psq game record as the tests read it: "x,y,t" lines (from 1) up to the
-// last three lines, the two names and the result.
+// last three lines, the two names and the result; LF or CR LF line ends.
 struct Zaznam {
     std::vector<std::pair<int, int>> tahy; // column and row, from 0
     std::vector<int> ms;                   // thinking time of each move

@@ -75,44 +75,58 @@ static int prikaz(const char *radek, const char *slovo) {
     return strncmp(radek, slovo, n) == 0 && (radek[n] == '\0' || radek[n] == ' ');
 }
 
+static void zacni(const char *radek) {
+    const int n = atoi(radek + 5);
+    vycisti();
+    if (n < 5 || n > NEJVIC) {
+        odpovez("ERROR unsupported size");
+        return;
+    }
+    rozmer = n;
+    odpovez("OK");
+}
+
+static void deska_ze_vstupu(char *radek, int velikost) {
+    int x, y, kdo;
+    vycisti();
+    while (cti(radek, velikost) && strcmp(radek, "DONE") != 0)
+        if (sscanf(radek, "%d,%d,%d", &x, &y, &kdo) == 3) poloz(x, y, kdo == 1 ? 1 : 2);
+}
+
+/* Answers one command; 0 at END. */
+static int odpovez_na(char *radek, int velikost, Zlomyslnost pri_tahu, const char *na_restart) {
+    int x, y;
+    if (prikaz(radek, "START")) {
+        zacni(radek);
+    } else if (prikaz(radek, "RESTART")) {
+        vycisti();
+        odpovez(na_restart);
+    } else if (prikaz(radek, "BEGIN")) {
+        tahni(pri_tahu);
+    } else if (prikaz(radek, "TURN") && sscanf(radek + 4, "%d,%d", &x, &y) == 2) {
+        poloz(x, y, 2);
+        tahni(pri_tahu);
+    } else if (prikaz(radek, "BOARD")) {
+        deska_ze_vstupu(radek, velikost);
+        tahni(pri_tahu);
+    } else if (prikaz(radek, "ABOUT")) {
+        odpovez("name=\"hostile\", version=\"1\"");
+    } else if (prikaz(radek, "END")) {
+        return 0;
+    } else if (!prikaz(radek, "INFO") && radek[0] != '\0') {
+        odpovez("UNKNOWN");
+    }
+    return 1;
+}
+
 int hraj(Zlomyslnost pri_tahu, const char *na_restart) {
     char radek[4096];
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    while (cti(radek, sizeof radek)) {
-        int x, y, kdo;
-        if (prikaz(radek, "START")) {
-            const int n = atoi(radek + 5);
-            vycisti();
-            if (n < 5 || n > NEJVIC) {
-                odpovez("ERROR unsupported size");
-                continue;
-            }
-            rozmer = n;
-            odpovez("OK");
-        } else if (prikaz(radek, "RESTART")) {
-            vycisti();
-            odpovez(na_restart);
-        } else if (prikaz(radek, "BEGIN")) {
-            tahni(pri_tahu);
-        } else if (prikaz(radek, "TURN") && sscanf(radek + 4, "%d,%d", &x, &y) == 2) {
-            poloz(x, y, 2);
-            tahni(pri_tahu);
-        } else if (prikaz(radek, "BOARD")) {
-            vycisti();
-            while (cti(radek, sizeof radek) && strcmp(radek, "DONE") != 0)
-                if (sscanf(radek, "%d,%d,%d", &x, &y, &kdo) == 3) poloz(x, y, kdo == 1 ? 1 : 2);
-            tahni(pri_tahu);
-        } else if (prikaz(radek, "ABOUT")) {
-            odpovez("name=\"hostile\", version=\"1\"");
-        } else if (prikaz(radek, "END")) {
-            return 0;
-        } else if (!prikaz(radek, "INFO") && radek[0] != '\0') {
-            odpovez("UNKNOWN");
-        }
-    }
+    while (cti(radek, sizeof radek))
+        if (!odpovez_na(radek, sizeof radek, pri_tahu, na_restart)) break;
     return 0;
 }
 
