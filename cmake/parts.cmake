@@ -42,9 +42,7 @@ if(WIN32)
   find_path(GOMOKU_JSON_HLAVICKY nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH)
   find_package(Threads QUIET)
-  # Until the runner's Windows side is whole, only GOMOKU_MANAGER=ON builds it.
-  if(GOMOKU_CLI11_HLAVICKY AND GOMOKU_JSON_HLAVICKY AND Threads_FOUND
-     AND GOMOKU_MANAGER STREQUAL "ON")
+  if(GOMOKU_CLI11_HLAVICKY AND GOMOKU_JSON_HLAVICKY AND Threads_FOUND)
     set(nalezeno ON)
   endif()
 elseif(NOT EMSCRIPTEN)
