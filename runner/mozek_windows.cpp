@@ -213,7 +213,8 @@ Mozek::Cekani Mozek::cekej(std::string &prijato, Hodiny::time_point do_kdy, int 
     if (w == WAIT_FAILED) return KONEC;
     cti_chyby();
     if (zastav >= 0 && WaitForSingleObject(cekani[pocet - 1], 0) == WAIT_OBJECT_0) return ZASTAVENO;
-    if (s.vystup.vezmi(prijato)) return s.vystup.konec ? KONEC : DALSI;
+    // What came is looked at before the end that may follow it.
+    if (s.vystup.vezmi(prijato)) return DALSI;
     if (s.vystup.konec) return KONEC;
     return s.skoncil() ? KONEC : DALSI;
 }

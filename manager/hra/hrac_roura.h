@@ -1,10 +1,11 @@
 // A player of the pipe protocol: a brain process that reads commands on its
 // standard input and answers on its standard output, for a whole game.
 //
-// The brain starts at its first move, through the runner's one start
-// (proces.h): in its working directory and in a session of its own, with
-// nothing inherited but the two pipes and /dev/null for its standard error;
-// with a memory limit, the process cannot grow beyond it (RLIMIT_AS). It is
+// The brain starts at its first move as the runner's brain process
+// (mozek.h): in its working directory, in a process group (on Windows a job)
+// of its own, with nothing inherited but its two pipes and a third for its
+// standard error, whose last words are kept; with a memory limit, the
+// process cannot grow beyond it (RLIMIT_AS; the job's limit on Windows). It is
 // sent "START N" for a board of N x N (answered "OK"; an ERROR refuses the
 // size and loses the game), then INFO timeout_turn, timeout_match,
 // max_memory, time_left, game_type and rule (and folder, when there is one),
@@ -20,8 +21,9 @@
 // time, or the brain's end lose the game with the reason (and a move off
 // the board or on a stone, as the game checks every answer). At the end
 // of the game it is sent END, given a short grace to exit, and its whole
-// group is killed. With the game's log (Hrac::zapisuj), every line sent and
-// read goes into it, with its start, its end and why it lost (denik.h).
+// group (job) is killed. With the game's log (Hrac::zapisuj), every line
+// sent and read goes into it, with its start, its end and why it lost
+// (denik.h).
 #pragma once
 
 #include "hra/hrac.h"
@@ -33,7 +35,8 @@
 namespace zapas {
 
 struct NastaveniMozku {
-    bool uspavat = false; // stop the brain (SIGSTOP) while its opponent thinks
+    // Stop the brain (SIGSTOP; on Windows its threads) while its opponent thinks.
+    bool uspavat = false;
     std::string slozka;   // sent as INFO folder when not empty
     long milost_ms = 500; // after END, before the group is killed
     long start_ms = 5000; // for the answer to START, or the move limit if longer

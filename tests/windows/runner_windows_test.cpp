@@ -327,13 +327,15 @@ void mozek_konci() {
     for (int kolo = 0; kolo < 20; ++kolo) {
         spoustec::Mozek mozek;
         mozek.spust(dite(), {"rekni"}, docasna_slozka(), 0);
+        // As the player reads: a line is looked for after each wait that
+        // did not end, so the answer must come before the end.
         std::string prijato;
-        auto c = cti_do(mozek, prijato, "OK\n", 5000);
-        if (c == spoustec::Mozek::DALSI) c = cti_do(mozek, prijato, "never", 5000);
+        const auto odpoved = cti_do(mozek, prijato, "OK\n", 5000);
+        const auto c = cti_do(mozek, prijato, "never", 5000);
         mozek.cti_chyby();
-        const bool plati = c == spoustec::Mozek::KONEC && prijato == "OK\n" &&
-                           mozek.skoncil_do(za(5000), -1) && !mozek.konec().padl &&
-                           mozek.konec().kod == 7;
+        const bool plati = odpoved == spoustec::Mozek::DALSI && c == spoustec::Mozek::KONEC &&
+                           prijato == "OK\n" && mozek.skoncil_do(za(5000), -1) &&
+                           !mozek.konec().padl && mozek.konec().kod == 7;
         if (!plati || kolo == 19) {
             over(plati, "an answer, then its end with exit code 7 (20 times)",
                  "round " + std::to_string(kolo) + ": [" + prijato + "] " +
