@@ -79,6 +79,7 @@ class HracRoury : public Hrac {
                         Odpoved &odpoved);
     bool zacni(const Dotaz &dotaz, Odpoved &odpoved);
     bool zacni_proces(const Dotaz &dotaz, Odpoved &odpoved);
+    bool posli_prikaz(const Dotaz &dotaz, const std::string &prikaz, Odpoved &odpoved);
     std::string prikaz_tahu(const Deska &deska, const Dotaz &dotaz) const;
     void precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpoved &odpoved);
     // The loss: the brain is killed unless it only answered wrong. False.
@@ -102,7 +103,8 @@ class HracRoury : public Hrac {
     std::string prijato_;    // read, not yet a whole line
     bool zahazovat_ = false; // the rest of a line that was too long is being dropped
     std::string odchozi_;    // the line being sent
-    bool zacal_ = false;     // START (or RESTART) answered, the game's INFO sent
+    std::string info_;       // the game's INFO lines, waiting for its first command
+    bool zacal_ = false;     // START (or RESTART) answered, the game's INFO made
     bool bezi_ = false;      // started and answered START: RESTART may go on with it
     std::string prohral_;    // why it lost a game, if it did: it is started afresh
     Deska znama_;            // the board as the brain knows it
@@ -296,8 +298,20 @@ bool HracRoury::zacni(const Dotaz &dotaz, Odpoved &odpoved) {
          polozky_info(nastaveni_, dotaz.zbyva_ms, dotaz.souper_clovek))
         info += (info.empty() ? "INFO " : "\nINFO ") + klic + " " + hodnota;
     if (!mozek_.slozka.empty()) info += "\nINFO folder " + mozek_.slozka;
-    if (!posli(info)) return prohra(odpoved, Odpoved::PAD, "INFO: " + jak_skoncil());
+    // Sent with the first command: the brain wakes once for both.
+    info_ = info + "\n";
     return true;
+}
+
+// The command after the clock's INFO (and the game's, before its first
+// command), in one write; false with odpoved its loss.
+bool HracRoury::posli_prikaz(const Dotaz &dotaz, const std::string &prikaz, Odpoved &odpoved) {
+    const bool s_info = !info_.empty();
+    const bool poslano =
+        posli({info_, "INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz});
+    info_.clear();
+    // A failed write of the game's INFO is told as before, when it went alone.
+    return poslano || prohra(odpoved, Odpoved::PAD, (s_info ? "INFO: " : "") + jak_skoncil());
 }
 
 // The process started and sent START; false with odpoved its loss.
@@ -426,11 +440,8 @@ void HracRoury::precti_odpoved_tahu(const std::string &radek, bool dlouhy, Odpov
 Odpoved HracRoury::tahni(const Deska &deska, const Dotaz &dotaz) {
     const long limit = dotaz.limit_ms;
     Odpoved odpoved;
-    if (!zacni(dotaz, odpoved)) return odpoved;
-    // One write: the brain wakes once for the clock and the command.
-    if (!posli(
-            {"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz_tahu(deska, dotaz)}))
-        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    if (!zacni(dotaz, odpoved) || !posli_prikaz(dotaz, prikaz_tahu(deska, dotaz), odpoved))
+        return odpoved;
     const auto zacatek = Hodiny::now();
     bool dlouhy = false;
     std::string radek;
@@ -456,8 +467,7 @@ OdpovedVymeny HracRoury::navrhni(const PopisZahajeni &pravidlo, const std::vecto
     std::string prikaz = pravidlo.prikaz;
     for (const Pole p : kameny) prikaz += "\n" + text_pole(p);
     prikaz += "\nDONE";
-    if (!posli({"INFO time_left ", std::to_string(dotaz.zbyva_ms), "\n", prikaz}))
-        return prohra(odpoved, Odpoved::PAD, jak_skoncil()), odpoved;
+    if (!posli_prikaz(dotaz, prikaz, odpoved)) return odpoved;
     const auto zacatek = Hodiny::now();
     bool dlouhy = false;
     std::string radek;
