@@ -92,7 +92,7 @@ std::string slozky_mozku(const Volby &volby, std::vector<EngineBehu> &enginy) {
         skutecne.push_back(fs::weakly_canonical(cesta_utf8(e.hlavni), chyba));
     for (size_t i = 0; i < enginy.size(); ++i) {
         if (!enginy[i].roura) continue;
-        const fs::path slozka = koren / jmeno_slozky_mozku(enginy, skutecne, i);
+        const fs::path slozka = koren / cesta_utf8(jmeno_slozky_mozku(enginy, skutecne, i));
         if (std::string chyba_slozky = over_slozku_mozku(slozka); !chyba_slozky.empty())
             return chyba_slozky;
         enginy[i].slozka = text_cesty(slozka);

@@ -22,14 +22,14 @@ class Sha256 {
     ~Sha256();
     Sha256(const Sha256 &) = delete;
     Sha256 &operator=(const Sha256 &) = delete;
-    bool pripraven() const { return kontext_ != nullptr; }
+    bool pripraven() const { return stav_ != nullptr; }
     void pridej(const void *data, size_t delka);
     // The digest; false when it failed.
     bool dokonci(unsigned char (&otisk)[DELKA]);
 
   private:
-    void *kontext_ = nullptr;
-    void *algoritmus_ = nullptr; // Windows: the provider the hash came from
+    struct Stav; // the library's own, per system
+    Stav *stav_ = nullptr;
 };
 
 // The SHA-256 of the file's bytes, 64 lowercase hex digits. Throws
