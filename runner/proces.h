@@ -67,7 +67,8 @@ struct Spusteny {
 
 Spusteny spust_proces(const Proces &proces);
 
-// Kills everything in its job, waits for the process and closes both handles.
+// Kills everything in its job, waits for the process (at most 10 s) and
+// closes both handles.
 void zavri_spusteny(Spusteny &spusteny);
 
 // The command line of these arguments, each one quoted where the C runtime's

@@ -172,7 +172,9 @@ void zavri_spusteny(Spusteny &spusteny) {
         CloseHandle(spusteny.uloha);
     }
     if (spusteny.proces != nullptr) {
-        WaitForSingleObject(spusteny.proces, INFINITE);
+        // Its end follows the kill at once; a bound all the same, so that no
+        // process the system is slow to end can hold us.
+        WaitForSingleObject(spusteny.proces, 10000);
         CloseHandle(spusteny.proces);
     }
     spusteny.uloha = spusteny.proces = nullptr;
