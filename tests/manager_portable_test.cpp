@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <regex>
 #include <set>
 
@@ -91,6 +93,16 @@ std::vector<int> procesy_programu(const std::string &jmeno) {
     return nalezene;
 }
 
+// Those still there after half a second for killed ones to go.
+std::vector<int> zbyle_programu(const std::string &jmeno) {
+    std::vector<int> jeho = procesy_programu(jmeno);
+    for (int pokus = 0; pokus < 50 && !jeho.empty(); ++pokus) {
+        usleep(10000);
+        jeho = procesy_programu(jmeno);
+    }
+    return jeho;
+}
+
 std::set<std::string> obsah(const fs::path &slozka) {
     std::set<std::string> jmena;
     std::error_code chyba;
@@ -126,8 +138,11 @@ class PortableManager : public ZapasVeSlozce {
 
     // The manager under test with the arguments, in the test's folder, its
     // engines' working folders where its system puts them (no --workdir).
-    Dobehl zapas(const std::vector<std::string> &argumenty) {
+    // behem as Spusteni has it.
+    Dobehl zapas(const std::vector<std::string> &argumenty,
+                 std::function<bool(int, const std::string &)> behem = {}) {
         Spusteni s;
+        s.behem = std::move(behem);
         s.argv = soustava().match;
         s.argv.insert(s.argv.end(), {"--no-color", "--delay-ms", "0"});
         s.argv.insert(s.argv.end(), argumenty.begin(), argumenty.end());
@@ -142,11 +157,7 @@ class PortableManager : public ZapasVeSlozce {
         const std::vector<int> zbyle = znacka_.zbyle();
         EXPECT_TRUE(zbyle.empty()) << zbyle.size() << " marked processes left";
         if (!program.empty()) {
-            std::vector<int> jeho = procesy_programu(program);
-            for (int pokus = 0; pokus < 50 && !jeho.empty(); ++pokus) {
-                usleep(10000);
-                jeho = procesy_programu(program);
-            }
+            const std::vector<int> jeho = zbyle_programu(program);
             EXPECT_TRUE(jeho.empty()) << jeho.size() << " processes of " << program << " left";
         }
         std::vector<std::string> nove;
@@ -189,6 +200,48 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
                   "crosses (" + zly_mozek(p.mozek).filename().string() + ") lose: " + duvod);
         EXPECT_LT(d.sekund, 15.0);
         nic_nezbylo(p.mozek);
+    }
+}
+
+// A manager killed outright (SIGKILL, or the Task Manager's end) in the
+// middle of a game: its brains die with it (PR_SET_PDEATHSIG on Linux; on
+// Windows the job, killed when its last handle closes with the manager),
+// and the next run sweeps the working folders it left. A child that left
+// the brain's session is out of reach on Linux then, where only the brain
+// gets the signal: that case is Windows' own, where the child is in the job.
+TEST_F(PortableManager, AManagerKilledOutrightTakesItsBrainsAlong) {
+    struct Pripad {
+        const char *mozek;
+        bool jen_windows;
+    };
+    for (const Pripad &p : {Pripad{"pbrain-silent", false}, Pripad{"pbrain-child", true}}) {
+        SCOPED_TRACE(p.mozek);
+        if (p.jen_windows && !soustava().wine) {
+            std::cout << "not on Linux: the child of " << p.mozek
+                      << " left its session and outlives a manager killed outright\n";
+            continue;
+        }
+        // The brain has played its two moves and is silent now.
+        const Dobehl d =
+            zapas({pro_match(zly_mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
+                   "--opening", "none", "--turn-ms", "60000"},
+                  [](int pid, const std::string &vystup) {
+                      if (!obsahuje(vystup, "move 4: o ")) return false;
+                      usleep(200000);
+                      kill(pid, SIGKILL);
+                      return true;
+                  });
+        EXPECT_TRUE(WIFSIGNALED(d.stav) && WTERMSIG(d.stav) == SIGKILL) << d.vystup << d.chyby;
+        EXPECT_LT(d.sekund, 30.0);
+        const std::vector<int> zbyle = zbyle_programu(p.mozek);
+        EXPECT_NE(obsah(tmp_), pred_) << "the killed manager left no working folder to sweep";
+        // What it left in the temporary folder goes with the next run.
+        const Dobehl dalsi = zapas({pro_match(zly_mozek("pbrain-good")),
+                                    pro_match(zly_mozek("pbrain-good")), "--opening", "none"});
+        EXPECT_TRUE(skoncil_s(dalsi, 0)) << dalsi.vystup << dalsi.chyby;
+        nic_nezbylo(p.mozek);
+        EXPECT_TRUE(zbyle.empty())
+            << zbyle.size() << " processes of " << p.mozek << " outlived the manager";
     }
 }
 
