@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <io.h>
+#include <optional>
 #include <shellapi.h>
 #include <windows.h>
 
@@ -66,21 +67,27 @@ std::string slozka_programu() {
 std::string najdi_program(const std::string &slovo) {
     std::error_code chyba;
     const fs::path cesta = cesta_utf8(slovo);
-    // A drive, a folder or a file here: the word is the path.
-    if (cesta.has_root_name() || slovo.find_first_of("/\\") != std::string::npos ||
-        fs::exists(cesta, chyba))
-        return text_cesty(fs::absolute(cesta).lexically_normal());
-    // As CreateProcess would take "name": with .exe when it has no ending.
+    // As CreateProcess takes "name": with .exe when it has no ending.
     std::vector<fs::path> jmena = {cesta};
-    if (!cesta.has_extension()) jmena.insert(jmena.begin(), cesta_utf8(slovo + ".exe"));
+    if (!cesta.has_extension()) jmena.push_back(cesta_utf8(slovo + ".exe"));
+    const auto najdi = [&](const fs::path &slozka) -> std::optional<fs::path> {
+        for (const fs::path &jmeno : jmena)
+            if (fs::is_regular_file(slozka / jmeno, chyba)) return slozka / jmeno;
+        return std::nullopt;
+    };
+    // A drive or a folder in the word: it is the path; else the folder here
+    // first, as the console finds a program.
+    const bool cesta_dana =
+        cesta.has_root_name() || slovo.find_first_of("/\\") != std::string::npos;
+    if (const auto tady = najdi(fs::path()); tady || cesta_dana || fs::exists(cesta, chyba))
+        return text_cesty(fs::absolute(tady.value_or(cesta)).lexically_normal());
     const wchar_t *cesty = _wgetenv(L"PATH");
     for (std::wstring zbyva = cesty ? cesty : L""; !zbyva.empty();) {
         const size_t strednik = std::min(zbyva.find(L';'), zbyva.size());
         const fs::path slozka(zbyva.substr(0, strednik));
         zbyva.erase(0, strednik + 1);
-        for (const fs::path &jmeno : jmena)
-            if (slozka.is_absolute() && fs::is_regular_file(slozka / jmeno, chyba))
-                return text_cesty(slozka / jmeno);
+        if (slozka.is_absolute())
+            if (const auto tam = najdi(slozka)) return text_cesty(*tam);
     }
     return slovo;
 }
