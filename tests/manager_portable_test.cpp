@@ -79,26 +79,28 @@ fs::path zly_mozek(const std::string &jmeno) {
     return fs::path(GOMOKU_ZLE_MOZKY) / jmeno;
 }
 
-// The processes, this one aside, whose command line names the program.
-std::vector<int> procesy_programu(const std::string &jmeno) {
+// The processes, this one aside, whose command line names the program by
+// its path, as Linux or as Wine writes it.
+std::vector<int> procesy_programu(const fs::path &cesta) {
     std::vector<int> nalezene;
     std::error_code chyba;
     for (const auto &polozka : fs::directory_iterator("/proc", chyba)) {
         const std::string pid = polozka.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
             continue;
-        if (obsahuje(precti_soubor("/proc/" + pid + "/cmdline"), jmeno))
+        const std::string prikaz = precti_soubor("/proc/" + pid + "/cmdline");
+        if (obsahuje(prikaz, cesta.string()) || obsahuje(prikaz, pro_match(cesta)))
             nalezene.push_back(std::stoi(pid));
     }
     return nalezene;
 }
 
 // Those still there after half a second for killed ones to go.
-std::vector<int> zbyle_programu(const std::string &jmeno) {
-    std::vector<int> jeho = procesy_programu(jmeno);
+std::vector<int> zbyle_programu(const fs::path &cesta) {
+    std::vector<int> jeho = procesy_programu(cesta);
     for (int pokus = 0; pokus < 50 && !jeho.empty(); ++pokus) {
         usleep(10000);
-        jeho = procesy_programu(jmeno);
+        jeho = procesy_programu(cesta);
     }
     return jeho;
 }
@@ -132,7 +134,7 @@ class PortableManager : public ZapasVeSlozce {
         pred_ = obsah(tmp_);
     }
     void TearDown() override {
-        nic_nezbylo("");
+        nic_nezbylo({});
         ZapasVeSlozce::TearDown();
     }
 
@@ -151,9 +153,18 @@ class PortableManager : public ZapasVeSlozce {
         s.adresar = adresar_.cesta();
         return spust_program(s);
     }
-    // No marked process left, none named by the program, nothing new in
-    // the temporary folder.
-    void nic_nezbylo(const std::string &program) {
+    // A hostile brain copied into the test's folder: its path there is the
+    // test's own, so that its processes are told from those of the same
+    // brain in another test running at once.
+    fs::path mozek(const std::string &jmeno) {
+        const fs::path kopie = fs::path(adresar_.soubor("brains")) / zly_mozek(jmeno).filename();
+        fs::create_directories(kopie.parent_path());
+        if (!fs::exists(kopie)) fs::copy_file(zly_mozek(jmeno), kopie);
+        return kopie;
+    }
+    // No marked process left, none of the program (a path; empty: none),
+    // nothing new in the temporary folder.
+    void nic_nezbylo(const fs::path &program) {
         const std::vector<int> zbyle = znacka_.zbyle();
         EXPECT_TRUE(zbyle.empty()) << zbyle.size() << " marked processes left";
         if (!program.empty()) {
@@ -189,17 +200,16 @@ TEST_F(PortableManager, EachHostileBrainLosesWithItsReasonAndLeavesNothing) {
     };
     for (const Pripad &p : pripady) {
         SCOPED_TRACE(p.mozek);
-        const Dobehl d =
-            zapas({pro_match(zly_mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
-                   "--opening", "none", "--turn-ms", "2000"});
+        const Dobehl d = zapas({pro_match(mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
+                                "--opening", "none", "--turn-ms", "2000"});
         EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
         const std::string duvod =
             soustava().wine && !p.duvod_windows.empty() ? p.duvod_windows : p.duvod;
         // Named by its file, as on every system.
         EXPECT_EQ(vysledek(d.vystup),
-                  "crosses (" + zly_mozek(p.mozek).filename().string() + ") lose: " + duvod);
+                  "crosses (" + mozek(p.mozek).filename().string() + ") lose: " + duvod);
         EXPECT_LT(d.sekund, 15.0);
-        nic_nezbylo(p.mozek);
+        nic_nezbylo(mozek(p.mozek));
     }
 }
 
@@ -222,24 +232,23 @@ TEST_F(PortableManager, AManagerKilledOutrightTakesItsBrainsAlong) {
             continue;
         }
         // The brain has played its two moves and is silent now.
-        const Dobehl d =
-            zapas({pro_match(zly_mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
-                   "--opening", "none", "--turn-ms", "60000"},
-                  [](int pid, const std::string &vystup) {
-                      if (!obsahuje(vystup, "move 4: o ")) return false;
-                      usleep(200000);
-                      kill(pid, SIGKILL);
-                      return true;
-                  });
+        const Dobehl d = zapas({pro_match(mozek(p.mozek)), pro_match(program("pbrain-gomoku-move")),
+                                "--opening", "none", "--turn-ms", "60000"},
+                               [](int pid, const std::string &vystup) {
+                                   if (!obsahuje(vystup, "move 4: o ")) return false;
+                                   usleep(200000);
+                                   kill(pid, SIGKILL);
+                                   return true;
+                               });
         EXPECT_TRUE(WIFSIGNALED(d.stav) && WTERMSIG(d.stav) == SIGKILL) << d.vystup << d.chyby;
         EXPECT_LT(d.sekund, 30.0);
-        const std::vector<int> zbyle = zbyle_programu(p.mozek);
+        const std::vector<int> zbyle = zbyle_programu(mozek(p.mozek));
         EXPECT_NE(obsah(tmp_), pred_) << "the killed manager left no working folder to sweep";
         // What it left in the temporary folder goes with the next run.
-        const Dobehl dalsi = zapas({pro_match(zly_mozek("pbrain-good")),
-                                    pro_match(zly_mozek("pbrain-good")), "--opening", "none"});
+        const Dobehl dalsi = zapas({pro_match(mozek("pbrain-good")),
+                                    pro_match(mozek("pbrain-good")), "--opening", "none"});
         EXPECT_TRUE(skoncil_s(dalsi, 0)) << dalsi.vystup << dalsi.chyby;
-        nic_nezbylo(p.mozek);
+        nic_nezbylo(mozek(p.mozek));
         EXPECT_TRUE(zbyle.empty())
             << zbyle.size() << " processes of " << p.mozek << " outlived the manager";
     }
@@ -248,30 +257,31 @@ TEST_F(PortableManager, AManagerKilledOutrightTakesItsBrainsAlong) {
 // The address space on Linux, the job's memory on Windows: past it an
 // allocation fails, and the brain aborts saying so.
 TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
+    // Its opponent unlimited (a sanitized build's needs more than that).
     const Dobehl d =
-        zapas({pro_match(zly_mozek("pbrain-hog")), pro_match(program("pbrain-gomoku-move")),
-               "--opening", "none", "--memory", "64"});
+        zapas({"--engine", "cmd=" + pro_match(mozek("pbrain-hog")), "memory=64", "--engine",
+               "cmd=" + pro_match(program("pbrain-gomoku-move")), "--opening", "none"});
     EXPECT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
     if (soustava().wine && obsahuje(d.vystup, "allocated 512 MB"))
         GTEST_SKIP() << "Wine gave the brain 512 MB in a job limited to 64 MB: it does not "
                         "enforce a job's memory limit";
     const std::string zabit = soustava().wine ? "exited (exit code 3)" : "crashed (signal 6)";
-    EXPECT_EQ(vysledek(d.vystup), "crosses (" + zly_mozek("pbrain-hog").filename().string() +
+    EXPECT_EQ(vysledek(d.vystup), "crosses (" + mozek("pbrain-hog").filename().string() +
                                       ") lose: " + zabit + "; its error output: \"out of memory\"");
-    nic_nezbylo("pbrain-hog");
+    nic_nezbylo(mozek("pbrain-hog"));
 }
 
 // A brain kept across games (restart=off) that answers RESTART wrongly is
 // started afresh for the next game, which says why.
 TEST_F(PortableManager, ABrainAnsweringRestartWronglyIsStartedAfresh) {
-    const Dobehl d = zapas({"--engine", "cmd=" + pro_match(zly_mozek("pbrain-restart-unknown")),
-                            "--engine", "cmd=" + pro_match(zly_mozek("pbrain-good")), "--each",
+    const Dobehl d = zapas({"--engine", "cmd=" + pro_match(mozek("pbrain-restart-unknown")),
+                            "--engine", "cmd=" + pro_match(mozek("pbrain-good")), "--each",
                             "restart=off", "--games", "2", "--opening", "none", "--save", "kept"});
     ASSERT_TRUE(skoncil_s(d, 0)) << d.vystup << d.chyby;
     const std::string druha = precti_soubor(adresar_.soubor("kept/game-002.json"));
     EXPECT_TRUE(obsahuje(druha, "\"started: RESTART answered \\\"UNKNOWN\\\"\"")) << druha;
     EXPECT_TRUE(obsahuje(druha, "\"kept\"")) << "the good brain was kept: " << druha;
-    nic_nezbylo("pbrain-restart-unknown");
+    nic_nezbylo(mozek("pbrain-restart-unknown"));
 }
 
 std::vector<std::string> soubory(const fs::path &slozka) {

@@ -395,9 +395,60 @@ void mozek_uspany() {
     if (vnuk != nullptr) CloseHandle(vnuk);
 }
 
+// The part of a manager: an engine started in its job, its pid told, and
+// then nothing until this process is killed.
+int spravce() {
+    Beh beh;
+    spust(beh, {"spi"});
+    std::printf("%lu\n", beh.s.pid);
+    std::fflush(stdout);
+    Sleep(INFINITE);
+    return 0;
+}
+
+// A manager killed from outside (the Task Manager's end of a process): the
+// system closes its handles, the last one of the engine's job among them,
+// and the engine dies.
+void spravce_zabit() {
+    wchar_t sam[4096];
+    GetModuleFileNameW(nullptr, sam, 4096);
+    std::wstring radka = L"\"" + std::wstring(sam) + L"\" spravce";
+    HANDLE roura[2];
+    SECURITY_ATTRIBUTES dedit{sizeof dedit, nullptr, TRUE};
+    CreatePipe(&roura[0], &roura[1], &dedit, 0);
+    SetHandleInformation(roura[0], HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = spoustec::nul(false);
+    start.hStdOutput = roura[1];
+    start.hStdError = roura[1];
+    PROCESS_INFORMATION info{};
+    const bool spusten = CreateProcessW(sam, radka.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &start, &info);
+    CloseHandle(roura[1]);
+    std::string pid;
+    char znak;
+    DWORD n = 0;
+    while (spusten && ReadFile(roura[0], &znak, 1, &n, nullptr) && n == 1 && znak != '\n')
+        pid += znak;
+    CloseHandle(roura[0]);
+    const HANDLE engine =
+        OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul("0" + pid)));
+    if (spusten) {
+        TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    over(engine != nullptr && WaitForSingleObject(engine, 5000) == WAIT_OBJECT_0,
+         "a manager killed from outside: its engine dies", pid);
+    if (engine != nullptr) CloseHandle(engine);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    if (argc > 1 && std::string(argv[1]) == "spravce") return spravce();
     spoustec::Hlidac hlidac("runner-windows-test");
     prikazove_radky();
     argumenty();
@@ -408,6 +459,7 @@ int main() {
     rezim();
     pad();
     chybi();
+    spravce_zabit();
     cekani_na_zastaveni();
     mozek_odpovida();
     mozek_konci();
