@@ -1,12 +1,14 @@
 // The game manager's own calls on Windows (manager/hra/soubory.h,
-// serie/otisk.h), run under Wine or Windows: an engine's SHA-256 by
-// BCrypt against the published examples, the manager's files by UTF-8
-// paths (a log written anew, results.pgn appended to, the store's file read
-// and written at offsets from several threads and gone once closed), and
-// what a path names. Prints one line a case; the exit code is the number of
-// failures.
+// serie/otisk.h, prikaz/prostredi.h), run under Wine or Windows: an
+// engine's SHA-256 by BCrypt against the published examples, the manager's
+// files by UTF-8 paths (a log written anew, results.pgn appended to, the
+// store's file read and written at offsets from several threads and gone
+// once closed), what a path names, a command's program found as the console
+// finds it, and no console where the output goes to a file. Prints one line a case; the exit code
+// is the number of failures.
 #include "hra/soubory.h"
 #include "hygiena.h"
+#include "prikaz/prostredi.h"
 #include "serie/otisk.h"
 #include "siroke_znaky.h"
 
@@ -154,6 +156,41 @@ void druhy(const std::string &slozka) {
              duvod);
 }
 
+// A command's program: the folder here first, then PATH, .exe added to a
+// name without an ending; a word with a folder in it is that path.
+void programy(const std::string &slozka) {
+    const std::string tady = slozka + "\\tady", jinde = slozka + "\\na cest\xC4\x9B";
+    CreateDirectoryW(utf16(tady).c_str(), nullptr);
+    CreateDirectoryW(utf16(jinde).c_str(), nullptr);
+    zapis(tady + "\\m\xC5\xAFj.exe", "MZ");
+    zapis(jinde + "\\cizi.exe", "MZ");
+    zapis(jinde + "\\m\xC5\xAFj.exe", "MZ");
+    SetCurrentDirectoryW(utf16(tady).c_str());
+    SetEnvironmentVariableW(L"PATH", utf16("C:\\none;relative;" + jinde).c_str());
+    const struct {
+        std::string slovo, cesta;
+    } pripady[] = {
+        {"m\xC5\xAFj", tady + "\\m\xC5\xAFj.exe"},
+        {"m\xC5\xAFj.exe", tady + "\\m\xC5\xAFj.exe"},
+        {"cizi", jinde + "\\cizi.exe"},
+        {"cizi.exe", jinde + "\\cizi.exe"},
+        {"..\\na cest\xC4\x9B\\cizi", jinde + "\\cizi.exe"},
+        {"nikde", "nikde"},
+    };
+    for (const auto &p : pripady) {
+        const std::string nalez = zapas::najdi_program(p.slovo);
+        over(nalez == p.cesta, "the program " + p.slovo + " is found where the console finds it",
+             nalez);
+    }
+    SetCurrentDirectoryW(utf16(slozka).c_str());
+}
+
+// Standard output into a file: no console, so plain text and no width.
+void konzole() {
+    over(!zapas::je_terminal(stdout) && !zapas::umi_barvy(stdout) && zapas::sirka_terminalu() == 0,
+         "output into a file is no console: plain text, no width");
+}
+
 } // namespace
 
 int main() {
@@ -166,6 +203,8 @@ int main() {
     otisky(slozka);
     soubory(slozka);
     druhy(slozka);
+    programy(slozka);
+    if (_isatty(_fileno(stdout)) == 0) konzole();
     spoustec::odstran_strom(slozka);
     return selhalo;
 }
