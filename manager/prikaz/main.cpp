@@ -23,6 +23,7 @@ namespace {
 int hlavni(int argc, char **argv) {
     std::vector<std::string> argumenty = argumenty_utf8(argc, argv);
     std::vector<char *> slova;
+    slova.reserve(argumenty.size() + 1);
     for (std::string &argument : argumenty) slova.push_back(argument.data());
     slova.push_back(nullptr);
     Volby precteno;
