@@ -112,6 +112,11 @@ std::set<std::string> obsah(const fs::path &slozka) {
     return jmena;
 }
 
+std::vector<std::string> soubory(const fs::path &slozka) {
+    const std::set<std::string> jmena = obsah(slozka);
+    return {jmena.begin(), jmena.end()};
+}
+
 bool skoncil_s(const Dobehl &d, int kod) { return WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == kod; }
 
 // The line of the result of a single game.
@@ -254,6 +259,39 @@ TEST_F(PortableManager, AManagerKilledOutrightTakesItsBrainsAlong) {
     }
 }
 
+// Stopped in the middle of a series (SIGINT on Linux; on Windows Ctrl-C,
+// which Wine raises in the console program from the SIGINT it gets): the
+// running brains are killed, their folders removed, the finished games kept
+// and the table printed; the manager ends by SIGINT, or on Windows with
+// STATUS_CONTROL_C_EXIT (0xC000013A, whose low byte a Linux parent sees).
+TEST_F(PortableManager, AStopInTheMiddleOfASeriesKeepsTheGamesAndLeavesNothing) {
+    const fs::path mozek_a = mozek("pbrain-good");
+    const Dobehl d = zapas({pro_match(mozek_a), pro_match(program("pbrain-gomoku-move")), "--games",
+                            "200", "--jobs", "2", "--save", "stopped"},
+                           [](int pid, const std::string &vystup) {
+                               if (!obsahuje(vystup, "Finished game 4 ")) return false;
+                               kill(pid, SIGINT);
+                               return true;
+                           });
+    if (soustava().wine)
+        EXPECT_TRUE(WIFEXITED(d.stav) && WEXITSTATUS(d.stav) == (0xC000013A & 0xff))
+            << d.stav << d.chyby;
+    else
+        EXPECT_TRUE(WIFSIGNALED(d.stav) && WTERMSIG(d.stav) == SIGINT) << d.stav << d.chyby;
+    EXPECT_TRUE(obsahuje(d.vystup, "records saved in stopped")) << d.vystup;
+    // Every game it kept is whole, and there are fewer than were asked for.
+    int her = 0;
+    for (const std::string &f : soubory(adresar_.soubor("stopped")))
+        if (fs::path(f).extension() == ".psq") {
+            ++her;
+            EXPECT_EQ(zkontroluj_zaznam(precti_soubor(adresar_.soubor("stopped/" + f)), false), "")
+                << f;
+        }
+    EXPECT_GE(her, 4);
+    EXPECT_LT(her, 200);
+    nic_nezbylo(mozek_a);
+}
+
 // The address space on Linux, the job's memory on Windows: past it an
 // allocation fails, and the brain aborts saying so.
 TEST_F(PortableManager, ABrainAllocatingPastItsMemoryLimitLoses) {
@@ -282,11 +320,6 @@ TEST_F(PortableManager, ABrainAnsweringRestartWronglyIsStartedAfresh) {
     EXPECT_TRUE(obsahuje(druha, "\"started: RESTART answered \\\"UNKNOWN\\\"\"")) << druha;
     EXPECT_TRUE(obsahuje(druha, "\"kept\"")) << "the good brain was kept: " << druha;
     nic_nezbylo(mozek("pbrain-restart-unknown"));
-}
-
-std::vector<std::string> soubory(const fs::path &slozka) {
-    const std::set<std::string> jmena = obsah(slozka);
-    return {jmena.begin(), jmena.end()};
 }
 
 // The file without what no run repeats (zaznam_bez_casu); results.pgn's
