@@ -105,7 +105,7 @@ struct Proces {
     // none of them 0, 1 or 2 (nad_standardni).
     int vstup = -1, vystup = -1, chyby = -1;
     // Bytes of address space it may take, or 0 for no limit.
-    long pamet = 0;
+    long long pamet = 0;
     // It takes in its own orphans, so that what leaves its group stays below
     // it until it ends, and comes to us then.
     bool sirotci = false;

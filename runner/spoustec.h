@@ -67,8 +67,8 @@ struct Zadani {
     // limit. It is set in the engine's process before its exec, so it holds
     // from the engine's first instruction (an engine that cannot even be
     // loaded within it cannot be started). On Windows the committed memory
-    // of its job.
-    long pamet = 0;
+    // of its job (long has 32 bits there).
+    long long pamet = 0;
     // Bytes kept of standard output and error, and read of tah.dat and MSG.DAT.
     size_t mez_vystupu = 4096;
     size_t mez_souboru = 4096;

@@ -23,11 +23,11 @@ namespace zapas {
 class Denik;
 
 struct Nastaveni {
-    int tah_ms = 5000;     // time per move; an engine that runs longer is killed and loses
-    long zapas_ms = 0;     // time per player for the whole game; 0: no limit
-    long max_pamet = 0;    // bytes an engine may take, told to it (INFO); 0: no limit
-    long pridavek_ms = 0;  // added to the game's time after each move (casomira.h)
-    long tolerance_ms = 0; // grace after the move's time before a late move loses
+    int tah_ms = 5000;       // time per move; an engine that runs longer is killed and loses
+    long zapas_ms = 0;       // time per player for the whole game; 0: no limit
+    long long max_pamet = 0; // bytes an engine may take, told to it (INFO); 0: no limit
+    long pridavek_ms = 0;    // added to the game's time after each move (casomira.h)
+    long tolerance_ms = 0;   // grace after the move's time before a late move loses
     // More INFO keys and values, sent after ours in this order.
     std::vector<std::pair<std::string, std::string>> info;
     int rozmer = ROZMER;                     // the board's columns and rows (--size)

@@ -120,7 +120,7 @@ void pridej_nastaveni(const VolbyEnginu &z, Nastaveni &n, std::string &protokol,
     if (z.tah_ms) n.tah_ms = static_cast<int>(*z.tah_ms);
     if (z.pridavek_ms) n.pridavek_ms = *z.pridavek_ms;
     if (z.tolerance_ms) n.tolerance_ms = *z.tolerance_ms;
-    if (z.pamet_mb) n.max_pamet = *z.pamet_mb << 20;
+    if (z.pamet_mb) n.max_pamet = static_cast<long long>(*z.pamet_mb) << 20;
     if (z.adresar) prikaz.adresar = *z.adresar;
     n.info.insert(n.info.end(), z.info.begin(), z.info.end());
 }
@@ -309,7 +309,7 @@ std::string priprav_enginy(const Volby &volby, int zastav, PlanBehu &plan) {
     Nastaveni &spolecne = plan.zadani.nastaveni;
     spolecne = volby.nastaveni;
     spolecne.zastav = zastav;
-    spolecne.max_pamet = volby.pamet_mb << 20;
+    spolecne.max_pamet = static_cast<long long>(volby.pamet_mb) << 20;
     if (std::string chyba = nastav_enginy(volby, spolecne, plan.enginy); !chyba.empty())
         return chyba;
     if (std::string chyba = chyba_rozmeru(volby, plan.enginy); !chyba.empty()) return chyba;

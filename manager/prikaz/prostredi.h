@@ -33,4 +33,12 @@ std::string slozka_programu();
 // looked for in PATH, as the system's shell would; the result is absolute.
 std::string najdi_program(const std::string &slovo);
 
+// How this system does what some options ask, in the words of --help.
+struct SlovaSystemu {
+    const char *uspani;   // how --suspend stops a brain
+    const char *pamet;    // what --memory limits
+    const char *pracovni; // where working directories go by default
+};
+extern const SlovaSystemu SLOVA_SYSTEMU;
+
 } // namespace zapas

@@ -45,4 +45,7 @@ std::string najdi_program(const std::string &slovo) {
     return slovo;
 }
 
+const SlovaSystemu SLOVA_SYSTEMU = {"SIGSTOP", "its address space",
+                                    "$TMPDIR when set, else /dev/shm when writable, else /tmp"};
+
 } // namespace zapas

@@ -92,4 +92,8 @@ std::string najdi_program(const std::string &slovo) {
     return slovo;
 }
 
+const SlovaSystemu SLOVA_SYSTEMU = {
+    "its threads suspended", "the committed memory of its job",
+    "%TMPDIR% when set, else the user's temporary folder (%TMP%, %TEMP%)"};
+
 } // namespace zapas

@@ -1,6 +1,7 @@
 #include "prikaz/volby.h"
 
 #include "prikaz/pomoc.h"
+#include "prikaz/prostredi.h"
 #include "verze.h"
 
 #include <CLI/CLI.hpp>
@@ -64,22 +65,22 @@ void volby_enginu(CLI::App &app, Volby &volby, Slova &slova) {
                    "file, pipe or auto (pbrain-... names are pipe brains), for all engines or "
                    "one for each, comma-separated");
     app.add_option("--memory", volby.pamet_mb,
-                   "memory limit of each engine in MB (its address space), announced as "
-                   "max_memory; 0: none")
+                   std::string("memory limit of each engine in MB (") + SLOVA_SYSTEMU.pamet +
+                       "), announced as max_memory; 0: none")
         ->check(rozsah(0L, 1048576L))
         ->capture_default_str();
     app.add_option("--brain-folder", volby.slozka_mozku,
                    "give each pipe brain a folder of its own in this one, DIR/<its file name>, "
                    "for files it keeps between games (INFO folder)");
     app.add_flag("--suspend", volby.mozek.uspavat,
-                 "stop a pipe brain (SIGSTOP) while its opponent thinks");
+                 std::string("stop a pipe brain (") + SLOVA_SYSTEMU.uspani +
+                     ") while its opponent thinks");
     app.add_flag("--debug", volby.nastaveni.ladeni,
                  "show the DEBUG lines of pipe brains (a file engine: what it prints), and "
                  "keep them in the games' .json");
     app.add_option("--workdir", volby.pracovni,
-                   "where the engines' working directories go (default: $TMPDIR when set, else "
-                   "/dev/shm when writable, else /tmp; here: " +
-                       volby.pracovni + ")");
+                   std::string("where the engines' working directories go (default: ") +
+                       SLOVA_SYSTEMU.pracovni + "; here: " + volby.pracovni + ")");
     app.add_flag("--keep", volby.nastaveni.nechat, "keep the engines' working directories");
 }
 
