@@ -121,6 +121,17 @@ bool vytvor(const Proces &p, Dedene &dedene, PROCESS_INFORMATION &info) {
     return hotovo;
 }
 
+// Wine now and then loses a new process while it sets it up (the child gone
+// before it ran a single instruction of its program), and reports it as
+// ERROR_INTERNAL_ERROR: nothing of the program ran, so a start again is safe.
+bool vytvor_znovu(const Proces &p, Dedene &dedene, PROCESS_INFORMATION &info) {
+    for (int pokus = 1;; ++pokus) {
+        if (vytvor(p, dedene, info)) return true;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || pokus == 3) return false;
+        Sleep(10);
+    }
+}
+
 HANDLE otevri_nul(bool zapis) {
     return CreateFileW(L"NUL", zapis ? GENERIC_WRITE : GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -143,7 +154,7 @@ Spusteny spust_proces(const Proces &proces) {
     Dedene dedene;
     HANDLE uloha = nova_uloha(proces.pamet);
     PROCESS_INFORMATION info{};
-    if (uloha == nullptr || !dedene.priprav(proces) || !vytvor(proces, dedene, info)) {
+    if (uloha == nullptr || !dedene.priprav(proces) || !vytvor_znovu(proces, dedene, info)) {
         spusteny.chyba = GetLastError();
         if (uloha != nullptr) CloseHandle(uloha);
         return spusteny;
