@@ -1,6 +1,7 @@
 // Engines by their content: the SHA-256 of an engine's file against the
 // published test vectors, and the file that names a command's engine. The
 // built manager's --resume and --merge by it: manager_engine_content_test.cpp.
+#include "otisky_fips.h"
 #include "support.h"
 
 #include "serie/otisk.h"
@@ -13,18 +14,7 @@ namespace {
 
 TEST(EngineHash, TheFileSha256IsThePublishedOne) {
     Adresar adresar;
-    // FIPS 180-2's examples, the last one longer than a read's block.
-    const struct {
-        std::string obsah, otisk;
-    } pripady[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {std::string(1000000, 'a'),
-         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (const auto &p : pripady) {
+    for (const OtiskFips &p : otisky_fips()) {
         SCOPED_TRACE(p.obsah.size());
         zapis_soubor(adresar.soubor("engine"), p.obsah);
         EXPECT_EQ(zapas::sha256_souboru(adresar.soubor("engine")), p.otisk);

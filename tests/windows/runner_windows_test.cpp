@@ -10,6 +10,7 @@
 // Prints one line a case; the exit code is the number of failures.
 #include "hlidac.h"
 #include "mozek.h"
+#include "overeni.h"
 #include "proces.h"
 #include "siroke_znaky.h"
 
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace {
-
-int selhalo = 0;
-
-void over(bool plati, const std::string &pripad, const std::string &popis = "") {
-    std::printf("%s %s%s%s\n", plati ? "ok" : "FAIL", pripad.c_str(),
-                plati || popis.empty() ? "" : ": ", plati ? "" : popis.c_str());
-    if (!plati) ++selhalo;
-}
-
-// Wine keeps a job's memory limit without enforcing it.
-bool pod_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 std::string dite() {
     wchar_t cesta[4096];

@@ -8,6 +8,7 @@
 // of failures.
 #include "hygiena.h"
 #include "opustene.h"
+#include "overeni.h"
 #include "siroke_znaky.h"
 #include "spoustec.h"
 
@@ -29,19 +30,6 @@ using spoustec::utf8;
 
 namespace {
 
-int selhalo = 0;
-
-void over(bool plati, const std::string &pripad, const std::string &popis = "") {
-    std::printf("%s %s%s%s\n", plati ? "ok" : "FAIL", pripad.c_str(),
-                plati || popis.empty() ? "" : ": ", plati ? "" : popis.c_str());
-    std::fflush(stdout);
-    if (!plati) ++selhalo;
-}
-
-bool pod_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 bool zacina(const std::string &text, const std::string &zacatek) {
     return text.compare(0, zacatek.size(), zacatek) == 0;
 }
@@ -52,14 +40,6 @@ bool obsahuje(const std::string &text, const std::string &cast) {
 
 DWORD atributy(const std::string &cesta) { return GetFileAttributesW(utf16(cesta).c_str()); }
 bool existuje(const std::string &cesta) { return atributy(cesta) != INVALID_FILE_ATTRIBUTES; }
-
-void zapis(const std::string &cesta, const std::string &obsah) {
-    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD n = 0;
-    WriteFile(h, obsah.data(), static_cast<DWORD>(obsah.size()), &n, nullptr);
-    CloseHandle(h);
-}
 
 // A file read whole, shared as the runner's own readers share it (its
 // replacement by a rename not held up); "<none>" when it cannot be opened.

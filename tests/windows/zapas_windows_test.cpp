@@ -6,8 +6,10 @@
 // once closed), what a path names, a command's program found as the console
 // finds it, and no console where the output goes to a file. Prints one line a case; the exit code
 // is the number of failures.
+#include "../otisky_fips.h"
 #include "hra/soubory.h"
 #include "hygiena.h"
+#include "overeni.h"
 #include "prikaz/prostredi.h"
 #include "serie/otisk.h"
 #include "siroke_znaky.h"
@@ -24,23 +26,6 @@
 using spoustec::utf16;
 
 namespace {
-
-int selhalo = 0;
-
-void over(bool plati, const std::string &pripad, const std::string &popis = "") {
-    std::printf("%s %s%s%s\n", plati ? "ok" : "FAIL", pripad.c_str(),
-                plati || popis.empty() ? "" : ": ", plati ? "" : popis.c_str());
-    std::fflush(stdout);
-    if (!plati) ++selhalo;
-}
-
-void zapis(const std::string &cesta, const std::string &obsah) {
-    const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD n = 0;
-    WriteFile(h, obsah.data(), static_cast<DWORD>(obsah.size()), &n, nullptr);
-    CloseHandle(h);
-}
 
 std::string precti(const std::string &cesta) {
     const HANDLE h = CreateFileW(utf16(cesta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -59,19 +44,9 @@ void pis(int fd, const std::string &text) {
     _close(fd);
 }
 
-// FIPS 180-2's examples, the last longer than a read's block.
+// Each of SHA-256's published examples, as an engine's file.
 void otisky(const std::string &slozka) {
-    const struct {
-        std::string obsah, otisk;
-    } pripady[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {std::string(1000000, 'a'),
-         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (const auto &p : pripady) {
+    for (const OtiskFips &p : otisky_fips()) {
         const std::string cesta = slozka + "\\engine \xC4\x8D.exe";
         zapis(cesta, p.obsah);
         std::string otisk;
