@@ -8,17 +8,16 @@
  *
  * Prints "key value" lines: NAME_us, the median of its rounds in
  * microseconds, and NAME_move, its answer to BEGIN. */
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE
+#include "roury_mozku.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 enum { NEJVIC = 8 };
 
@@ -70,36 +69,23 @@ static void odpoved(int fd, char *prijato, size_t *konec, char *radek, size_t ve
 /* One start to end of the brain at cesta; its move into tah. */
 static double jeden_beh(const char *cesta, char *tah, size_t velikost) {
     const double zacatek = ted_us();
-    int tam[2], zpet[2];
-    if (pipe(tam) != 0 || pipe(zpet) != 0) exit(1);
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, tam[0], 0);
-    posix_spawn_file_actions_adddup2(&akce, zpet[1], 1);
-    posix_spawn_file_actions_addclose(&akce, tam[0]);
-    posix_spawn_file_actions_addclose(&akce, tam[1]);
-    posix_spawn_file_actions_addclose(&akce, zpet[0]);
-    posix_spawn_file_actions_addclose(&akce, zpet[1]);
-    char *argv[] = {(char *)cesta, NULL};
+    int tam, zpet;
     pid_t pid;
-    if (posix_spawn(&pid, cesta, &akce, NULL, argv, environ) != 0) {
+    if (spust_s_rourami(cesta, &pid, &tam, &zpet) != 0) {
         perror(cesta);
         exit(1);
     }
-    posix_spawn_file_actions_destroy(&akce);
-    close(tam[0]);
-    close(zpet[1]);
     static char prijato[4096];
     size_t konec = 0;
     char ok[64];
-    zapis(tam[1], "START 20\nBEGIN\n");
-    odpoved(zpet[0], prijato, &konec, ok, sizeof ok);
-    odpoved(zpet[0], prijato, &konec, tah, velikost);
-    zapis(tam[1], "END\n");
-    close(tam[1]);
+    zapis(tam, "START 20\nBEGIN\n");
+    odpoved(zpet, prijato, &konec, ok, sizeof ok);
+    odpoved(zpet, prijato, &konec, tah, velikost);
+    zapis(tam, "END\n");
+    close(tam);
     int stav;
     waitpid(pid, &stav, 0);
-    close(zpet[0]);
+    close(zpet);
     const double us = ted_us() - zacatek;
     if (strcmp(ok, "OK") != 0 || !WIFEXITED(stav)) {
         fprintf(stderr, "brain-start: %s answered \"%s\" to START, ended with %d\n", cesta, ok,

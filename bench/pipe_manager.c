@@ -12,17 +12,16 @@
  * a line (colour by (x / 2 + y) % 2), as many of each side as the protocol
  * allows, cell 19,19 left free. Prints "key value" lines: NAME_board_us and
  * NAME_turn_us (medians), NAME_move (the answer to BOARD). */
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE
+#include "roury_mozku.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 enum { ROZMER = 20, NEJVIC = 8 };
 
@@ -98,26 +97,10 @@ static void ocekavej_ok(MOZEK *m, const char *prikaz) {
 }
 
 static void spust(MOZEK *m, const char *cesta) {
-    int tam[2], zpet[2];
-    if (pipe(tam) != 0 || pipe(zpet) != 0) exit(1);
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, tam[0], 0);
-    posix_spawn_file_actions_adddup2(&akce, zpet[1], 1);
-    posix_spawn_file_actions_addclose(&akce, tam[0]);
-    posix_spawn_file_actions_addclose(&akce, tam[1]);
-    posix_spawn_file_actions_addclose(&akce, zpet[0]);
-    posix_spawn_file_actions_addclose(&akce, zpet[1]);
-    char *argv[] = {(char *)cesta, NULL};
-    if (posix_spawn(&m->pid, cesta, &akce, NULL, argv, environ) != 0) {
+    if (spust_s_rourami(cesta, &m->pid, &m->tam, &m->zpet) != 0) {
         perror(cesta);
         exit(1);
     }
-    posix_spawn_file_actions_destroy(&akce);
-    close(tam[0]);
-    close(zpet[1]);
-    m->tam = tam[1];
-    m->zpet = zpet[0];
 }
 
 static int porovnej(const void *a, const void *b) {

@@ -13,17 +13,16 @@
  *
  * Prints "key value" lines: games, moves, seconds, moves_per_s. */
 #define _GNU_SOURCE
+#include "roury_mozku.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 enum { ROZMER = 20 };
 
@@ -72,23 +71,9 @@ static const char *odpoved(MOZEK *m) {
     }
 }
 
-/* The pipes are close-on-exec, so that a brain holds only its own two ends
- * (dup2 onto 0 and 1 clears the flag there). */
 static void spust(MOZEK *m) {
-    int tam[2], zpet[2];
-    if (pipe2(tam, O_CLOEXEC) != 0 || pipe2(zpet, O_CLOEXEC) != 0) konec_s_chybou(m, "no pipe");
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, tam[0], 0);
-    posix_spawn_file_actions_adddup2(&akce, zpet[1], 1);
-    char *argv[] = {(char *)m->cesta, NULL};
-    if (posix_spawn(&m->pid, m->cesta, &akce, NULL, argv, environ) != 0)
+    if (spust_s_rourami(m->cesta, &m->pid, &m->tam, &m->zpet) != 0)
         konec_s_chybou(m, "cannot be started");
-    posix_spawn_file_actions_destroy(&akce);
-    close(tam[0]);
-    close(zpet[1]);
-    m->tam = tam[1];
-    m->zpet = zpet[0];
     m->zacatek = m->konec = 0;
 }
 

@@ -7,6 +7,8 @@
 //
 // POSITION_DIR holds PLOCHA.dat and tah.dat; the brain plays the side named
 // in tah.dat. Prints "key value" lines: rounds, us (the median), move.
+#include "roury_mozku.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -15,13 +17,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -85,24 +84,14 @@ int main(int argc, char **argv) {
     }
     board += "DONE";
 
-    int tam[2], zpet[2];
-    if (pipe(tam) != 0 || pipe(zpet) != 0) return 1;
-    posix_spawn_file_actions_t akce;
-    posix_spawn_file_actions_init(&akce);
-    posix_spawn_file_actions_adddup2(&akce, tam[0], 0);
-    posix_spawn_file_actions_adddup2(&akce, zpet[1], 1);
-    for (const int fd : {tam[0], tam[1], zpet[0], zpet[1]})
-        posix_spawn_file_actions_addclose(&akce, fd);
-    char *argv_mozku[] = {argv[1], nullptr};
+    int tam, zpet;
     pid_t pid;
-    if (posix_spawn(&pid, argv[1], &akce, nullptr, argv_mozku, environ) != 0) {
+    if (spust_s_rourami(argv[1], &pid, &tam, &zpet) != 0) {
         std::perror(argv[1]);
         return 1;
     }
-    close(tam[0]);
-    close(zpet[1]);
-    do_mozku = fdopen(tam[1], "w");
-    z_mozku = fdopen(zpet[0], "r");
+    do_mozku = fdopen(tam, "w");
+    z_mozku = fdopen(zpet, "r");
     std::signal(SIGPIPE, SIG_IGN);
 
     posli("START 20");
